@@ -1,0 +1,185 @@
+// The stand-in host's own API, for tests and tools: make a host, load plug-ins,
+// build scenes, select, click menus, set time, evaluate, and look at the log, the
+// command journal and the property pages. Not part of the SDK the plug-in sees.
+#ifndef STANDIN_STANDIN_H
+#define STANDIN_STANDIN_H
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "xsi.h"
+
+namespace standin {
+
+struct LogEntry {
+    std::wstring text;
+    int severity;
+};
+
+// One command run through Application::ExecuteCommand (built-in or registered),
+// or one script run through ExecuteScriptCode (command "<script>", args: text, language).
+struct JournalEntry {
+    std::wstring command;
+    XSI::CValueArray args;  // as passed, with their types
+    XSI::CStatus status;
+};
+
+// One entry of a property page, in the order the layout callbacks added them.
+struct PageItem {
+    enum Kind { Tab, Group, EndGroup, Row, EndRow, Item, EnumControl, StaticText };
+    Kind kind;
+    std::wstring name;         // script name (Item, EnumControl); text (StaticText)
+    std::wstring label;        // as given; for Tab/Group the title
+    std::wstring controlType;  // as given
+    XSI::CValueArray choices;  // EnumControl: label, value, label, value, ...
+    bool border = false;       // Group
+    long width = 0;            // Group width; StaticText size
+    long height = 0;
+    std::vector<std::pair<std::wstring, XSI::CValue>> attributes;  // in the order put
+};
+
+struct Page {
+    std::vector<PageItem> items;
+    bool operator==(const Page& other) const;
+};
+
+struct MenuEntry {
+    std::wstring label;
+    std::wstring name;
+    std::wstring command;
+};
+
+// A registered plug-in item and where its callbacks come from.
+struct RegisteredItem {
+    enum Kind { Command, Operator, Property, Menu };
+    Kind kind;
+    std::wstring name;
+    int menuAnchor = 0;  // Menu only
+};
+
+struct PluginIdentity {
+    std::wstring name, author, email, url;
+    long versionMajor = 0, versionMinor = 0;
+    std::vector<RegisteredItem> items;  // in registration order
+    std::vector<std::wstring> calls;    // registrar calls in order ("PutAuthor", ...)
+};
+
+// A curve of a curve list: its control points (and degree).
+struct CurveDesc {
+    std::vector<XSI::MATH::CVector3> points;
+    int degree = 3;
+    bool closed = false;
+};
+
+// One NURBS surface: control points U-fastest, counts and knot vectors.
+struct SurfaceDesc {
+    std::vector<XSI::MATH::CVector3> points;
+    long countU = 0, countV = 0;
+    std::vector<double> knotsU, knotsV;
+    int degreeU = 3, degreeV = 3;
+};
+
+// A plug-in callback as the host calls it.
+using Callback = XSI::CStatus (*)(XSI::CRef&);
+
+class Host {
+public:
+    Host();
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The host that XSI wrappers made on the calling thread address. A new Host
+    // becomes current on the thread that makes it.
+    void MakeCurrent();
+    static Host* Current();
+
+    // --- plug-ins -------------------------------------------------------------------
+    // Loads a library, calls XSILoadPlugin and registers its items (running each
+    // command's _Init). Returns false with a message naming the library and the
+    // missing symbol; the host goes on.
+    bool LoadPlugin(const std::wstring& path, std::wstring* error = nullptr);
+    // Calls XSIUnloadPlugin of every loaded plug-in, then closes the libraries.
+    void UnloadPlugins();
+    const std::vector<PluginIdentity>& Plugins() const;
+    // Callbacks not from a library (tests of the host itself): found by exact name
+    // before the loaded libraries are searched.
+    void RegisterCallback(const std::wstring& name, Callback callback);
+    // Registers items as a registrar would, for callbacks given by RegisterCallback.
+    void RegisterItem(const RegisteredItem& item);
+    // Errors met while calling plug-ins (a registered item's missing callback, a
+    // failed _Update), in order.
+    const std::vector<std::wstring>& Errors() const;
+
+    // --- application ------------------------------------------------------------------
+    void SetInteractive(bool interactive);
+    // Echo log messages to standard error as they arrive (off by default).
+    void SetLogEcho(bool echo);
+    const std::vector<LogEntry>& Log() const;
+    const std::vector<JournalEntry>& Journal() const;
+    void ClearLogAndJournal();
+
+    // --- time -------------------------------------------------------------------------
+    void SetFrame(double frame);
+    double Frame() const;
+    void SetFrameRate(double fps);
+    double FrameRate() const;
+
+    // --- scene ------------------------------------------------------------------------
+    XSI::Model Root() const;
+    // Objects are added under parent (the scene root when invalid); names are made
+    // unique. Normals come from the geometry unless SetNormals gives them.
+    XSI::X3DObject AddPolygonMesh(const std::wstring& name,
+                                  const std::vector<XSI::MATH::CVector3>& points,
+                                  const std::vector<std::vector<long>>& polygons,
+                                  const XSI::X3DObject& parent = XSI::X3DObject());
+    XSI::X3DObject AddCurveList(const std::wstring& name, const std::vector<CurveDesc>& curves,
+                                const XSI::X3DObject& parent = XSI::X3DObject());
+    XSI::X3DObject AddNurbsSurfaceMesh(const std::wstring& name,
+                                       const std::vector<SurfaceDesc>& surfaces,
+                                       const XSI::X3DObject& parent = XSI::X3DObject());
+    XSI::X3DObject AddPointCloud(const std::wstring& name,
+                                 const std::vector<XSI::MATH::CVector3>& points,
+                                 const XSI::X3DObject& parent = XSI::X3DObject());
+    // Objects the deformer must reject: type "null", "light", "camera", or an implicit
+    // primitive's type ("sphere", "cube", ...) of class "X3DObject".
+    XSI::X3DObject AddObject(const std::wstring& name, const std::wstring& type,
+                             const XSI::X3DObject& parent = XSI::X3DObject());
+    // Replaces the base geometry's normals (one per point).
+    bool SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals);
+    void SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t);
+
+    // --- selection and menus --------------------------------------------------------------
+    void Select(const std::vector<XSI::CRef>& items);
+    void ClearSelection();
+    XSI::CRefArray Selection() const;
+    // Builds the menu at an anchor (calling each registered menu's _Init) and lists it.
+    std::vector<MenuEntry> Menu(int anchor);
+    // Runs the entry's command with no arguments. False when there is no such entry.
+    bool ClickMenu(int anchor, const std::wstring& label, XSI::CValue* returnValue = nullptr);
+
+    // --- pages --------------------------------------------------------------------------
+    // Builds the page of a property or operator through its _DefineLayout.
+    Page BuildPage(const XSI::CRef& item);
+    // The page as a person reads it: tabs, groups, each control's label with its
+    // current value, the choices of a combo.
+    std::wstring PrintPage(const XSI::CRef& item);
+    // Pages opened by "InspectObj", in order: the inspected items of each call.
+    const std::vector<std::vector<XSI::CRef>>& Inspected() const;
+
+    // --- evaluation and faults -------------------------------------------------------------
+    // Number of _Update calls made so far (to see caching).
+    long UpdateCount() const;
+    // Makes PutPositionArray on geometry written by operators fail (status Fail).
+    void SetPositionWriteFailure(bool fail);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
+}  // namespace standin
+
+#endif
