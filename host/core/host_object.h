@@ -12,7 +12,7 @@ namespace XSI {
 
 class SICORE_API HostObject {
 public:
-    HostObject();
+    HostObject();  // holds no count: the first CRef made from it takes one
     HostObject(const HostObject&) = delete;
     HostObject& operator=(const HostObject&) = delete;
     virtual ~HostObject();

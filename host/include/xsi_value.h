@@ -65,11 +65,11 @@ public:
     operator short() const;
     operator unsigned short() const;
     operator int() const;
-    operator long() const;
+    operator long() const;  // saturates at the 32-bit range (siInt4) on every platform
     operator unsigned int() const;
     operator float() const;
     operator double() const;
-    operator CString() const;
+    operator CString() const;  // GetAsText()
     operator CRef() const;
     operator CRefArray() const;
     operator CValueArray() const;
