@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Runs a Windows test program under wine, quietly, in a prefix of the build's own.
+# Runs a Windows program under wine, quietly, in a prefix of the build's own.
+# Usage: wine-run.sh <build folder> <program.exe> [arguments...]
 set -euo pipefail
-build_dir=${VORREL_WINE_BUILD_DIR:-$(cd "$(dirname "$1")/.." && pwd)}
+build_dir=$1
+shift
 export WINEPREFIX="$build_dir/wineprefix"
 export WINEDEBUG=-all
+# No Mono or Gecko installer prompts when the prefix is first made.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 exec wine "$@"

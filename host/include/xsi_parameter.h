@@ -28,6 +28,8 @@ public:
     long GetCapabilities() const;
     long GetClassification() const;
     CString GetDescription() const;
+    // The label a page shows for the parameter.
+    CString GetDisplayName() const;
 };
 
 }  // namespace XSI

@@ -40,7 +40,7 @@ struct PageItem {
     std::vector<std::pair<std::wstring, XSI::CValue>> attributes;  // in the order put
 };
 
-struct Page {
+struct SICPPSDK_API Page {
     std::vector<PageItem> items;
     bool operator==(const Page& other) const;
 };
@@ -84,7 +84,7 @@ struct SurfaceDesc {
 // A plug-in callback as the host calls it.
 using Callback = XSI::CStatus (*)(XSI::CRef&);
 
-class Host {
+class SICPPSDK_API Host {
 public:
     Host();
     ~Host();
@@ -150,11 +150,19 @@ public:
     // Replaces the base geometry's normals (one per point).
     bool SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals);
     void SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t);
+    // Sets a key of a parameter (it is animated from then on). False for a frame that is
+    // not finite or a value with no form of the parameter's type.
+    bool SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value);
 
     // --- selection and menus --------------------------------------------------------------
     void Select(const std::vector<XSI::CRef>& items);
     void ClearSelection();
     XSI::CRefArray Selection() const;
+    // A sub-component of points of an object, to select: its first nested object's full
+    // name is the object's followed by ".pnts". Empty for an invalid object.
+    XSI::CRef PointSubComponent(const XSI::X3DObject& object, const std::vector<long>& indices);
+    // The marked parameters' names that "GetMarking" returns.
+    void SetMarking(const std::vector<std::wstring>& names);
     // Builds the menu at an anchor (calling each registered menu's _Init) and lists it.
     std::vector<MenuEntry> Menu(int anchor);
     // Runs the entry's command with no arguments. False when there is no such entry.

@@ -1,0 +1,108 @@
+// Application and Factory.
+#include "automation_objects.h"
+#include "commands.h"
+#include "host_state.h"
+#include "operator_factory.h"
+#include "scene_object.h"
+#include "text.h"
+#include "xsi_application.h"
+
+namespace XSI {
+
+using sdk::As;
+using sdk::HostState;
+
+namespace {
+
+HostState* HostOf(const CRef& ref) {
+    const sdk::SdkObject* o = As<sdk::SdkObject>(ref);
+    return o ? o->Host() : nullptr;
+}
+
+}  // namespace
+
+Factory::Factory() = default;
+Factory::Factory(const CRef& in_ref) { Bind(in_ref, siFactoryID); }
+Factory& Factory::operator=(const CRef& in_ref) {
+    Bind(in_ref, siFactoryID);
+    return *this;
+}
+
+CRef Factory::CreateObject(const CString& in_type) const {
+    HostState* host = HostOf(m_ref);
+    if (!host) return CRef();
+    try {
+        return sdk::CreateOperator(host, sdk::W(in_type)).ref();
+    } catch (...) {
+        return CRef();
+    }
+}
+
+Application::Application() {
+    if (HostState* host = HostState::Current()) Bind(host->application.ref(), siApplicationID);
+}
+
+CStatus Application::LogMessage(const CString& in_message, siSeverityType in_severity) const {
+    HostState* host = HostOf(m_ref);
+    if (!host) return CStatus::Fail;
+    try {
+        host->Log(sdk::W(in_message), static_cast<int>(in_severity));
+        return CStatus::OK;
+    } catch (...) {
+        return CStatus::Fail;
+    }
+}
+
+bool Application::IsInteractive() const {
+    HostState* host = HostOf(m_ref);
+    return host && host->interactive;
+}
+
+Model Application::GetActiveSceneRoot() const {
+    HostState* host = HostOf(m_ref);
+    return host ? Model(host->root.ref()) : Model();
+}
+
+Factory Application::GetFactory() const {
+    HostState* host = HostOf(m_ref);
+    if (!host) return Factory();
+    try {
+        return Factory(sdk::Make<sdk::FactoryObj>(host).ref());
+    } catch (...) {
+        return Factory();
+    }
+}
+
+CRefArray Application::GetSelection() const {
+    CRefArray out;
+    if (HostState* host = HostOf(m_ref))
+        for (const CRef& r : host->selection) out.Add(r);
+    return out;
+}
+
+CStatus Application::ExecuteCommand(const CString& in_name, CValueArray& io_args, CValue& io_return) const {
+    HostState* host = HostOf(m_ref);
+    if (!host) return CStatus::Fail;
+    try {
+        return sdk::ExecuteCommand(host, sdk::W(in_name), io_args, io_return);
+    } catch (...) {
+        return CStatus::Fail;
+    }
+}
+
+CStatus Application::ExecuteScriptCode(const CString& in_code, const CString& in_language) const {
+    HostState* host = HostOf(m_ref);
+    if (!host) return CStatus::Fail;
+    try {
+        CValueArray args;
+        args.Add(in_code);
+        args.Add(in_language);
+        // Scripts are recorded, never run: the stand-in has no script engine.
+        host->journal.push_back(standin::JournalEntry{L"<script>", args, CStatus::OK});
+        return CStatus::OK;
+    } catch (...) {
+        return CStatus::Fail;
+    }
+}
+
+}  // namespace XSI

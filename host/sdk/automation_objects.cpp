@@ -1,0 +1,216 @@
+// The members of the automation objects.
+#include "automation_objects.h"
+
+#include <cstdlib>
+
+#include "commands.h"
+#include "host_state.h"
+#include "parameter_object.h"
+#include "scene_object.h"
+#include "text.h"
+
+namespace sdk {
+
+namespace {
+
+bool MarkingMatches(const std::vector<std::wstring>& markings, const std::wstring& scriptName) {
+    for (const std::wstring& m : markings) {
+        if (m == scriptName) return true;
+        if (m.size() > scriptName.size() && m.compare(m.size() - scriptName.size(), scriptName.size(), scriptName) == 0 &&
+            m[m.size() - scriptName.size() - 1] == L'.')
+            return true;
+    }
+    return false;
+}
+
+void AddMatching(ParameterObj* p, const std::vector<std::wstring>& markings, long caps, CollectionObj& into) {
+    if (!MarkingMatches(markings, W(p->Name()))) return;
+    if (caps != 0 && (p->Spec().capabilities & caps) == 0) return;
+    into.items.push_back(XSI::CRef(p));
+}
+
+bool IsIndex(const XSI::CValue& v) {
+    switch (v.GetType()) {
+        case XSI::CValue::siInt1: case XSI::CValue::siInt2: case XSI::CValue::siInt4:
+        case XSI::CValue::siUInt1: case XSI::CValue::siUInt2: case XSI::CValue::siUInt4:
+        case XSI::CValue::siFloat: case XSI::CValue::siDouble:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+XSI::CStatus ApplicationObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                        XSI::CValue& out) {
+    if (member != L"Selection") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+    Counted<CollectionObj> selection = Make<CollectionObj>(Host(), L"Selection");
+    for (const XSI::CRef& item : Host()->selection) {
+        if (item.IsA(XSI::siSubComponentID))
+            selection->items.push_back(Make<SelectionItemObj>(Host(), item).ref());
+        else
+            selection->items.push_back(item);
+    }
+    out = XSI::CValue(selection.ref());
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus FactoryObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                    XSI::CValue& out) {
+    if (member != L"CreateParamDef") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 11) return XSI::CStatus::InvalidArgument;
+    const XSI::CRef def = CreateParamDef(Host(), args);
+    if (!def.IsValid()) return XSI::CStatus::InvalidArgument;
+    out = XSI::CValue(def);
+    return XSI::CStatus::OK;
+}
+
+XSI::CRef CreateParamDef(HostState* host, const XSI::CValueArray& args) {
+    if (args.GetCount() != 11) return XSI::CRef();
+    ParamSpec spec;
+    spec.scriptName = W(args[0].GetAsText());
+    if (spec.scriptName.empty() || spec.scriptName.find(L'.') != std::wstring::npos) return XSI::CRef();
+    spec.type = static_cast<XSI::CValue::DataType>(static_cast<long>(args[1]));
+    spec.classification = static_cast<long>(args[2]);
+    spec.capabilities = static_cast<long>(args[3]);
+    spec.displayName = W(args[4].GetAsText());
+    spec.description = W(args[5].GetAsText());
+    spec.defaultValue = args[6];
+    spec.minimum = args[7];
+    spec.maximum = args[8];
+    spec.suggestedMinimum = args[9];
+    spec.suggestedMaximum = args[10];
+    return Make<ParamDefObj>(host, spec).ref();
+}
+
+XSI::CStatus CollectionObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                       XSI::CValue& out) {
+    const long n = args.GetCount();
+    if (member == L"Count") {
+        if (n != 0) return XSI::CStatus::InvalidArgument;
+        out = XSI::CValue(static_cast<long>(items.size()));
+        return XSI::CStatus::OK;
+    }
+    if (member == L"Item") {
+        if (n != 1) return XSI::CStatus::InvalidArgument;
+        if (IsIndex(args[0])) {
+            const long i = static_cast<long>(args[0]);
+            if (i < 0 || static_cast<std::size_t>(i) >= items.size()) return XSI::CStatus::OutOfRange;
+            out = XSI::CValue(items[static_cast<std::size_t>(i)]);
+            return XSI::CStatus::OK;
+        }
+        const XSI::CString name = args[0].GetAsText();
+        for (const XSI::CRef& r : items)
+            if (r.GetAsText() == name) {
+                out = XSI::CValue(r);
+                return XSI::CStatus::OK;
+            }
+        return XSI::CStatus::NotFound;
+    }
+    if (member == L"AddItems") {
+        if (n != 1) return XSI::CStatus::InvalidArgument;
+        for (const XSI::CRef& r : RefsOf(args[0])) items.push_back(r);
+        return XSI::CStatus::OK;
+    }
+    if (member == L"FindObjectsByMarkingAndCapabilities") {
+        if (n != 2) return XSI::CStatus::InvalidArgument;
+        const std::vector<std::wstring> markings = SplitList(W(args[0].GetAsText()), L',');
+        const long caps = static_cast<long>(args[1]);
+        Counted<CollectionObj> found = Make<CollectionObj>(Host());
+        for (const XSI::CRef& r : items) {
+            if (ParameterObj* p = As<ParameterObj>(r)) {
+                AddMatching(p, markings, caps, *found);
+            } else if (SdkObject* o = As<SdkObject>(r)) {
+                if (ParamList* params = o->Parameters())
+                    for (const Counted<ParameterObj>& q : *params) AddMatching(q.get(), markings, caps, *found);
+            }
+        }
+        out = XSI::CValue(found.ref());
+        return XSI::CStatus::OK;
+    }
+    if (member == L"Filter") {
+        // Filter(type, family, path): the items of that type name, or of the family
+        // "Operators"; empty criteria match everything.
+        if (n < 1 || n > 3) return XSI::CStatus::InvalidArgument;
+        const XSI::CString type = args[0].GetAsText();
+        const XSI::CString family = n > 1 ? args[1].GetAsText() : XSI::CString();
+        Counted<CollectionObj> found = Make<CollectionObj>(Host(), L"Collection");
+        for (const XSI::CRef& r : items) {
+            const SdkObject* o = As<SdkObject>(r);
+            if (!o) continue;
+            if (!type.IsEmpty() && o->Type() != type) continue;
+            if (family == L"Operators" && !r.IsA(XSI::siOperatorID)) continue;
+            if (!family.IsEmpty() && family != L"Operators") continue;
+            found->items.push_back(r);
+        }
+        out = XSI::CValue(found.ref());
+        return XSI::CStatus::OK;
+    }
+    return SdkObject::Automation(member, flags, args, out);
+}
+
+XSI::CStatus UtilsObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                  XSI::CValue& out) {
+    if (member != L"Environment") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+    out = XSI::CValue(Make<EnvironmentObj>(Host()).ref());
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus EnvironmentObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                        XSI::CValue& out) {
+    if (member != L"Item") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 1 || args[0].GetType() != XSI::CValue::siString) return XSI::CStatus::InvalidArgument;
+    const char* value = std::getenv(ToUtf8(W(args[0].GetAsText())).c_str());
+    out = XSI::CValue(C(value ? FromUtf8(value) : std::wstring()));
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus SelectionItemObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                          XSI::CValue& out) {
+    if (member != L"Subcomponent") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+    out = XSI::CValue(m_sub);
+    return XSI::CStatus::OK;
+}
+
+ComponentSetObj::ComponentSetObj(HostState* host, const Counted<SceneObject>& object)
+    : SdkObject(host), m_object(object) {}
+
+XSI::CString ComponentSetObj::FullName() const { return m_object->FullName() + L".pnts"; }
+
+SubComponentObj::SubComponentObj(HostState* host, const Counted<SceneObject>& object, std::vector<long> indices)
+    : SdkObject(host), m_object(object), m_indices(std::move(indices)),
+      m_set(Make<ComponentSetObj>(host, object)) {}
+
+XSI::CString SubComponentObj::FullName() const { return m_object->FullName() + L".pnt"; }
+
+XSI::CRef SubComponentObj::Parent() const { return m_object.ref(); }
+
+XSI::CRefArray SubComponentObj::Nested() const {
+    XSI::CRefArray out;
+    out.Add(m_set.ref());
+    return out;
+}
+
+XSI::CStatus SubComponentObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                         XSI::CValue& out) {
+    if (member != L"ComponentCollection") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+    Counted<CollectionObj> components = Make<CollectionObj>(Host(), L"ComponentCollection");
+    for (long i : m_indices) components->items.push_back(Make<ComponentObj>(Host(), i).ref());
+    out = XSI::CValue(components.ref());
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus ComponentObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                      XSI::CValue& out) {
+    if (member != L"Index") return SdkObject::Automation(member, flags, args, out);
+    if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+    out = XSI::CValue(m_index);
+    return XSI::CStatus::OK;
+}
+
+}  // namespace sdk

@@ -1,0 +1,147 @@
+// The normals of each kind of geometry.
+#include <cmath>
+
+#include "geometry_data.h"
+
+namespace sdk {
+
+using XSI::MATH::CVector3;
+
+namespace {
+
+const CVector3 kUp(0.0, 1.0, 0.0);
+
+CVector3 Sub(const CVector3& a, const CVector3& b) {
+    return CVector3(a.GetX() - b.GetX(), a.GetY() - b.GetY(), a.GetZ() - b.GetZ());
+}
+
+CVector3 Scaled(CVector3 v, double s) {
+    v *= s;
+    return v;
+}
+
+CVector3 UnitOrUp(CVector3 v) {
+    if (!v.NormalizeInPlace().Succeeded()) return kUp;
+    return v;
+}
+
+// The angle between two edge vectors; zero when one has no length.
+double Angle(const CVector3& a, const CVector3& b) {
+    const double la = a.GetLength(), lb = b.GetLength();
+    if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
+    double c = a.Dot(b) / (la * lb);
+    c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
+    return std::acos(c);
+}
+
+// Adds each polygon's unit normal (Newell's method), weighted by the corner angle, to its
+// corners' sums.
+void AccumulatePolygons(const std::vector<CVector3>& pts, const std::vector<std::vector<long>>& polys,
+                        std::vector<CVector3>& sums) {
+    const long n = static_cast<long>(pts.size());
+    for (const std::vector<long>& poly : polys) {
+        const std::size_t m = poly.size();
+        if (m < 3) continue;
+        bool inRange = true;
+        for (long i : poly) inRange = inRange && i >= 0 && i < n;
+        if (!inRange) continue;
+        CVector3 normal;
+        for (std::size_t k = 0; k < m; ++k) {
+            const CVector3& a = pts[static_cast<std::size_t>(poly[k])];
+            const CVector3& b = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
+            normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()),
+                               (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
+                               (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
+        }
+        if (!normal.NormalizeInPlace().Succeeded()) continue;
+        for (std::size_t k = 0; k < m; ++k) {
+            const CVector3& p = pts[static_cast<std::size_t>(poly[k])];
+            const CVector3& prev = pts[static_cast<std::size_t>(poly[(k + m - 1) % m])];
+            const CVector3& next = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
+            sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, Angle(Sub(next, p), Sub(prev, p)));
+        }
+    }
+}
+
+std::vector<std::vector<long>> ControlNetQuads(const SurfaceData& s) {
+    std::vector<std::vector<long>> quads;
+    for (long v = 0; v + 1 < s.countV; ++v)
+        for (long u = 0; u + 1 < s.countU; ++u) {
+            const long a = s.first + v * s.countU + u;
+            quads.push_back({a, a + 1, a + 1 + s.countU, a + s.countU});
+        }
+    return quads;
+}
+
+CVector3 StraightCurveNormal(const CVector3& tangent) {
+    CVector3 t(tangent);
+    if (!t.NormalizeInPlace().Succeeded()) return kUp;
+    CVector3 axis = std::fabs(t.GetY()) > 1.0 - 1e-12 ? CVector3(1.0, 0.0, 0.0) : kUp;
+    CVector3 n = Sub(axis, Scaled(t, axis.Dot(t)));
+    return UnitOrUp(n);
+}
+
+void CurveNormals(const std::vector<CVector3>& pts, const CurveData& c, std::vector<CVector3>& out) {
+    const long n = c.count;
+    if (n <= 0) return;
+    auto at = [&](long i) -> const CVector3& {
+        if (c.closed) i = ((i % n) + n) % n;
+        else i = i < 0 ? 0 : (i >= n ? n - 1 : i);
+        return pts[static_cast<std::size_t>(c.first + i)];
+    };
+    for (long i = 0; i < n; ++i) {
+        long j = i;  // where the curvature is taken
+        if (!c.closed && n >= 3) j = i == 0 ? 1 : (i == n - 1 ? n - 2 : i);
+        const CVector3 tangent = Sub(at(j + 1), at(j - 1));
+        CVector3 result = StraightCurveNormal(tangent);
+        if (n >= 3 || c.closed) {
+            const CVector3 d2 = Sub(Sub(at(j - 1), at(j)), Sub(at(j), at(j + 1)));
+            CVector3 t(tangent);
+            if (t.NormalizeInPlace().Succeeded()) {
+                CVector3 pn = Sub(d2, Scaled(t, d2.Dot(t)));
+                const double scale = d2.GetLength() + tangent.GetLength();
+                if (pn.GetLength() > 1e-12 * scale) result = UnitOrUp(pn);
+            }
+        }
+        out[static_cast<std::size_t>(c.first + i)] = result;
+    }
+}
+
+}  // namespace
+
+std::vector<CVector3> GeometryData::Normals() const {
+    if (!givenNormals.empty() && givenNormals.size() == points.size()) return givenNormals;
+    std::vector<CVector3> out(points.size(), kUp);
+    switch (kind) {
+        case GeometryKind::PolygonMesh:
+        case GeometryKind::SurfaceMesh: {
+            std::vector<CVector3> sums(points.size());
+            if (kind == GeometryKind::PolygonMesh) {
+                AccumulatePolygons(points, polygons, sums);
+            } else {
+                for (const SurfaceData& s : surfaces) AccumulatePolygons(points, ControlNetQuads(s), sums);
+            }
+            for (std::size_t i = 0; i < sums.size(); ++i) out[i] = UnitOrUp(sums[i]);
+            break;
+        }
+        case GeometryKind::CurveList:
+            for (const CurveData& c : curves) CurveNormals(points, c, out);
+            break;
+        case GeometryKind::PointCloud: {
+            if (points.empty()) break;
+            CVector3 centroid;
+            for (const CVector3& p : points) centroid += p;
+            centroid *= 1.0 / static_cast<double>(points.size());
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const CVector3 d = Sub(points[i], centroid);
+                out[i] = d.GetLength() > 1e-12 ? UnitOrUp(d) : kUp;
+            }
+            break;
+        }
+        case GeometryKind::None:
+            break;
+    }
+    return out;
+}
+
+}  // namespace sdk

@@ -1,0 +1,43 @@
+// Menu and MenuItem.
+#include "menu_object.h"
+#include "text.h"
+#include "xsi_menu.h"
+
+namespace XSI {
+
+using sdk::As;
+
+MenuItem::MenuItem() = default;
+MenuItem::MenuItem(const CRef& in_ref) { Bind(in_ref, siMenuItemID); }
+MenuItem& MenuItem::operator=(const CRef& in_ref) {
+    Bind(in_ref, siMenuItemID);
+    return *this;
+}
+
+CString MenuItem::GetCommand() const {
+    const sdk::MenuItemObj* m = As<sdk::MenuItemObj>(m_ref);
+    return m ? sdk::C(m->command) : CString();
+}
+
+Menu::Menu() = default;
+Menu::Menu(const CRef& in_ref) { Bind(in_ref, siMenuID); }
+Menu& Menu::operator=(const CRef& in_ref) {
+    Bind(in_ref, siMenuID);
+    return *this;
+}
+
+CStatus Menu::AddCommandItem(const CString& in_label, const CString& in_command, MenuItem& out_item) {
+    sdk::MenuObj* menu = As<sdk::MenuObj>(m_ref);
+    if (!menu || in_label.IsEmpty()) return CStatus::InvalidArgument;
+    try {
+        sdk::Counted<sdk::MenuItemObj> item =
+            sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::W(in_label), sdk::W(in_command));
+        menu->entries.push_back(item);
+        out_item = MenuItem(item.ref());
+        return CStatus::OK;
+    } catch (...) {
+        return CStatus::Fail;
+    }
+}
+
+}  // namespace XSI

@@ -1,0 +1,138 @@
+// Parameter values: conversion to the declared type, hard-range clamping and keys.
+#include "parameter_object.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "text.h"
+
+namespace sdk {
+
+namespace {
+
+bool IsNumericType(XSI::CValue::DataType t) {
+    switch (t) {
+        case XSI::CValue::siInt1: case XSI::CValue::siInt2: case XSI::CValue::siInt4:
+        case XSI::CValue::siUInt1: case XSI::CValue::siUInt2: case XSI::CValue::siUInt4:
+        case XSI::CValue::siFloat: case XSI::CValue::siDouble:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsFloatType(XSI::CValue::DataType t) {
+    return t == XSI::CValue::siFloat || t == XSI::CValue::siDouble;
+}
+
+// The value in type t when it has such a form; empty values stay empty.
+XSI::CValue Converted(const XSI::CValue& v, XSI::CValue::DataType t) {
+    if (v.IsEmpty()) return v;
+    XSI::CValue c(v);
+    if (!c.ChangeType(t).Succeeded()) return v;
+    return c;
+}
+
+}  // namespace
+
+XSI::CString ParamDefObj::Name() const { return C(spec.scriptName); }
+
+ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamSpec spec)
+    : SdkObject(host), m_owner(owner), m_spec(std::move(spec)) {
+    m_spec.defaultValue = Converted(m_spec.defaultValue, m_spec.type);
+    m_spec.minimum = Converted(m_spec.minimum, m_spec.type);
+    m_spec.maximum = Converted(m_spec.maximum, m_spec.type);
+    m_spec.suggestedMinimum = Converted(m_spec.suggestedMinimum, m_spec.type);
+    m_spec.suggestedMaximum = Converted(m_spec.suggestedMaximum, m_spec.type);
+    m_value = m_spec.defaultValue;
+}
+
+XSI::CString ParameterObj::Name() const { return C(m_spec.scriptName); }
+
+XSI::CString ParameterObj::FullName() const {
+    if (!m_owner) return Name();
+    return m_owner->FullName() + L"." + Name();
+}
+
+XSI::CRef ParameterObj::Parent() const { return XSI::CRef(m_owner); }
+
+bool ParameterObj::Coerce(const XSI::CValue& in, XSI::CValue& out) const {
+    const XSI::CValue::DataType t = m_spec.type;
+    if (IsNumericType(t)) {
+        XSI::CValue probe(in);
+        if (!probe.ChangeType(XSI::CValue::siDouble).Succeeded()) return false;
+        double d = static_cast<double>(probe);
+        if (std::isnan(d)) return false;
+        if (!m_spec.minimum.IsEmpty()) d = std::max(d, static_cast<double>(m_spec.minimum));
+        if (!m_spec.maximum.IsEmpty()) d = std::min(d, static_cast<double>(m_spec.maximum));
+        out = XSI::CValue(d);
+        return out.ChangeType(t).Succeeded();
+    }
+    if (t == XSI::CValue::siEmpty) {
+        out = in;
+        return true;
+    }
+    out = in;
+    return out.ChangeType(t).Succeeded();
+}
+
+XSI::CValue ParameterObj::ValueAt(double frame) const {
+    if (m_keys.empty()) return m_value;
+    if (frame <= m_keys.front().first) return m_keys.front().second;
+    if (frame >= m_keys.back().first) return m_keys.back().second;
+    auto next = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
+                                 [](double f, const std::pair<double, XSI::CValue>& k) { return f < k.first; });
+    auto prev = next - 1;
+    if (!IsFloatType(m_spec.type)) return prev->second;
+    const double a = static_cast<double>(prev->second);
+    const double b = static_cast<double>(next->second);
+    const double u = (frame - prev->first) / (next->first - prev->first);
+    XSI::CValue v(a + (b - a) * u);
+    v.ChangeType(m_spec.type);
+    return v;
+}
+
+XSI::CStatus ParameterObj::Put(const XSI::CValue& value, double frame) {
+    if (IsAnimated()) return PutKey(frame, value);
+    XSI::CValue v;
+    if (!Coerce(value, v)) return XSI::CStatus::InvalidArgument;
+    m_value = v;
+    ++m_version;
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus ParameterObj::PutKey(double frame, const XSI::CValue& value) {
+    XSI::CValue v;
+    if (!std::isfinite(frame) || !Coerce(value, v)) return XSI::CStatus::InvalidArgument;
+    auto at = std::lower_bound(m_keys.begin(), m_keys.end(), frame,
+                               [](const std::pair<double, XSI::CValue>& k, double f) { return k.first < f; });
+    if (at != m_keys.end() && at->first == frame)
+        at->second = v;
+    else
+        m_keys.insert(at, std::make_pair(frame, v));
+    ++m_version;
+    return XSI::CStatus::OK;
+}
+
+ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptName) {
+    if (!params) return nullptr;
+    for (const Counted<ParameterObj>& p : *params)
+        if (p->Name() == scriptName) return p.get();
+    return nullptr;
+}
+
+ParamSpec HostParamSpec(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
+                        const XSI::CValue& min, const XSI::CValue& max) {
+    ParamSpec s;
+    s.scriptName = name;
+    s.displayName = name;
+    s.description = name;
+    s.type = type;
+    s.capabilities = 1;  // animatable
+    s.defaultValue = def;
+    s.minimum = s.suggestedMinimum = min;
+    s.maximum = s.suggestedMaximum = max;
+    return s;
+}
+
+}  // namespace sdk

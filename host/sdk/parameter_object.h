@@ -1,0 +1,84 @@
+// ParameterObj: one typed, possibly keyed value; ParamDefObj: the eleven values of
+// "CreateParamDef" waiting to become a parameter.
+#ifndef SICPPSDK_PARAMETER_OBJECT_H
+#define SICPPSDK_PARAMETER_OBJECT_H
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "sdk_object.h"
+
+namespace sdk {
+
+struct ParamSpec {
+    std::wstring scriptName, displayName, description;
+    XSI::CValue::DataType type = XSI::CValue::siDouble;
+    long classification = 0;
+    long capabilities = 0;
+    XSI::CValue defaultValue, minimum, maximum, suggestedMinimum, suggestedMaximum;
+};
+
+// The definition's values are kept as handed over; they are converted to the data type
+// when a parameter is made from them.
+class ParamDefObj : public SdkObject {
+public:
+    ParamDefObj(HostState* host, ParamSpec in_spec) : SdkObject(host), spec(std::move(in_spec)) {}
+    XSI::siClassID ClassID() const override { return XSI::siParamDefID; }
+    bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siParamDefID, XSI::siSIObjectID}); }
+    XSI::CString ClassIDName() const override { return L"ParamDef"; }
+    XSI::CString Name() const override;
+
+    ParamSpec spec;
+};
+
+class ParameterObj : public SdkObject {
+public:
+    // Default and ranges are converted to the spec's data type; the value starts at
+    // the default.
+    ParameterObj(HostState* host, SdkObject* owner, ParamSpec spec);
+
+    XSI::siClassID ClassID() const override { return XSI::siParameterID; }
+    bool IsA(XSI::siClassID c) const override {
+        return OneOf(c, {XSI::siParameterID, XSI::siProjectItemID, XSI::siSIObjectID});
+    }
+    XSI::CString ClassIDName() const override { return L"Parameter"; }
+    XSI::CString Name() const override;
+    XSI::CString FullName() const override;
+    XSI::CString Type() const override { return L"Parameter"; }
+    XSI::CRef Parent() const override;
+    std::uint64_t Stamp() const override { return m_version; }
+
+    const ParamSpec& Spec() const { return m_spec; }
+    // The value at a frame (keys interpolated: linear for floating-point types, held from
+    // the previous key for the others; held before the first and after the last key).
+    XSI::CValue ValueAt(double frame) const;
+    // Sets the value, or the key at frame when the parameter has keys. Fails, changing
+    // nothing, when the value has no form of the parameter's type.
+    XSI::CStatus Put(const XSI::CValue& value, double frame);
+    XSI::CStatus PutKey(double frame, const XSI::CValue& value);
+    bool IsAnimated() const { return !m_keys.empty(); }
+    // The owner no longer exists (or the parameter moved); the name loses its prefix.
+    void Detach() { m_owner = nullptr; }
+    void SetOwner(SdkObject* owner) { m_owner = owner; }
+
+private:
+    // The value in the parameter's type, numbers clamped to the hard range.
+    bool Coerce(const XSI::CValue& in, XSI::CValue& out) const;
+
+    SdkObject* m_owner;
+    ParamSpec m_spec;
+    XSI::CValue m_value;
+    std::vector<std::pair<double, XSI::CValue>> m_keys;  // sorted by frame
+    std::uint64_t m_version = 1;
+};
+
+// Finds a parameter of a list by script name; null when there is none.
+ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptName);
+// A parameter of the host's own (no classification, animatable), as on operators.
+ParamSpec HostParamSpec(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
+                        const XSI::CValue& min = XSI::CValue(), const XSI::CValue& max = XSI::CValue());
+
+}  // namespace sdk
+
+#endif

@@ -1,0 +1,94 @@
+// Parameter.
+#include "host_state.h"
+#include "parameter_object.h"
+#include "text.h"
+#include "xsi_parameter.h"
+
+namespace XSI {
+
+using sdk::As;
+using sdk::ParameterObj;
+
+Parameter::Parameter() = default;
+Parameter::Parameter(const CRef& in_ref) { Bind(in_ref, siParameterID); }
+Parameter& Parameter::operator=(const CRef& in_ref) {
+    Bind(in_ref, siParameterID);
+    return *this;
+}
+
+CString Parameter::GetScriptName() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? sdk::C(p->Spec().scriptName) : CString();
+}
+
+CValue Parameter::GetValue(double in_time) const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    if (!p) return CValue();
+    try {
+        return p->ValueAt(p->Host()->ResolveFrame(in_time));
+    } catch (...) {
+        return CValue();
+    }
+}
+
+CStatus Parameter::PutValue(const CValue& in_value, double in_time) {
+    ParameterObj* p = As<ParameterObj>(m_ref);
+    if (!p) return CStatus::InvalidArgument;
+    try {
+        return p->Put(in_value, p->Host()->ResolveFrame(in_time));
+    } catch (...) {
+        return CStatus::Fail;
+    }
+}
+
+CValue::DataType Parameter::GetValueType() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().type : CValue::siEmpty;
+}
+
+CValue Parameter::GetDefault() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().defaultValue : CValue();
+}
+
+CValue Parameter::GetMin() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().minimum : CValue();
+}
+
+CValue Parameter::GetMax() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().maximum : CValue();
+}
+
+CValue Parameter::GetSuggestedMin() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().suggestedMinimum : CValue();
+}
+
+CValue Parameter::GetSuggestedMax() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().suggestedMaximum : CValue();
+}
+
+long Parameter::GetCapabilities() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().capabilities : 0;
+}
+
+long Parameter::GetClassification() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? p->Spec().classification : 0;
+}
+
+CString Parameter::GetDescription() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? sdk::C(p->Spec().description) : CString();
+}
+
+CString Parameter::GetDisplayName() const {
+    const ParameterObj* p = As<ParameterObj>(m_ref);
+    return p ? sdk::C(p->Spec().displayName) : CString();
+}
+
+}  // namespace XSI

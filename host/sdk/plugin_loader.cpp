@@ -1,0 +1,114 @@
+// Plug-in libraries: entry points, registration and the check of required callbacks.
+#include "plugin_loader.h"
+
+#include <algorithm>
+
+#include "command_object.h"
+#include "host_state.h"
+#include "library_loader.h"
+#include "registrar_object.h"
+#include "xsi_pluginregistrar.h"
+
+namespace sdk {
+
+namespace {
+
+using LoadEntry = XSI::CStatus (*)(XSI::PluginRegistrar&);
+using UnloadEntry = XSI::CStatus (*)(const XSI::PluginRegistrar&);
+
+const wchar_t* RequiredCallback(standin::RegisteredItem::Kind kind) {
+    switch (kind) {
+        case standin::RegisteredItem::Command: return L"Execute";
+        case standin::RegisteredItem::Operator: return L"Update";
+        case standin::RegisteredItem::Property: return L"Define";
+        case standin::RegisteredItem::Menu: return L"Init";
+    }
+    return L"";
+}
+
+void Forget(HostState* host, const std::vector<std::wstring>& names) {
+    for (const std::wstring& name : names) {
+        host->commands.erase(name);
+        host->items.erase(std::remove_if(host->items.begin(), host->items.end(),
+                                         [&](const standin::RegisteredItem& i) { return i.name == name; }),
+                          host->items.end());
+    }
+}
+
+bool Fail(HostState* host, std::wstring& error, const std::wstring& text) {
+    if (!error.empty()) error += L"\n";
+    error += text;
+    host->Error(text);
+    return false;
+}
+
+}  // namespace
+
+bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) {
+    error.clear();
+    std::wstring reason;
+    void* handle = OpenLibrary(path, reason);
+    if (!handle) return Fail(host, error, path + L": cannot load the library: " + reason);
+    LoadEntry load = reinterpret_cast<LoadEntry>(FindSymbol(handle, "XSILoadPlugin"));
+    if (!load) {
+        CloseLibrary(handle);
+        return Fail(host, error, path + L": missing entry point XSILoadPlugin");
+    }
+    // The library is known before its entry point runs, so that the _Init of a command it
+    // registers is found at once.
+    host->identities.push_back(standin::PluginIdentity());
+    Counted<RegistrarObj> registrar = Make<RegistrarObj>(host, host->identities.size() - 1, path);
+    LoadedLibrary library;
+    library.path = path;
+    library.handle = handle;
+    library.registrar = registrar.ref();
+    library.identity = host->identities.size() - 1;
+    host->libraries.push_back(library);
+
+    XSI::PluginRegistrar wrapper(registrar.ref());
+    XSI::CStatus status;
+    try {
+        status = load(wrapper);
+    } catch (...) {
+        status = XSI::CStatus::Fail;
+    }
+    const std::vector<standin::RegisteredItem> items = host->identities.back().items;
+    std::vector<std::wstring> names;
+    for (const standin::RegisteredItem& i : items) names.push_back(i.name);
+    host->libraries.back().items = names;
+    if (status != XSI::CStatus::OK) {
+        Forget(host, names);
+        host->libraries.pop_back();
+        host->identities.pop_back();
+        CloseLibrary(handle);
+        return Fail(host, error,
+                    path + L": XSILoadPlugin failed with status " + std::to_wstring(static_cast<int>(status.GetCode())));
+    }
+    bool complete = true;
+    for (const standin::RegisteredItem& i : items) {
+        const std::wstring symbol = i.name + L"_" + RequiredCallback(i.kind);
+        if (!host->FindCallback(symbol))
+            complete = Fail(host, error,
+                            path + L": item " + i.name + L" registered but its callback " + symbol + L" is not exported");
+    }
+    return complete;
+}
+
+void UnloadPlugins(HostState* host) {
+    while (!host->libraries.empty()) {
+        const LoadedLibrary library = host->libraries.back();
+        if (UnloadEntry unload = reinterpret_cast<UnloadEntry>(FindSymbol(library.handle, "XSIUnloadPlugin"))) {
+            const XSI::PluginRegistrar wrapper(library.registrar);
+            try {
+                unload(wrapper);
+            } catch (...) {
+                host->Error(library.path + L": XSIUnloadPlugin threw an exception");
+            }
+        }
+        Forget(host, library.items);
+        host->libraries.pop_back();
+        CloseLibrary(library.handle);
+    }
+}
+
+}  // namespace sdk

@@ -1,0 +1,121 @@
+// Primitives, their views during evaluation, geometry and NURBS surfaces.
+#include "primitive_object.h"
+
+#include "automation_objects.h"
+#include "host_state.h"
+#include "operator_object.h"
+#include "scene_object.h"
+#include "text.h"
+
+namespace sdk {
+
+PrimitiveObj::PrimitiveObj(HostState* host, SceneObject* object, std::wstring type, GeometryData base)
+    : PrimitiveBase(host), m_object(object), m_type(std::move(type)),
+      m_base(std::make_shared<GeometryData>(std::move(base))), m_baseId(host->NextBufferId()) {}
+
+PrimitiveObj::~PrimitiveObj() { Detach(); }
+
+XSI::CString PrimitiveObj::Name() const { return C(m_type); }
+
+XSI::CString PrimitiveObj::FullName() const {
+    if (!m_object) return Name();
+    return m_object->FullName() + L"." + Name();
+}
+
+XSI::CString PrimitiveObj::Type() const { return C(m_type); }
+
+XSI::CRef PrimitiveObj::Parent() const { return XSI::CRef(m_object); }
+
+XSI::CRefArray PrimitiveObj::Nested() const {
+    XSI::CRefArray out;
+    for (const Counted<ParameterObj>& p : m_params) out.Add(p.ref());
+    return out;
+}
+
+XSI::CStatus PrimitiveObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                      XSI::CValue& out) {
+    if (member == L"ConstructionHistory") {
+        if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+        // Listed from the top of the stack down, as a history reads.
+        Counted<CollectionObj> history = Make<CollectionObj>(Host(), L"ConstructionHistory");
+        for (auto it = stack.rbegin(); it != stack.rend(); ++it) history->items.push_back(it->ref());
+        out = XSI::CValue(history.ref());
+        return XSI::CStatus::OK;
+    }
+    return SdkObject::Automation(member, flags, args, out);
+}
+
+XSI::CRef PrimitiveObj::GeometryAt(double frame) {
+    Counted<PrimitiveObj> self(this);
+    if (stack.empty() || m_evaluating)
+        return Make<GeometryObj>(Host(), self, m_base, GeometryObj::Access::Base).ref();
+    std::shared_ptr<GeometryData> result = std::const_pointer_cast<GeometryData>(Evaluate(frame));
+    return Make<GeometryObj>(Host(), self, result, GeometryObj::Access::ReadOnly).ref();
+}
+
+void PrimitiveObj::BaseChanged() {
+    ++m_baseVersion;
+    m_baseId = Host()->NextBufferId();
+}
+
+void PrimitiveObj::Detach() {
+    m_object = nullptr;
+    std::vector<Counted<OperatorObj>> ops;
+    ops.swap(stack);
+    for (Counted<OperatorObj>& op : ops) op->Disconnect();
+    for (Counted<ParameterObj>& p : m_params) p->Detach();
+}
+
+XSI::CRef PrimitiveViewObj::GeometryAt(double) {
+    return Make<GeometryObj>(Host(), m_real, m_data,
+                             m_writable ? GeometryObj::Access::Output : GeometryObj::Access::ReadOnly)
+        .ref();
+}
+
+GeometryObj::GeometryObj(HostState* host, const Counted<PrimitiveObj>& primitive,
+                         std::shared_ptr<GeometryData> data, Access access)
+    : SdkObject(host), m_primitive(primitive), m_data(std::move(data)), m_access(access) {}
+
+XSI::siClassID GeometryObj::ClassID() const {
+    switch (m_data->kind) {
+        case GeometryKind::PolygonMesh: return XSI::siPolygonMeshID;
+        case GeometryKind::CurveList: return XSI::siNurbsCurveListID;
+        case GeometryKind::SurfaceMesh: return XSI::siNurbsSurfaceMeshID;
+        case GeometryKind::PointCloud: return XSI::siPointCloudGeometryID;
+        case GeometryKind::None: break;
+    }
+    return XSI::siGeometryID;
+}
+
+XSI::CString GeometryObj::ClassIDName() const {
+    switch (m_data->kind) {
+        case GeometryKind::PolygonMesh: return L"PolygonMesh";
+        case GeometryKind::CurveList: return L"NurbsCurveList";
+        case GeometryKind::SurfaceMesh: return L"NurbsSurfaceMesh";
+        case GeometryKind::PointCloud: return L"PointCloudGeometry";
+        case GeometryKind::None: break;
+    }
+    return L"Geometry";
+}
+
+XSI::CString GeometryObj::FullName() const { return m_primitive->FullName(); }
+
+XSI::CString GeometryObj::Type() const { return m_primitive->Type(); }
+
+XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions) {
+    if (m_access == Access::ReadOnly) return XSI::CStatus::AccessDenied;
+    if (positions.GetCount() < 0 || static_cast<std::size_t>(positions.GetCount()) != m_data->points.size())
+        return XSI::CStatus::InvalidArgument;
+    if (m_access == Access::Output && Host()->positionWriteFailure) return XSI::CStatus::Fail;
+    for (std::size_t i = 0; i < m_data->points.size(); ++i) m_data->points[i] = positions[static_cast<long>(i)];
+    if (m_access == Access::Base) m_primitive->BaseChanged();
+    return XSI::CStatus::OK;
+}
+
+XSI::CString NurbsSurfaceObj::Name() const {
+    return C(L"surface" + std::to_wstring(static_cast<unsigned long>(m_index)));
+}
+
+XSI::CString NurbsSurfaceObj::FullName() const { return m_geometry->FullName() + L"." + Name(); }
+
+}  // namespace sdk

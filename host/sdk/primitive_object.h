@@ -1,0 +1,141 @@
+// Primitives and their geometry. A PrimitiveObj is an object's primitive with its base
+// geometry and construction stack; a PrimitiveViewObj is the same primitive as one operator
+// sees it during evaluation (its input, or the output it writes).
+#ifndef SICPPSDK_PRIMITIVE_OBJECT_H
+#define SICPPSDK_PRIMITIVE_OBJECT_H
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "geometry_data.h"
+#include "sdk_object.h"
+
+namespace sdk {
+
+class SceneObject;
+class OperatorObj;
+class PrimitiveObj;
+
+// What PrimitiveObj and PrimitiveViewObj have in common: a type and geometry at a time.
+class PrimitiveBase : public SdkObject {
+public:
+    using SdkObject::SdkObject;
+    XSI::siClassID ClassID() const override { return XSI::siPrimitiveID; }
+    bool IsA(XSI::siClassID c) const override {
+        return OneOf(c, {XSI::siPrimitiveID, XSI::siProjectItemID, XSI::siSIObjectID});
+    }
+    XSI::CString ClassIDName() const override { return L"Primitive"; }
+    // The geometry at a frame; an empty reference when there is none.
+    virtual XSI::CRef GeometryAt(double frame) = 0;
+    virtual PrimitiveObj* Real() = 0;
+};
+
+class PrimitiveObj : public PrimitiveBase {
+public:
+    PrimitiveObj(HostState* host, SceneObject* object, std::wstring type, GeometryData base);
+    ~PrimitiveObj() override;
+
+    XSI::CString Name() const override;
+    XSI::CString FullName() const override;
+    XSI::CString Type() const override;
+    XSI::CRef Parent() const override;
+    XSI::CRefArray Nested() const override;
+    ParamList* Parameters() override { return &m_params; }
+    std::uint64_t Stamp() const override { return m_baseVersion; }
+    XSI::CStatus Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                            XSI::CValue& out) override;
+    XSI::CRef GeometryAt(double frame) override;
+    PrimitiveObj* Real() override { return this; }
+
+    SceneObject* Object() const { return m_object; }
+    void Detach();
+
+    const std::shared_ptr<GeometryData>& Base() const { return m_base; }
+    std::uint64_t BaseId() const { return m_baseId; }
+    // Records a change of the base geometry.
+    void BaseChanged();
+    // The geometry after the whole stack at a frame (the base when the stack is empty).
+    std::shared_ptr<const GeometryData> Evaluate(double frame);
+
+    std::vector<Counted<OperatorObj>> stack;  // in evaluation order, bottom first
+
+private:
+    SceneObject* m_object;
+    std::wstring m_type;
+    ParamList m_params;
+    std::shared_ptr<GeometryData> m_base;
+    std::uint64_t m_baseVersion = 1;
+    std::uint64_t m_baseId;
+    bool m_evaluating = false;
+};
+
+class PrimitiveViewObj : public PrimitiveBase {
+public:
+    PrimitiveViewObj(HostState* host, const Counted<PrimitiveObj>& real,
+                     std::shared_ptr<GeometryData> data, bool writable)
+        : PrimitiveBase(host), m_real(real), m_data(std::move(data)), m_writable(writable) {}
+
+    XSI::CString Name() const override { return m_real->Name(); }
+    XSI::CString FullName() const override { return m_real->FullName(); }
+    XSI::CString Type() const override { return m_real->Type(); }
+    XSI::CRef Parent() const override { return m_real->Parent(); }
+    ParamList* Parameters() override { return m_real->Parameters(); }
+    XSI::CRef GeometryAt(double frame) override;
+    PrimitiveObj* Real() override { return m_real.get(); }
+
+private:
+    Counted<PrimitiveObj> m_real;
+    std::shared_ptr<GeometryData> m_data;
+    bool m_writable;
+};
+
+class GeometryObj : public SdkObject {
+public:
+    enum class Access { ReadOnly, Base, Output };
+    GeometryObj(HostState* host, const Counted<PrimitiveObj>& primitive, std::shared_ptr<GeometryData> data,
+                Access access);
+
+    XSI::siClassID ClassID() const override;
+    bool IsA(XSI::siClassID c) const override {
+        return c == ClassID() || OneOf(c, {XSI::siGeometryID, XSI::siSIObjectID});
+    }
+    XSI::CString ClassIDName() const override;
+    XSI::CString Name() const override { return L"Geometry"; }
+    XSI::CString FullName() const override;
+    XSI::CString Type() const override;
+    XSI::CRef Parent() const override { return m_primitive.ref(); }
+
+    const GeometryData& Data() const { return *m_data; }
+    std::shared_ptr<GeometryData> DataPtr() const { return m_data; }
+    // Replaces every position; see CPointRefArray::PutPositionArray.
+    XSI::CStatus PutPositions(const XSI::MATH::CVector3Array& positions);
+
+private:
+    Counted<PrimitiveObj> m_primitive;
+    std::shared_ptr<GeometryData> m_data;
+    Access m_access;
+};
+
+class NurbsSurfaceObj : public SdkObject {
+public:
+    NurbsSurfaceObj(HostState* host, const Counted<GeometryObj>& geometry, std::size_t index)
+        : SdkObject(host), m_geometry(geometry), m_index(index) {}
+    XSI::siClassID ClassID() const override { return XSI::siNurbsSurfaceID; }
+    bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siNurbsSurfaceID, XSI::siSIObjectID}); }
+    XSI::CString ClassIDName() const override { return L"NurbsSurface"; }
+    XSI::CString Name() const override;
+    XSI::CString FullName() const override;
+    XSI::CRef Parent() const override { return m_geometry.ref(); }
+
+    const GeometryData& Data() const { return m_geometry->Data(); }
+    std::size_t Index() const { return m_index; }
+
+private:
+    Counted<GeometryObj> m_geometry;
+    std::size_t m_index;
+};
+
+}  // namespace sdk
+
+#endif

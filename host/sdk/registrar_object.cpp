@@ -1,0 +1,23 @@
+// The registrar's identity record.
+#include "registrar_object.h"
+
+#include "text.h"
+
+namespace sdk {
+
+XSI::CString RegistrarObj::Name() const { return C(Identity().name); }
+
+XSI::CStatus RegistrarObj::PutName(const XSI::CString& name) {
+    Identity(L"PutName").name = W(name);
+    return XSI::CStatus::OK;
+}
+
+standin::PluginIdentity& RegistrarObj::Identity(const wchar_t* call) {
+    standin::PluginIdentity& identity = Host()->identities[m_identity];
+    identity.calls.push_back(call);
+    return identity;
+}
+
+const standin::PluginIdentity& RegistrarObj::Identity() const { return Host()->identities[m_identity]; }
+
+}  // namespace sdk

@@ -1,0 +1,109 @@
+// PluginRegistrar and PluginItem.
+#include "registrar_object.h"
+#include "text.h"
+#include "xsi_pluginregistrar.h"
+
+namespace XSI {
+
+using sdk::As;
+using sdk::RegistrarObj;
+
+namespace {
+
+PluginItem Register(const CRef& registrar, const wchar_t* call, standin::RegisteredItem item) {
+    RegistrarObj* r = As<RegistrarObj>(registrar);
+    if (!r || item.name.empty()) return PluginItem();
+    try {
+        r->Identity(call).items.push_back(item);
+        r->Host()->Register(item);
+        return PluginItem(sdk::Make<sdk::PluginItemObj>(r->Host(), item.name).ref());
+    } catch (...) {
+        return PluginItem();
+    }
+}
+
+}  // namespace
+
+PluginItem::PluginItem() = default;
+PluginItem::PluginItem(const CRef& in_ref) { Bind(in_ref, siPluginItemID); }
+PluginItem& PluginItem::operator=(const CRef& in_ref) {
+    Bind(in_ref, siPluginItemID);
+    return *this;
+}
+
+PluginRegistrar::PluginRegistrar() = default;
+PluginRegistrar::PluginRegistrar(const CRef& in_ref) { Bind(in_ref, siPluginRegistrarID); }
+PluginRegistrar& PluginRegistrar::operator=(const CRef& in_ref) {
+    Bind(in_ref, siPluginRegistrarID);
+    return *this;
+}
+
+CStatus PluginRegistrar::PutAuthor(const CString& in_author) {
+    RegistrarObj* r = As<RegistrarObj>(m_ref);
+    if (!r) return CStatus::InvalidArgument;
+    r->Identity(L"PutAuthor").author = sdk::W(in_author);
+    return CStatus::OK;
+}
+
+CStatus PluginRegistrar::PutEmail(const CString& in_email) {
+    RegistrarObj* r = As<RegistrarObj>(m_ref);
+    if (!r) return CStatus::InvalidArgument;
+    r->Identity(L"PutEmail").email = sdk::W(in_email);
+    return CStatus::OK;
+}
+
+CStatus PluginRegistrar::PutURL(const CString& in_url) {
+    RegistrarObj* r = As<RegistrarObj>(m_ref);
+    if (!r) return CStatus::InvalidArgument;
+    r->Identity(L"PutURL").url = sdk::W(in_url);
+    return CStatus::OK;
+}
+
+CStatus PluginRegistrar::PutVersion(long in_major, long in_minor) {
+    RegistrarObj* r = As<RegistrarObj>(m_ref);
+    if (!r) return CStatus::InvalidArgument;
+    standin::PluginIdentity& identity = r->Identity(L"PutVersion");
+    identity.versionMajor = in_major;
+    identity.versionMinor = in_minor;
+    return CStatus::OK;
+}
+
+CString PluginRegistrar::GetAuthor() const {
+    const RegistrarObj* r = As<RegistrarObj>(m_ref);
+    return r ? sdk::C(r->Identity().author) : CString();
+}
+
+CString PluginRegistrar::GetEmail() const {
+    const RegistrarObj* r = As<RegistrarObj>(m_ref);
+    return r ? sdk::C(r->Identity().email) : CString();
+}
+
+CString PluginRegistrar::GetURL() const {
+    const RegistrarObj* r = As<RegistrarObj>(m_ref);
+    return r ? sdk::C(r->Identity().url) : CString();
+}
+
+void PluginRegistrar::GetVersion(long& out_major, long& out_minor) const {
+    const RegistrarObj* r = As<RegistrarObj>(m_ref);
+    out_major = r ? r->Identity().versionMajor : 0;
+    out_minor = r ? r->Identity().versionMinor : 0;
+}
+
+PluginItem PluginRegistrar::RegisterCommand(const CString& in_name, const CString&) {
+    return Register(m_ref, L"RegisterCommand", standin::RegisteredItem{standin::RegisteredItem::Command, sdk::W(in_name)});
+}
+
+PluginItem PluginRegistrar::RegisterOperator(const CString& in_name) {
+    return Register(m_ref, L"RegisterOperator", standin::RegisteredItem{standin::RegisteredItem::Operator, sdk::W(in_name)});
+}
+
+PluginItem PluginRegistrar::RegisterProperty(const CString& in_name) {
+    return Register(m_ref, L"RegisterProperty", standin::RegisteredItem{standin::RegisteredItem::Property, sdk::W(in_name)});
+}
+
+PluginItem PluginRegistrar::RegisterMenu(siMenuAnchorPoints in_anchor, const CString& in_name, bool, bool) {
+    return Register(m_ref, L"RegisterMenu",
+                    standin::RegisteredItem{standin::RegisteredItem::Menu, sdk::W(in_name), static_cast<int>(in_anchor)});
+}
+
+}  // namespace XSI

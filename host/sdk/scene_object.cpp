@@ -1,0 +1,126 @@
+// Scene objects, their kinematics and the scene tree's names.
+#include "scene_object.h"
+
+#include "host_state.h"
+#include "operator_object.h"
+#include "primitive_object.h"
+#include "text.h"
+
+namespace sdk {
+
+ObjectClass ClassOfType(const std::wstring& type) {
+    if (type == L"cloud") return {XSI::siParticleCloudID, L"ParticleCloud"};
+    if (type == L"light") return {XSI::siLightID, L"Light"};
+    if (type == L"camera") return {XSI::siCameraID, L"Camera"};
+    if (type == L"#model") return {XSI::siModelID, L"Model"};
+    if (type == L"null") return {XSI::siNullID, L"X3DObject"};
+    return {XSI::siX3DObjectID, L"X3DObject"};
+}
+
+SceneObject::SceneObject(HostState* host, SceneObject* parent, std::wstring name, std::wstring type)
+    : SdkObject(host), m_parent(parent), m_name(std::move(name)), m_type(std::move(type)),
+      m_class(ClassOfType(m_type)) {}
+
+SceneObject::~SceneObject() = default;
+
+bool SceneObject::IsA(XSI::siClassID c) const {
+    return c == m_class.id ||
+           OneOf(c, {XSI::siX3DObjectID, XSI::siSceneItemID, XSI::siProjectItemID, XSI::siSIObjectID});
+}
+
+XSI::CString SceneObject::Name() const { return C(m_name); }
+
+XSI::CStatus SceneObject::PutName(const XSI::CString& name) {
+    if (name.IsEmpty() || W(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
+    if (W(name) == m_name) return XSI::CStatus::OK;
+    m_name = Host()->UniqueObjectName(W(name));
+    return XSI::CStatus::OK;
+}
+
+XSI::CString SceneObject::FullName() const {
+    if (!m_parent || m_parent->IsRoot()) return Name();
+    return m_parent->FullName() + L"." + Name();
+}
+
+XSI::CString SceneObject::Type() const { return C(m_type); }
+
+XSI::CRefArray SceneObject::Nested() const {
+    XSI::CRefArray out;
+    if (primitive) out.Add(primitive.ref());
+    if (kinematics) out.Add(kinematics.ref());
+    for (const Counted<PropertyObj>& p : properties) out.Add(p.ref());
+    for (const Counted<SceneObject>& c : children) out.Add(c.ref());
+    return out;
+}
+
+XSI::CStatus SceneObject::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                     XSI::CValue& out) {
+    if (member == L"Subcomponent") {
+        // An object selected as a whole has no sub-component.
+        if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
+        out = XSI::CValue();
+        return XSI::CStatus::OK;
+    }
+    return SdkObject::Automation(member, flags, args, out);
+}
+
+void SceneObject::SetLocal(const XSI::MATH::CTransformation& t) {
+    m_local = t;
+    ++m_transformVersion;
+}
+
+XSI::MATH::CTransformation SceneObject::Global() const {
+    XSI::MATH::CTransformation g = m_local;
+    for (const SceneObject* p = m_parent; p; p = p->m_parent) g.MulInPlace(p->m_local);
+    return g;
+}
+
+std::uint64_t SceneObject::ChainStamp() const {
+    std::uint64_t sum = 0;
+    for (const SceneObject* p = this; p; p = p->m_parent) sum += p->m_transformVersion;
+    return sum;
+}
+
+void SceneObject::DetachTree() {
+    for (Counted<SceneObject>& c : children) c->DetachTree();
+    children.clear();
+    for (Counted<PropertyObj>& p : properties)
+        if (p->Owner() == this) p->Detach();
+    properties.clear();
+    if (primitive) primitive->Detach();
+    if (kinematics) kinematics->Detach();
+    m_parent = nullptr;
+}
+
+XSI::CString KinematicStateObj::FullName() const {
+    if (!m_object) return Name();
+    return m_object->FullName() + L".kine." + Name();
+}
+
+XSI::CRef KinematicStateObj::Parent() const {
+    return m_object && m_object->kinematics ? m_object->kinematics.ref() : XSI::CRef();
+}
+
+KinematicsObj::KinematicsObj(HostState* host, SceneObject* object)
+    : SdkObject(host), local(Make<KinematicStateObj>(host, object, false)),
+      global(Make<KinematicStateObj>(host, object, true)), m_object(object) {}
+
+XSI::CString KinematicsObj::FullName() const {
+    if (!m_object) return Name();
+    return m_object->FullName() + L".kine";
+}
+
+XSI::CRefArray KinematicsObj::Nested() const {
+    XSI::CRefArray out;
+    out.Add(local.ref());
+    out.Add(global.ref());
+    return out;
+}
+
+void KinematicsObj::Detach() {
+    m_object = nullptr;
+    local->Detach();
+    global->Detach();
+}
+
+}  // namespace sdk

@@ -1,0 +1,249 @@
+// The stand-in's own API, over the host state of sicppsdk.
+#include "standin.h"
+
+#include "automation_objects.h"
+#include "commands.h"
+#include "context_object.h"
+#include "host_state.h"
+#include "menu_object.h"
+#include "pages.h"
+#include "plugin_loader.h"
+#include "primitive_object.h"
+#include "scene_object.h"
+#include "text.h"
+
+namespace standin {
+
+struct Host::State {
+    explicit State(Host* owner) : model(owner) {}
+    sdk::HostState model;
+};
+
+namespace {
+
+sdk::SceneObject* ObjectOf(const XSI::X3DObject& object) { return sdk::As<sdk::SceneObject>(object.GetRef()); }
+
+// The parent for a new object: the given one when it belongs to this host, else the root.
+sdk::SceneObject* ParentFor(sdk::HostState& host, const XSI::X3DObject& parent) {
+    sdk::SceneObject* p = ObjectOf(parent);
+    return p && p->Host() == &host ? p : host.root.get();
+}
+
+XSI::X3DObject Added(sdk::HostState& host, const XSI::X3DObject& parent, const std::wstring& name,
+                     const std::wstring& type, sdk::GeometryData geometry) {
+    return XSI::X3DObject(host.AddObject(ParentFor(host, parent), name, type, std::move(geometry)).ref());
+}
+
+}  // namespace
+
+bool Page::operator==(const Page& other) const {
+    if (items.size() != other.items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PageItem& a = items[i];
+        const PageItem& b = other.items[i];
+        if (a.kind != b.kind || a.name != b.name || a.label != b.label || a.controlType != b.controlType ||
+            !(a.choices == b.choices) || a.border != b.border || a.width != b.width || a.height != b.height ||
+            a.attributes.size() != b.attributes.size())
+            return false;
+        for (std::size_t k = 0; k < a.attributes.size(); ++k)
+            if (a.attributes[k].first != b.attributes[k].first || a.attributes[k].second != b.attributes[k].second)
+                return false;
+    }
+    return true;
+}
+
+Host::Host() : m_state(new State(this)) { MakeCurrent(); }
+
+Host::~Host() {
+    UnloadPlugins();
+    m_state.reset();
+}
+
+void Host::MakeCurrent() { sdk::HostState::SetCurrent(&m_state->model); }
+
+Host* Host::Current() {
+    sdk::HostState* state = sdk::HostState::Current();
+    return state ? state->owner : nullptr;
+}
+
+bool Host::LoadPlugin(const std::wstring& path, std::wstring* error) {
+    std::wstring message;
+    bool loaded = false;
+    try {
+        loaded = sdk::LoadPlugin(&m_state->model, path, message);
+    } catch (...) {
+        message = path + L": the host ran out of memory while loading";
+    }
+    if (error) *error = message;
+    return loaded;
+}
+
+void Host::UnloadPlugins() { sdk::UnloadPlugins(&m_state->model); }
+
+const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->model.identities; }
+
+void Host::RegisterCallback(const std::wstring& name, Callback callback) { m_state->model.testCallbacks[name] = callback; }
+
+void Host::RegisterItem(const RegisteredItem& item) { m_state->model.Register(item); }
+
+const std::vector<std::wstring>& Host::Errors() const { return m_state->model.errors; }
+
+void Host::SetInteractive(bool interactive) { m_state->model.interactive = interactive; }
+
+void Host::SetLogEcho(bool echo) { m_state->model.logEcho = echo; }
+
+const std::vector<LogEntry>& Host::Log() const { return m_state->model.log; }
+
+const std::vector<JournalEntry>& Host::Journal() const { return m_state->model.journal; }
+
+void Host::ClearLogAndJournal() {
+    m_state->model.log.clear();
+    m_state->model.journal.clear();
+}
+
+void Host::SetFrame(double frame) { m_state->model.frame = frame; }
+
+double Host::Frame() const { return m_state->model.frame; }
+
+void Host::SetFrameRate(double fps) {
+    if (fps > 0.0) m_state->model.frameRate = fps;
+}
+
+double Host::FrameRate() const { return m_state->model.frameRate; }
+
+XSI::Model Host::Root() const { return XSI::Model(m_state->model.root.ref()); }
+
+XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
+                                    const std::vector<std::vector<long>>& polygons, const XSI::X3DObject& parent) {
+    sdk::GeometryData g;
+    g.kind = sdk::GeometryKind::PolygonMesh;
+    g.points = points;
+    g.polygons = polygons;
+    return Added(m_state->model, parent, name, L"polymsh", std::move(g));
+}
+
+XSI::X3DObject Host::AddCurveList(const std::wstring& name, const std::vector<CurveDesc>& curves,
+                                  const XSI::X3DObject& parent) {
+    sdk::GeometryData g;
+    g.kind = sdk::GeometryKind::CurveList;
+    for (const CurveDesc& c : curves) {
+        g.curves.push_back(sdk::CurveData{static_cast<long>(g.points.size()), static_cast<long>(c.points.size()),
+                                          c.degree, c.closed});
+        g.points.insert(g.points.end(), c.points.begin(), c.points.end());
+    }
+    return Added(m_state->model, parent, name, L"crvlist", std::move(g));
+}
+
+XSI::X3DObject Host::AddNurbsSurfaceMesh(const std::wstring& name, const std::vector<SurfaceDesc>& surfaces,
+                                         const XSI::X3DObject& parent) {
+    sdk::GeometryData g;
+    g.kind = sdk::GeometryKind::SurfaceMesh;
+    for (const SurfaceDesc& s : surfaces) {
+        if (s.countU < 0 || s.countV < 0 || static_cast<std::size_t>(s.countU * s.countV) != s.points.size())
+            return XSI::X3DObject();
+        sdk::SurfaceData d;
+        d.first = static_cast<long>(g.points.size());
+        d.countU = s.countU;
+        d.countV = s.countV;
+        d.knotsU = s.knotsU;
+        d.knotsV = s.knotsV;
+        d.degreeU = s.degreeU;
+        d.degreeV = s.degreeV;
+        g.surfaces.push_back(d);
+        g.points.insert(g.points.end(), s.points.begin(), s.points.end());
+    }
+    return Added(m_state->model, parent, name, L"surfmsh", std::move(g));
+}
+
+XSI::X3DObject Host::AddPointCloud(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
+                                   const XSI::X3DObject& parent) {
+    sdk::GeometryData g;
+    g.kind = sdk::GeometryKind::PointCloud;
+    g.points = points;
+    return Added(m_state->model, parent, name, L"cloud", std::move(g));
+}
+
+XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& type, const XSI::X3DObject& parent) {
+    if (type.empty()) return XSI::X3DObject();
+    return Added(m_state->model, parent, name, type, sdk::GeometryData());
+}
+
+bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals) {
+    sdk::SceneObject* o = ObjectOf(object);
+    if (!o || !o->primitive || normals.size() != o->primitive->Base()->points.size()) return false;
+    o->primitive->Base()->givenNormals = normals;
+    o->primitive->BaseChanged();
+    return true;
+}
+
+void Host::SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t) {
+    if (sdk::SceneObject* o = ObjectOf(object)) o->SetLocal(t);
+}
+
+bool Host::SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value) {
+    sdk::ParameterObj* p = sdk::As<sdk::ParameterObj>(parameter.GetRef());
+    return p && p->PutKey(frame, value).Succeeded();
+}
+
+void Host::Select(const std::vector<XSI::CRef>& items) {
+    m_state->model.selection.clear();
+    for (const XSI::CRef& r : items)
+        if (r.IsValid()) m_state->model.selection.push_back(r);
+}
+
+void Host::ClearSelection() { m_state->model.selection.clear(); }
+
+XSI::CRefArray Host::Selection() const {
+    XSI::CRefArray out;
+    for (const XSI::CRef& r : m_state->model.selection) out.Add(r);
+    return out;
+}
+
+XSI::CRef Host::PointSubComponent(const XSI::X3DObject& object, const std::vector<long>& indices) {
+    sdk::SceneObject* o = ObjectOf(object);
+    if (!o) return XSI::CRef();
+    return sdk::Make<sdk::SubComponentObj>(&m_state->model, sdk::Counted<sdk::SceneObject>(o), indices).ref();
+}
+
+void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->model.marking = names; }
+
+std::vector<MenuEntry> Host::Menu(int anchor) {
+    sdk::HostState& host = m_state->model;
+    std::vector<MenuEntry> entries;
+    // A copy: a menu's _Init may register more items.
+    const std::vector<RegisteredItem> items = host.items;
+    for (const RegisteredItem& item : items) {
+        if (item.kind != RegisteredItem::Menu || item.menuAnchor != anchor) continue;
+        sdk::Counted<sdk::MenuObj> menu = sdk::Make<sdk::MenuObj>(&host, item.name);
+        sdk::Counted<sdk::ContextObj> context = sdk::Make<sdk::ContextObj>(&host, menu.ref());
+        const XSI::CStatus status = host.Call(item.name, L"Init", context.ref());
+        if (status != XSI::CStatus::OK) host.Error(item.name + L"_Init failed");
+        for (const sdk::Counted<sdk::MenuItemObj>& e : menu->entries)
+            entries.push_back(MenuEntry{e->label, e->name, e->command});
+    }
+    return entries;
+}
+
+bool Host::ClickMenu(int anchor, const std::wstring& label, XSI::CValue* returnValue) {
+    for (const MenuEntry& e : Menu(anchor)) {
+        if (e.label != label) continue;
+        XSI::CValueArray args;
+        XSI::CValue result;
+        sdk::ExecuteCommand(&m_state->model, e.command, args, result);
+        if (returnValue) *returnValue = result;
+        return true;
+    }
+    return false;
+}
+
+Page Host::BuildPage(const XSI::CRef& item) { return sdk::BuildPage(&m_state->model, item); }
+
+std::wstring Host::PrintPage(const XSI::CRef& item) { return sdk::PrintPage(&m_state->model, item); }
+
+const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_state->model.inspected; }
+
+long Host::UpdateCount() const { return m_state->model.updateCount; }
+
+void Host::SetPositionWriteFailure(bool fail) { m_state->model.positionWriteFailure = fail; }
+
+}  // namespace standin

@@ -1,0 +1,68 @@
+// Chooses the batch noise path: the processor is asked once, on first use, and every
+// later call reuses the answer.
+#include "tq_perlin_noise_fast.h"
+
+#include "tq_perlin_noise_fast_paths.h"
+
+namespace tq_xsi {
+
+namespace {
+
+using namespace noise_paths;
+
+bool processor_has_avx2() {
+    // Also false when the operating system does not save the AVX registers.
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+// A function-local static: initialised once even when threads race to the first call.
+NoisePath best_path() {
+    static const NoisePath best = processor_has_avx2() ? NoisePath::Avx2 : NoisePath::Sse2;
+    return best;
+}
+
+NoisePath runnable(NoisePath path) { return Noise_path_available(path) && path != NoisePath::Best ? path : best_path(); }
+
+Noise_settings settings_of(const tq_cPerlin_noise& noise) {
+    Noise_settings s;
+    s.perm = noise.perm;
+    s.type = noise.type;
+    s.complexity = noise.complexity;
+    s.frequency = noise.frequency;
+    s.frequency_mul = noise.frequency_mul;
+    s.decay = noise.decay;
+    s.time = noise.time;
+    s.clamp_min = noise.clamp_min;
+    s.clamp_max = noise.clamp_max;
+    s.noise_min = noise.noise_min;
+    s.noise_max = noise.noise_max;
+    for (int i = 0; i < 16; ++i) s.matrix[i] = noise.matrix[i];
+    return s;
+}
+
+}  // namespace
+
+bool Noise_path_available(NoisePath path) { return path != NoisePath::Avx2 || best_path() == NoisePath::Avx2; }
+
+NoisePath Noise_best_path() { return best_path(); }
+
+void Noise_batch(const tq_cPerlin_noise& noise, const double* xyz, double* out, std::size_t n, NoisePath path) {
+    const Noise_settings s = settings_of(noise);
+    switch (runnable(path)) {
+        case NoisePath::Avx2: Noise_batch_avx2(s, xyz, out, n); break;
+        case NoisePath::Scalar: Noise_batch_scalar(s, xyz, out, n); break;
+        default: Noise_batch_sse2(s, xyz, out, n); break;
+    }
+}
+
+void Noise_step_4D_batch(const tq_cPerlin_noise& noise, const double* x, const double* y, const double* z,
+                         const double* w, double* out, std::size_t n, NoisePath path) {
+    switch (runnable(path)) {
+        case NoisePath::Avx2: Noise_step_4D_batch_avx2(noise.perm, x, y, z, w, out, n); break;
+        case NoisePath::Scalar: Noise_step_4D_batch_scalar(noise.perm, x, y, z, w, out, n); break;
+        default: Noise_step_4D_batch_sse2(noise.perm, x, y, z, w, out, n); break;
+    }
+}
+
+}  // namespace tq_xsi

@@ -1,0 +1,41 @@
+// Batch evaluation of tq_cPerlin_noise: many points per call, with SIMD where the
+// processor has it. Every path returns, bit for bit, what the scalar Noise_step_4D and
+// Noise return for the same point; only the speed differs.
+#ifndef TQ_PERLIN_NOISE_FAST_H
+#define TQ_PERLIN_NOISE_FAST_H
+
+#include <cstddef>
+
+#include "tq_perlin_noise.h"
+
+namespace tq_xsi {
+
+// Which code evaluates a batch. Best is the widest one the processor runs, chosen once
+// (with cpuid) on first use; the others force one path, for tests and benchmarks.
+enum class NoisePath {
+    Best,
+    Scalar,  // one point at a time, branch-free gradient selection
+    Sse2,    // two points at a time; every x86 target of the plug-in has it
+    Avx2,    // four points at a time, only on a processor with AVX2
+};
+
+// Whether this processor can run path (Best, Scalar and Sse2 always can).
+bool Noise_path_available(NoisePath path);
+// The path that Best stands for on this processor: Avx2 or Sse2.
+NoisePath Noise_best_path();
+
+// out[i] = noise.Noise(point i) for i < n, where point i is (xyz[3i], xyz[3i+1], xyz[3i+2]).
+// xyz holds 3*n doubles, out n doubles; neither needs any alignment, and they must not
+// overlap. n may be 0. A path the processor cannot run (see Noise_path_available) is
+// replaced by Best. Reads the evaluator only, so several threads may share one.
+void Noise_batch(const tq_cPerlin_noise& noise, const double* xyz, double* out, std::size_t n,
+                 NoisePath path = NoisePath::Best);
+
+// out[i] = noise.Noise_step_4D(x[i], y[i], z[i], w[i]) for i < n: the bare kernel, for
+// benchmarks and for tests of the kernel alone. Same rules as Noise_batch.
+void Noise_step_4D_batch(const tq_cPerlin_noise& noise, const double* x, const double* y, const double* z,
+                         const double* w, double* out, std::size_t n, NoisePath path = NoisePath::Best);
+
+}  // namespace tq_xsi
+
+#endif

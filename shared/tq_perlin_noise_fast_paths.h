@@ -1,0 +1,45 @@
+// What the dispatcher hands to each instruction-set path of the batch noise. The AVX2
+// path is compiled with -mavx2, so it must not include headers with inline functions of
+// their own (the linker could keep its AVX2 copy for everyone): this header and
+// tq_perlin_noise_fast_corners.h declare only plain data and internal-linkage code.
+#ifndef TQ_PERLIN_NOISE_FAST_PATHS_H
+#define TQ_PERLIN_NOISE_FAST_PATHS_H
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tq_xsi {
+namespace noise_paths {
+
+// The fields of tq_cPerlin_noise that Noise reads, copied out of the evaluator.
+struct Noise_settings {
+    const std::uint8_t* perm;  // 512 entries
+    std::int32_t type;
+    std::int32_t complexity;
+    double frequency;
+    double frequency_mul;
+    double decay;
+    double time;
+    double clamp_min;
+    double clamp_max;
+    double noise_min;
+    double noise_max;
+    double matrix[16];
+};
+
+// Each path: the full evaluation of n points (xyz interleaved) and the bare kernel.
+void Noise_batch_scalar(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
+void Noise_batch_sse2(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
+void Noise_batch_avx2(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
+
+void Noise_step_4D_batch_scalar(const std::uint8_t* perm, const double* x, const double* y, const double* z,
+                                const double* w, double* out, std::size_t n);
+void Noise_step_4D_batch_sse2(const std::uint8_t* perm, const double* x, const double* y, const double* z,
+                              const double* w, double* out, std::size_t n);
+void Noise_step_4D_batch_avx2(const std::uint8_t* perm, const double* x, const double* y, const double* z,
+                              const double* w, double* out, std::size_t n);
+
+}  // namespace noise_paths
+}  // namespace tq_xsi
+
+#endif

@@ -1,0 +1,295 @@
+// The deformation as the host evaluates it: every point moved along its normal by
+// noise x weight x Displacement, checked to the last bit against the noise evaluator.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "loaded_plugin.h"
+
+namespace vorrel_test {
+namespace {
+
+// The noise value at a sample point.
+double NoiseAt(const tq_xsi::tq_cPerlin_noise& noise, const CVector3& sample) {
+    tq_xsi::tq_sVec3<double> point;
+    point = sample;
+    return noise.Noise(point);
+}
+
+CVector3 Plus(const CVector3& a, const CVector3& b) {
+    return CVector3(a.GetX() + b.GetX(), a.GetY() + b.GetY(), a.GetZ() + b.GetZ());
+}
+
+// Every point displaced, the noise sampled at the point plus offset, with the weight of
+// its index.
+Points Expected(const Points& points, const Points& normals, const NoiseSettings& settings,
+                double displacement, const std::function<double(std::size_t)>& weight,
+                const CVector3& offset = CVector3()) {
+    const tq_xsi::tq_cPerlin_noise noise = EvaluatorFor(settings);
+    Points expected;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        expected.push_back(Displaced(points[i], normals[i], NoiseAt(noise, Plus(points[i], offset)),
+                                     weight(i), displacement));
+    return expected;
+}
+
+double Full(std::size_t) { return 1.0; }
+
+class DeformUpdate : public LoadedPlugin {
+protected:
+    XSI::X3DObject DeformedMesh(const Points& points = SamplePoints()) {
+        const XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", points, {{0, 1, 2, 3}});
+        EXPECT_TRUE(host.SetNormals(mesh, SampleNormals()));
+        EXPECT_EQ(Apply({mesh}).GetCount(), 1);
+        return mesh;
+    }
+};
+
+struct SettingsCase {
+    const char* name;
+    NoiseSettings noise;
+    double displacement;
+    bool swim;
+};
+
+NoiseSettings Varied() {
+    NoiseSettings s;
+    s.frequency = 3.7;
+    s.frequency_mul = 2.5;
+    s.decay = 0.625;
+    s.complexity = 5;
+    s.time = 17.25;
+    s.noise_min = -1.0;
+    s.noise_max = 1.0;
+    s.clamp_min = -0.75;
+    s.clamp_max = 0.5;
+    return s;
+}
+
+class DeformWithSettings : public DeformUpdate, public ::testing::WithParamInterface<SettingsCase> {};
+
+TEST_P(DeformWithSettings, MovesEveryPointAlongItsNormalByTheNoise) {
+    const SettingsCase& c = GetParam();
+    const XSI::X3DObject mesh = DeformedMesh();
+    XSI::Property settings = Settings(mesh);
+    PutNoiseSettings(settings, c.noise);
+    settings.PutParameterValue(L"Displacement", c.displacement);
+    settings.PutParameterValue(L"Swim", c.swim);
+
+    ExpectSameBits(Evaluated(mesh), Expected(SamplePoints(), SampleNormals(), c.noise, c.displacement, Full));
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DeformWithSettings,
+    ::testing::Values(SettingsCase{"defaults", NoiseSettings(), 1.0, false},
+                      SettingsCase{"negative_displacement", NoiseSettings(), -2.5, false},
+                      SettingsCase{"varied_noise", Varied(), 4.0, false},
+                      SettingsCase{"swim_at_identity", Varied(), 4.0, true}),
+    CaseName());
+
+TEST_F(DeformUpdate, ZeroDisplacementWritesThePositionsBackUnchanged) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    Settings(mesh).PutParameterValue(L"Displacement", 0.0);
+    ExpectSameBits(Evaluated(mesh), SamplePoints());
+}
+
+TEST_F(DeformUpdate, NegativeNoiseMovesAgainstTheNormal) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    NoiseSettings below_zero;
+    below_zero.noise_min = -1.0;
+    below_zero.noise_max = -0.5;
+    below_zero.clamp_min = -1.0;
+    XSI::Property settings = Settings(mesh);
+    PutNoiseSettings(settings, below_zero);
+
+    const Points moved = Evaluated(mesh);
+    ExpectSameBits(moved, Expected(SamplePoints(), SampleNormals(), below_zero, 1.0, Full));
+    // Point 0's normal is +y.
+    EXPECT_LT(moved[0].GetY(), SamplePoints()[0].GetY());
+}
+
+// Swimming samples the noise in world space, so the pattern stays put while the object
+// moves through it; without swimming the pattern travels with the object.
+TEST_F(DeformUpdate, SwimKeepsThePatternFixedInWorldSpace) {
+    const CVector3 offset(5.0, -7.0, 11.5);
+    const XSI::X3DObject mesh = DeformedMesh();
+    XSI::MATH::CTransformation moved;
+    moved.SetTranslationFromValues(offset.GetX(), offset.GetY(), offset.GetZ());
+    host.SetLocalTransform(mesh, moved);
+    XSI::Property settings = Settings(mesh);
+    const NoiseSettings noise = Varied();
+    PutNoiseSettings(settings, noise);
+
+    const Points in_object_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full);
+    const Points in_world_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full, offset);
+    ASSERT_NE(in_object_space[0], in_world_space[0]);
+
+    ExpectSameBits(Evaluated(mesh), in_object_space);
+    settings.PutParameterValue(L"Swim", true);
+    ExpectSameBits(Evaluated(mesh), in_world_space);
+}
+
+TEST_F(DeformUpdate, MuteLeavesTheOutputUnwritten) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    Settings(mesh).PutParameterValue(L"Mute", true);
+    const long updates = host.UpdateCount();
+    ExpectSameBits(Evaluated(mesh), SamplePoints());
+    EXPECT_GT(host.UpdateCount(), updates);
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+TEST_F(DeformUpdate, EmptyGeometryStaysEmpty) {
+    const XSI::X3DObject mesh = host.AddPolygonMesh(L"empty", {}, {});
+    ASSERT_EQ(Apply({mesh}).GetCount(), 1);
+    const long updates = host.UpdateCount();
+    EXPECT_TRUE(Evaluated(mesh).empty());
+    EXPECT_GT(host.UpdateCount(), updates);
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+TEST_F(DeformUpdate, AFailedWriteIsLoggedAndReturned) {
+    const XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", SamplePoints(), {{0, 1, 2, 3}});
+    const XSI::CRefArray operators = Apply({mesh});
+    ASSERT_EQ(operators.GetCount(), 1);
+    host.ClearLogAndJournal();
+    host.SetPositionWriteFailure(true);
+
+    Evaluated(mesh);
+    const std::wstring message = std::wstring(XSI::SIObject(operators[0]).GetFullName().GetWideString()) +
+                                 L" -> " + mesh.GetActivePrimitive().GetFullName().GetWideString() +
+                                 L" -> error.";
+    ASSERT_EQ(host.Log().size(), 1u);
+    EXPECT_EQ(host.Log()[0].text, message);
+    EXPECT_EQ(host.Log()[0].severity, 8);
+    EXPECT_FALSE(host.Errors().empty());
+}
+
+// Surface decay applies to NURBS surfaces only; the other kinds move fully.
+struct KindCase {
+    const char* name;
+    XSI::X3DObject (*add)(standin::Host&);
+};
+
+XSI::X3DObject AddMesh(standin::Host& host) {
+    return host.AddPolygonMesh(L"mesh", SamplePoints(), {{0, 1, 2, 3}});
+}
+XSI::X3DObject AddCurves(standin::Host& host) {
+    standin::CurveDesc curve;
+    curve.points = SamplePoints();
+    return host.AddCurveList(L"curves", {curve});
+}
+XSI::X3DObject AddCloud(standin::Host& host) { return host.AddPointCloud(L"cloud", SamplePoints()); }
+
+class DecayOnOtherKinds : public DeformUpdate, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(DecayOnOtherKinds, IsIgnored) {
+    const XSI::X3DObject object = GetParam().add(host);
+    ASSERT_TRUE(host.SetNormals(object, SampleNormals()));
+    ASSERT_EQ(Apply({object}).GetCount(), 1);
+    Settings(object).PutParameterValue(L"Surface_decay", 1);
+    ExpectSameBits(Evaluated(object), Expected(SamplePoints(), SampleNormals(), NoiseSettings(), 1.0, Full));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DecayOnOtherKinds,
+                         ::testing::Values(KindCase{"mesh", AddMesh}, KindCase{"curves", AddCurves},
+                                           KindCase{"cloud", AddCloud}),
+                         CaseName());
+
+// A surface of two points per row and twelve rows; fourteen V knots make n = 10.
+class SurfaceDecay : public DeformUpdate {
+protected:
+    static constexpr long c_count_u = 2;
+    static constexpr long c_rows = 12;
+
+    static Points GridPoints() {
+        Points points;
+        for (long v = 0; v < c_rows; ++v)
+            for (long u = 0; u < c_count_u; ++u) points.emplace_back(0.1 + 1.3 * u, 0.2 + 0.7 * v, 0.05 * u * v);
+        return points;
+    }
+    static Points GridNormals() { return Points(c_count_u * c_rows, CVector3(0.0, 0.25, 1.0)); }
+
+    XSI::X3DObject DeformedSurface(long knots_v) {
+        standin::SurfaceDesc surface;
+        surface.points = GridPoints();
+        surface.countU = c_count_u;
+        surface.countV = c_rows;
+        surface.degreeU = 1;
+        surface.degreeV = 3;
+        surface.knotsU = {0.0, 1.0};
+        for (long k = 0; k < knots_v; ++k) surface.knotsV.push_back(static_cast<double>(k));
+        const XSI::X3DObject object = host.AddNurbsSurfaceMesh(L"surface", {surface});
+        EXPECT_TRUE(host.SetNormals(object, GridNormals()));
+        EXPECT_EQ(Apply({object}).GetCount(), 1);
+        return object;
+    }
+};
+
+struct DecayRow {
+    long row;
+    double v, v_inverse;
+};
+
+const DecayRow c_decay_rows[] = {{0, 0.0, 1.0}, {1, 0.0, 1.0},  {2, 0.2, 0.9},  {5, 0.5, 0.6},
+                                 {9, 0.9, 0.2}, {10, 1.0, 0.0}, {11, 1.0, 0.0}};
+
+struct DecayCase {
+    int mode;
+    bool inverse;
+};
+
+class SurfaceDecayModes : public SurfaceDecay, public ::testing::WithParamInterface<DecayCase> {};
+
+TEST_P(SurfaceDecayModes, FadesAlongVAsTheTableSays) {
+    const DecayCase& c = GetParam();
+    const XSI::X3DObject surface = DeformedSurface(14);
+    Settings(surface).PutParameterValue(L"Surface_decay", c.mode);
+
+    const Points moved = Evaluated(surface);
+    for (const DecayRow& r : c_decay_rows) {
+        SCOPED_TRACE("row " + std::to_string(r.row));
+        const double weight = c.inverse ? r.v_inverse : r.v;
+        const Points expected =
+            Expected(GridPoints(), GridNormals(), NoiseSettings(), 1.0, [&](std::size_t) { return weight; });
+        const Points row_moved(moved.begin() + r.row * c_count_u, moved.begin() + (r.row + 1) * c_count_u);
+        const Points row_expected(expected.begin() + r.row * c_count_u,
+                                  expected.begin() + (r.row + 1) * c_count_u);
+        ExpectSameBits(row_moved, row_expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SurfaceDecayModes,
+                         ::testing::Values(DecayCase{1, false}, DecayCase{2, true}, DecayCase{3, false}));
+
+TEST_F(SurfaceDecay, NoneMovesEveryRowFully) {
+    const XSI::X3DObject surface = DeformedSurface(14);
+    ExpectSameBits(Evaluated(surface), Expected(GridPoints(), GridNormals(), NoiseSettings(), 1.0, Full));
+}
+
+// With n <= 0 no row lies between the still and the full ones: the weights' own tests
+// decide every row, and nothing is divided by n.
+struct ShortKnotsCase {
+    long knots_v;
+    int mode;
+    double rows_0_and_1, later_rows;
+};
+
+class SurfaceDecayShortKnots : public SurfaceDecay, public ::testing::WithParamInterface<ShortKnotsCase> {};
+
+TEST_P(SurfaceDecayShortKnots, GivesOnlyStillOrFullRows) {
+    const ShortKnotsCase& c = GetParam();
+    const XSI::X3DObject surface = DeformedSurface(c.knots_v);
+    Settings(surface).PutParameterValue(L"Surface_decay", c.mode);
+    const auto weight = [&](std::size_t i) {
+        return static_cast<long>(i) / c_count_u <= 1 ? c.rows_0_and_1 : c.later_rows;
+    };
+    ExpectSameBits(Evaluated(surface), Expected(GridPoints(), GridNormals(), NoiseSettings(), 1.0, weight));
+}
+
+INSTANTIATE_TEST_SUITE_P(Spans, SurfaceDecayShortKnots,
+                         ::testing::Values(ShortKnotsCase{4, 1, 1.0, 1.0}, ShortKnotsCase{4, 2, 1.0, 0.0},
+                                           ShortKnotsCase{3, 1, 1.0, 1.0}, ShortKnotsCase{3, 2, 1.0, 0.0}));
+
+}  // namespace
+}  // namespace vorrel_test

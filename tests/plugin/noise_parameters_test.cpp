@@ -1,0 +1,182 @@
+// Reading the settings property's noise parameters into an evaluator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "loaded_plugin.h"
+#include "tq_perlin_noise.h"
+
+namespace vorrel_test {
+namespace {
+
+using tq_xsi::tq_cPerlin_noise;
+
+const double c_degree = 0.01745329238474369;  // pi / 180 in single precision, widened
+
+class NoiseParameters : public LoadedPlugin {
+protected:
+    void SetUp() override {
+        LoadedPlugin::SetUp();
+        owner = host.AddObject(L"holder", L"null");
+        property = owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
+        ASSERT_TRUE(property.IsValid());
+    }
+    tq_cPerlin_noise Read(bool current = true, float frame = 0.0f) {
+        tq_cPerlin_noise noise;
+        noise.GetParameters(property, current, frame);
+        return noise;
+    }
+    XSI::X3DObject owner;
+    XSI::Property property;
+};
+
+// The inverse of scale, then rotation (radians, in the given order), then translation.
+tq_xsi::tq_sMat4<double> InverseOf(const CVector3& scaling, const CVector3& radians, int order,
+                                   const CVector3& position) {
+    XSI::MATH::CTransformation transform;
+    transform.SetScalingFromValues(scaling.GetX(), scaling.GetY(), scaling.GetZ());
+    transform.SetRotationFromXYZAnglesValues(radians.GetX(), radians.GetY(), radians.GetZ(),
+                                             static_cast<XSI::MATH::CRotation::RotationOrder>(order));
+    transform.SetTranslationFromValues(position.GetX(), position.GetY(), position.GetZ());
+    XSI::MATH::CMatrix4 matrix = transform.GetMatrix4();
+    matrix.InvertInPlace();
+    tq_xsi::tq_sMat4<double> copy;
+    copy = matrix;
+    return copy;
+}
+
+bool SameMatrix(const tq_xsi::tq_sMat4<double>& a, const tq_xsi::tq_sMat4<double>& b) {
+    return std::memcmp(a.m, b.m, sizeof a.m) == 0;
+}
+
+void ExpectSameFields(const tq_cPerlin_noise& a, const tq_cPerlin_noise& b) {
+    EXPECT_EQ(a.active, b.active);
+    EXPECT_EQ(a.type, b.type);
+    EXPECT_EQ(a.complexity, b.complexity);
+    EXPECT_EQ(a.frequency, b.frequency);
+    EXPECT_EQ(a.frequency_mul, b.frequency_mul);
+    EXPECT_EQ(a.decay, b.decay);
+    EXPECT_EQ(a.time, b.time);
+    EXPECT_EQ(a.clamp_min, b.clamp_min);
+    EXPECT_EQ(a.clamp_max, b.clamp_max);
+    EXPECT_EQ(a.noise_min, b.noise_min);
+    EXPECT_EQ(a.noise_max, b.noise_max);
+    EXPECT_TRUE(SameMatrix(a.matrix, b.matrix));
+    EXPECT_EQ(std::memcmp(a.perm, b.perm, sizeof a.perm), 0);
+}
+
+TEST_F(NoiseParameters, DefaultsConfigureTheEvaluator) {
+    const tq_cPerlin_noise noise = Read();
+    EXPECT_TRUE(noise.active);
+    EXPECT_EQ(noise.type, 0);
+    EXPECT_EQ(noise.complexity, 3);
+    EXPECT_EQ(noise.frequency, 0.256);
+    EXPECT_EQ(noise.frequency_mul, 2.0);
+    EXPECT_EQ(noise.decay, 0.5);
+    EXPECT_EQ(noise.time, 0.0);
+    EXPECT_EQ(noise.noise_min, 0.0);
+    EXPECT_EQ(noise.noise_max, 1.0);
+    EXPECT_EQ(noise.clamp_min, 0.0);
+    EXPECT_EQ(noise.clamp_max, 1.0);
+    EXPECT_TRUE(SameMatrix(noise.matrix, tq_xsi::tq_sMat4<double>()));
+
+    tq_xsi::tq_sVec3<double> point;
+    point.x = 1;
+    point.y = 2;
+    point.z = 3;
+    EXPECT_NEAR(noise.Noise(point), 0.426597504407, 1e-12);
+}
+
+TEST_F(NoiseParameters, FrequencyIsScaledIntoLatticeUnits) {
+    property.PutParameterValue(L"Perlin_frequency", 2.5);
+    EXPECT_DOUBLE_EQ(Read().frequency, 0.64);
+}
+
+struct TransformCase {
+    const char* name;
+    CVector3 scaling, degrees;
+    int order;
+    CVector3 position;
+};
+
+class NoiseTransform : public NoiseParameters, public ::testing::WithParamInterface<TransformCase> {};
+
+TEST_P(NoiseTransform, MatrixIsTheInverseWithSinglePrecisionDegrees) {
+    const TransformCase& c = GetParam();
+    const wchar_t* const names[9] = {L"Perlin_sclx", L"Perlin_scly", L"Perlin_sclz",
+                                     L"Perlin_rotx", L"Perlin_roty", L"Perlin_rotz",
+                                     L"Perlin_posx", L"Perlin_posy", L"Perlin_posz"};
+    const CVector3 vectors[3] = {c.scaling, c.degrees, c.position};
+    for (int v = 0; v < 3; ++v) {
+        property.PutParameterValue(names[3 * v], vectors[v].GetX());
+        property.PutParameterValue(names[3 * v + 1], vectors[v].GetY());
+        property.PutParameterValue(names[3 * v + 2], vectors[v].GetZ());
+    }
+    property.PutParameterValue(L"Perlin_rot_order", c.order);
+
+    const CVector3 radians(c.degrees.GetX() * c_degree, c.degrees.GetY() * c_degree,
+                           c.degrees.GetZ() * c_degree);
+    EXPECT_TRUE(SameMatrix(Read().matrix, InverseOf(c.scaling, radians, c.order, c.position)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoiseTransform,
+    ::testing::Values(
+        TransformCase{"position", CVector3(1, 1, 1), CVector3(0, 0, 0), 0, CVector3(10, 0, 0)},
+        TransformCase{"scale", CVector3(2, 1, 1), CVector3(0, 0, 0), 0, CVector3(0, 0, 0)},
+        TransformCase{"rotz90", CVector3(1, 1, 1), CVector3(0, 0, 90), 0, CVector3(0, 0, 0)},
+        TransformCase{"yzx", CVector3(1, 2, 0.5), CVector3(30, 45, 60), 3, CVector3(1, -2, 3)},
+        TransformCase{"scripted7", CVector3(1, 1, 1), CVector3(30, 45, 60), 7, CVector3(0, 0, 0)}),
+    CaseName());
+
+TEST_F(NoiseParameters, PositionAndScaleGiveTheDocumentedMatrices) {
+    property.PutParameterValue(L"Perlin_posx", 10.0);
+    tq_xsi::tq_sMat4<double> moved;
+    moved[12] = -10.0;
+    EXPECT_TRUE(SameMatrix(Read().matrix, moved));
+
+    property.PutParameterValue(L"Perlin_posx", 0.0);
+    property.PutParameterValue(L"Perlin_sclx", 2.0);
+    tq_xsi::tq_sMat4<double> scaled;
+    scaled[0] = 0.5;
+    EXPECT_TRUE(SameMatrix(Read().matrix, scaled));
+}
+
+// What the rotation cases above rest on: the single-precision factor and the order
+// reach the host's transformation and change the matrix.
+TEST(NoiseTransformInputs, DegreeFactorAndOrderChangeTheMatrix) {
+    EXPECT_EQ(90 * c_degree, 1.5707963146269321);
+    const CVector3 one(1, 1, 1), zero(0, 0, 0);
+    EXPECT_FALSE(SameMatrix(InverseOf(one, CVector3(0, 0, 90 * c_degree), 0, zero),
+                            InverseOf(one, CVector3(0, 0, std::acos(-1.0) / 2), 0, zero)));
+    const CVector3 angles(30 * c_degree, 45 * c_degree, 60 * c_degree);
+    EXPECT_FALSE(SameMatrix(InverseOf(one, angles, 3, zero), InverseOf(one, angles, 0, zero)));
+}
+
+TEST_F(NoiseParameters, CurrentTimeIgnoresTheFrame) {
+    property.PutParameterValue(L"Perlin_time", 12.5);
+    property.PutParameterValue(L"Perlin_rotx", 33.0);
+    ExpectSameFields(Read(true, 0.0f), Read(true, 250.0f));
+}
+
+TEST_F(NoiseParameters, ReadingTwiceGivesTheSameEvaluator) {
+    property.PutParameterValue(L"Perlin_decay", 0.75);
+    property.PutParameterValue(L"Perlin_roty", -20.0);
+    ExpectSameFields(Read(), Read());
+}
+
+TEST_F(NoiseParameters, ASingularTransformLeavesAFiniteMatrix) {
+    property.PutParameterValue(L"Perlin_sclx", 0.0);
+    const tq_cPerlin_noise noise = Read();
+    for (int i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(noise.matrix[i])) << i;
+    tq_xsi::tq_sVec3<double> point;
+    point.x = 3;
+    point.y = -4;
+    point.z = 5;
+    const double value = noise.Noise(point);
+    EXPECT_TRUE(value >= 0.0 && value <= 1.0) << value;
+}
+
+}  // namespace
+}  // namespace vorrel_test

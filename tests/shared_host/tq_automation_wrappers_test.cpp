@@ -1,0 +1,231 @@
+// The automation and SDK-object wrappers against real stand-in scenes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "standin.h"
+#include "tq_commands.h"
+#include "tq_string.h"
+
+namespace {
+
+using XSI::CRef;
+using XSI::CValue;
+
+std::vector<XSI::MATH::CVector3> square_points() {
+    return {XSI::MATH::CVector3(0, 0, 0), XSI::MATH::CVector3(1, 0, 0),
+            XSI::MATH::CVector3(1, 1, 0), XSI::MATH::CVector3(0, 1, 0)};
+}
+
+std::vector<std::wstring> full_names(const XSI::CRefArray& refs) {
+    std::vector<std::wstring> names;
+    for (long i = 0; i < refs.GetCount(); ++i) names.push_back(refs[i].GetAsText().GetWideString());
+    return names;
+}
+
+class AutomationWrapperTest : public ::testing::Test {
+protected:
+    standin::Host host;
+    XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", square_points(), {{0, 1, 2, 3}});
+
+    XSI::X3DObject add_primitive(const wchar_t* type, const wchar_t* name) {
+        XSI::X3DObject object;
+        host.Root().AddPrimitive(type, name, object);
+        return object;
+    }
+};
+
+// --- FindObjectsByMarkingAndCapabilities -----------------------------------------------------
+
+TEST_F(AutomationWrapperTest, FindsTheParametersOfEveryJoinedMarking) {
+    const XSI::X3DObject ball = add_primitive(L"Sphere", L"ball");
+    const XSI::X3DObject tube = add_primitive(L"Cylinder", L"tube");
+    XSI::CRefArray primitives;
+    primitives.Add(ball.GetActivePrimitive().GetRef());
+    primitives.Add(tube.GetActivePrimitive().GetRef());
+
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> markings;
+        std::vector<std::wstring> found;
+    };
+    const Case cases[] = {
+        {"one marking, no comma", {L"Height"}, {L"tube.cylinder.Height"}},
+        {"two markings joined by one comma",
+         {L"Height", L"Radius"},
+         {L"ball.sphere.Radius", L"tube.cylinder.Radius", L"tube.cylinder.Height"}},
+        {"three markings", {L"Length", L"Height", L"Radius"},
+         {L"ball.sphere.Radius", L"tube.cylinder.Radius", L"tube.cylinder.Height"}},
+        {"no parameter of that name", {L"ULength"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XSI::CValueArray markings;
+        for (const std::wstring& m : c.markings) markings.Add(CValue(m.c_str()));
+        const XSI::CParameterRefArray found =
+            tq_xsi::FindObjectsByMarkingAndCapabilities(primitives, markings);
+        EXPECT_EQ(full_names(found), c.found);
+    }
+}
+
+TEST_F(AutomationWrapperTest, EmptyObjectsOrMarkingsGiveAnEmptyResult) {
+    const XSI::X3DObject ball = add_primitive(L"Sphere", L"ball");
+    XSI::CRefArray objects;
+    objects.Add(ball.GetActivePrimitive().GetRef());
+    XSI::CValueArray markings;
+    markings.Add(CValue(L"Radius"));
+    XSI::CRefArray no_objects;
+    XSI::CValueArray no_markings;
+
+    EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(no_objects, markings).GetCount(), 0);
+    EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(objects, no_markings).GetCount(), 0);
+    EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(no_objects, no_markings).GetCount(), 0);
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+// --- GetIndicesFromSubComponent --------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, IndicesOfASubComponentInItsOrder) {
+    const std::vector<std::vector<long>> cases = {{2, 0, 3}, {1}, {}};
+    for (const std::vector<long>& indices : cases) {
+        CValue sub_component(host.PointSubComponent(mesh, indices));
+        const XSI::CLongArray found = tq_xsi::GetIndicesFromSubComponent(sub_component);
+        std::vector<long> got;
+        for (long i = 0; i < found.GetCount(); ++i) got.push_back(found[i]);
+        EXPECT_EQ(got, indices);
+    }
+}
+
+// --- GetOperators ------------------------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, OperatorsOfTheConstructionHistoryTopFirst) {
+    host.RegisterItem({standin::RegisteredItem::Operator, L"test_push", 0});
+    EXPECT_EQ(tq_xsi::GetOperators(mesh).GetCount(), 0);
+
+    XSI::CRefArray first, second;
+    tq_xsi::ApplyOp(L"test_push", L"mesh", CValue(), XSI::siPersistentOperation, first, CValue());
+    tq_xsi::ApplyOp(L"test_push", L"mesh", CValue(), XSI::siPersistentOperation, second, CValue());
+    ASSERT_EQ(first.GetCount(), 1);
+    ASSERT_EQ(second.GetCount(), 1);
+
+    const XSI::CRefArray operators = tq_xsi::GetOperators(mesh);
+    ASSERT_EQ(operators.GetCount(), 2);
+    EXPECT_TRUE(operators[0] == second[0]);
+    EXPECT_TRUE(operators[1] == first[0]);
+}
+
+// --- tq_GetSelectionList -------------------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, SelectionListGivesSubComponentsInPlaceOfTheirEntries) {
+    const XSI::X3DObject ball = add_primitive(L"Sphere", L"ball");
+    const CRef points = host.PointSubComponent(mesh, {0, 3});
+    ASSERT_TRUE(points.IsValid());
+
+    struct Case {
+        const char* name;
+        std::vector<CRef> selected;
+    };
+    const Case cases[] = {
+        {"nothing selected", {}},
+        {"objects only", {ball.GetRef(), mesh.GetRef()}},
+        {"a sub-component between objects", {ball.GetRef(), points, mesh.GetRef()}},
+        {"a sub-component alone", {points}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.Select(c.selected);
+        const XSI::CValueArray list = tq_xsi::tq_GetSelectionList();
+        ASSERT_EQ(list.GetCount(), static_cast<long>(c.selected.size()));
+        for (long i = 0; i < list.GetCount(); ++i) {
+            EXPECT_EQ(list[i].GetType(), CValue::siRef);
+            EXPECT_TRUE(static_cast<CRef>(list[i]) == c.selected[static_cast<std::size_t>(i)])
+                << tq_xsi::cs2s(list[i].GetAsText());
+        }
+    }
+}
+
+// --- tq_Get_Environment_Variable ---------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, EnvironmentVariableThatIsSet) {
+    const char* path = std::getenv("PATH");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(tq_xsi::cs2s(tq_xsi::tq_Get_Environment_Variable(L"PATH")), path);
+}
+
+TEST_F(AutomationWrapperTest, EnvironmentVariableThatIsNotSetIsEmptyNotAnError) {
+    ASSERT_EQ(std::getenv("VORREL_TEST_NEVER_SET_7F3A"), nullptr);
+    EXPECT_TRUE(tq_xsi::tq_Get_Environment_Variable(L"VORREL_TEST_NEVER_SET_7F3A").IsEmpty());
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+// --- GetX3DObjectFromSubComponent --------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, ObjectOfASubComponentDropsExactlyFiveCharacters) {
+    // "a" is what a six-character cut of "ab.pnts" would name, "ab." a four-character one.
+    const XSI::X3DObject a = host.AddPolygonMesh(L"a", square_points(), {{0, 1, 2, 3}});
+    const XSI::X3DObject ab = host.AddPolygonMesh(L"ab", square_points(), {{0, 1, 2, 3}});
+    for (const XSI::X3DObject& object : {a, ab, mesh}) {
+        SCOPED_TRACE(tq_xsi::cs2s(object.GetFullName()));
+        XSI::SubComponent sub_component(host.PointSubComponent(object, {0}));
+        ASSERT_TRUE(sub_component.IsValid());
+        const XSI::X3DObject found = tq_xsi::GetX3DObjectFromSubComponent(sub_component);
+        EXPECT_TRUE(found.GetRef() == object.GetRef()) << tq_xsi::cs2s(found.GetFullName());
+    }
+}
+
+TEST_F(AutomationWrapperTest, SubComponentWithoutANestedNameGivesNoObject) {
+    XSI::SubComponent nothing;
+    EXPECT_FALSE(tq_xsi::GetX3DObjectFromSubComponent(nothing).IsValid());
+}
+
+// --- tq_AddImplicit ------------------------------------------------------------------------------
+
+TEST_F(AutomationWrapperTest, AddImplicitSizesMakesDisplayLocalAndColoursIt) {
+    struct Case {
+        const wchar_t* type;
+        const wchar_t* object_type;
+        // Each size parameter of the primitive with the value it must end with.
+        std::vector<std::pair<std::wstring, double>> sizes;
+    };
+    const float size = 2.5f;
+    const Case cases[] = {
+        {L"Sphere", L"sphere", {{L"Radius", 2.5}}},
+        {L"Cube", L"cube", {{L"Length", 2.5}}},
+        // Neither a sphere nor a cube: its own defaults stay.
+        {L"Cylinder", L"cylinder", {{L"Radius", 1.0}, {L"Height", 4.0}}},
+    };
+    long colour = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(tq_xsi::ws2s(c.type));
+        ++colour;
+        host.ClearLogAndJournal();
+        const std::wstring name = std::wstring(L"implicit_") + c.object_type;
+        const XSI::X3DObject object = tq_xsi::tq_AddImplicit(name.c_str(), c.type, colour, size);
+        ASSERT_TRUE(object.IsValid());
+        EXPECT_EQ(std::wstring(object.GetName().GetWideString()), name);
+        EXPECT_EQ(std::wstring(object.GetType().GetWideString()), c.object_type);
+        EXPECT_TRUE(object.GetParent() == host.Root().GetRef());
+
+        const XSI::Primitive primitive = object.GetActivePrimitive();
+        for (const auto& [parameter, value] : c.sizes)
+            EXPECT_EQ(static_cast<double>(primitive.GetParameterValue(parameter.c_str())), value)
+                << tq_xsi::ws2s(parameter);
+
+        // Made local with branch propagation, then coloured.
+        const XSI::Property display = object.GetProperties().GetItem(L"display");
+        ASSERT_EQ(host.Journal().size(), 1u);
+        EXPECT_EQ(host.Journal()[0].command, L"SIMakeLocal");
+        ASSERT_EQ(host.Journal()[0].args.GetCount(), 2);
+        EXPECT_TRUE(static_cast<CRef>(host.Journal()[0].args[0]) == display.GetRef());
+        EXPECT_TRUE(host.Journal()[0].args[1] == CValue(2L));
+        EXPECT_EQ(static_cast<long>(display.GetParameterValue(L"wirecol")), colour);
+
+        // The colour went on the object's own copy, not on the display the others share.
+        const XSI::Property shared = mesh.GetProperties().GetItem(L"display");
+        EXPECT_EQ(static_cast<long>(shared.GetParameterValue(L"wirecol")), 0);
+    }
+}
+
+}  // namespace

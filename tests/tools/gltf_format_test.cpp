@@ -1,0 +1,255 @@
+// The glTF reader and its writer: .gltf with data: URIs or files beside it, and .glb.
+#include "gltf_format.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "file_io.h"
+#include "mesh_error.h"
+#include "scratch_folder.h"
+
+namespace vorrel::mesh {
+namespace {
+
+using ::testing::HasSubstr;
+using Json = nlohmann::ordered_json;
+
+std::string Base64(const std::string& data) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < data.size(); i += 3) {
+        std::uint32_t t = static_cast<unsigned char>(data[i]) << 16;
+        if (i + 1 < data.size()) t |= static_cast<unsigned char>(data[i + 1]) << 8;
+        if (i + 2 < data.size()) t |= static_cast<unsigned char>(data[i + 2]);
+        out += digits[(t >> 18) & 63];
+        out += digits[(t >> 12) & 63];
+        out += i + 1 < data.size() ? digits[(t >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? digits[t & 63] : '=';
+    }
+    return out;
+}
+
+template <class T>
+void Put(std::string& s, T v) {
+    s.append(reinterpret_cast<const char*>(&v), sizeof v);  // the test machine is little-endian
+}
+
+// One triangle: positions, normals, 16-bit indices and texture coordinates, each in its
+// own bufferView of one 104-byte buffer.
+std::string TriangleBuffer() {
+    std::string b;
+    const float positions[] = {0, 0, 0, 1, 0, 0, 0, 2, 0};
+    const float normals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1};
+    for (float f : positions) Put(b, f);
+    for (float f : normals) Put(b, f);
+    for (std::uint16_t i : {0, 1, 2, 0}) Put(b, i);  // the last one pads
+    for (float f : {0.f, 0.f, 1.f, 0.f, 0.f, 1.f}) Put(b, f);
+    return b;
+}
+
+Json TriangleJson(const std::string& buffer_uri, std::size_t buffer_length) {
+    Json j = {{"asset", {{"version", "2.0"}}},
+              {"extras", {{"note", "kept"}}},
+              {"scene", 0},
+              {"scenes", {{{"nodes", {0}}}}},
+              {"nodes", {{{"mesh", 0}, {"name", "root"}, {"children", {1}}}, {{"name", "leaf"}}}},
+              {"meshes",
+               {{{"name", "tri"},
+                 {"primitives",
+                  {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"TEXCOORD_0", 3}}}, {"indices", 2}, {"mode", 4}}}}}}},
+              {"accessors",
+               {{{"bufferView", 0}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"},
+                 {"min", {0, 0, 0}}, {"max", {1, 2, 0}}},
+                {{"bufferView", 1}, {"componentType", 5126}, {"count", 3}, {"type", "VEC3"}},
+                {{"bufferView", 2}, {"componentType", 5123}, {"count", 3}, {"type", "SCALAR"}},
+                {{"bufferView", 3}, {"componentType", 5126}, {"count", 3}, {"type", "VEC2"}}}},
+              {"bufferViews",
+               {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 36}},
+                {{"buffer", 0}, {"byteOffset", 36}, {"byteLength", 36}},
+                {{"buffer", 0}, {"byteOffset", 72}, {"byteLength", 6}},
+                {{"buffer", 0}, {"byteOffset", 80}, {"byteLength", 24}}}},
+              {"buffers", {{{"byteLength", buffer_length}}}}};
+    if (!buffer_uri.empty()) j["buffers"][0]["uri"] = buffer_uri;
+    return j;
+}
+
+std::string EmbeddedGltf(const Json& j) { return j.dump(); }
+
+Json WithDataUri(Json j, const std::string& buffer) {
+    j["buffers"][0]["uri"] = "data:application/octet-stream;base64," + Base64(buffer);
+    j["buffers"][0]["byteLength"] = buffer.size();
+    return j;
+}
+
+std::string Glb(const Json& j, std::string bin) {
+    std::string json = j.dump();
+    while (json.size() % 4) json += ' ';
+    while (bin.size() % 4) bin += '\0';
+    std::string out;
+    Put<std::uint32_t>(out, 0x46546C67);
+    Put<std::uint32_t>(out, 2);
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
+    Put<std::uint32_t>(out, 0x4E4F534A);
+    out += json;
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
+    Put<std::uint32_t>(out, 0x004E4942);
+    return out + bin;
+}
+
+struct Variant {
+    const char* name;
+    bool binary;
+};
+
+class GltfVariant : public ::testing::TestWithParam<Variant> {
+protected:
+    std::string Input() const {
+        const std::string buffer = TriangleBuffer();
+        return GetParam().binary ? Glb(TriangleJson("", buffer.size()), buffer)
+                                 : EmbeddedGltf(WithDataUri(TriangleJson("", 0), buffer));
+    }
+    std::unique_ptr<MeshDocument> Parse(const std::string& bytes) const {
+        return ParseGltf(bytes, GetParam().binary ? "t.glb" : "t.gltf", GetParam().binary);
+    }
+};
+
+TEST_P(GltfVariant, ReadsTheTriangle) {
+    const auto doc = Parse(Input());
+    ASSERT_EQ(doc->Objects().size(), 1u);
+    const MeshObject& o = doc->Objects()[0];
+    EXPECT_EQ(o.name, "tri");
+    EXPECT_EQ(o.kind, GeometryKind::PolygonMesh);
+    EXPECT_EQ(o.positions[1], (Point{1, 0, 0}));
+    EXPECT_EQ(o.normals[2], (Point{0, 0, 1}));
+    EXPECT_EQ(o.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}}));
+}
+
+TEST_P(GltfVariant, WritesPositionsAndBoundsAndKeepsTheRest) {
+    const auto doc = Parse(Input());
+    const std::vector<Point> moved = {{0.1, -3, 0}, {1, 0, 5}, {0, 2, 0}};
+    const auto files = doc->Encode(GetParam().binary ? "o.glb" : "o.gltf", {moved});
+    ASSERT_EQ(files.size(), 1u);
+    const auto again = Parse(files[0].bytes);
+    const MeshObject& o = again->Objects()[0];
+    EXPECT_EQ(o.positions[0], (Point{static_cast<double>(0.1f), -3, 0}));
+    EXPECT_EQ(o.positions[1], (Point{1, 0, 5}));
+    EXPECT_EQ(o.normals, doc->Objects()[0].normals);
+    EXPECT_EQ(o.polygons, doc->Objects()[0].polygons);
+
+    Json written;
+    if (GetParam().binary) {
+        std::uint32_t json_length;
+        std::memcpy(&json_length, files[0].bytes.data() + 12, 4);
+        written = Json::parse(files[0].bytes.substr(20, json_length));
+        // Everything after the positions in the BIN chunk is unchanged.
+        const std::string input = Input();
+        EXPECT_EQ(files[0].bytes.substr(files[0].bytes.size() - 68), input.substr(input.size() - 68));
+    } else {
+        written = Json::parse(files[0].bytes);
+    }
+    EXPECT_EQ(written["accessors"][0]["min"], Json::parse("[0.0, -3.0, 0.0]"));
+    EXPECT_EQ(written["accessors"][0]["max"], Json::parse("[1.0, 2.0, 5.0]"));
+    EXPECT_EQ(written["extras"]["note"], "kept");
+    EXPECT_EQ(written["nodes"], TriangleJson("", 0)["nodes"]);
+    EXPECT_EQ(written["accessors"][3], TriangleJson("", 0)["accessors"][3]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, GltfVariant, ::testing::Values(Variant{"gltf", false}, Variant{"glb", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(GltfFormat, ExternalBufferIsWrittenBesideTheOutputAndOtherFilesStayReachable) {
+    const ScratchFolder scratch;
+    const auto in = scratch.Path() / "in";
+    const auto out = scratch.Path() / "out";
+    std::filesystem::create_directories(in);
+    std::filesystem::create_directories(out);
+    const std::string buffer = TriangleBuffer();
+    Json j = TriangleJson("tri.bin", buffer.size());
+    j["images"] = {{{"uri", "tex.png"}}};
+    const std::string text = j.dump(1);
+    WriteFilesAtomically({{in / "tri.gltf", text}, {in / "tri.bin", buffer}});
+
+    const auto doc = ParseGltf(text, in / "tri.gltf", false);
+    const auto files = doc->Encode(out / "moved.gltf", {{{0, 0, 1}, {1, 0, 1}, {0, 2, 1}}});
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[1].path, out / "moved.bin");
+    const Json written = Json::parse(files[0].bytes);
+    EXPECT_EQ(written["buffers"][0]["uri"], "moved.bin");
+    EXPECT_EQ(written["images"][0]["uri"], "../in/tex.png");
+    EXPECT_EQ(files[1].bytes.substr(36), buffer.substr(36));
+
+    WriteFilesAtomically(files);
+    const auto again = ParseGltf(files[0].bytes, out / "moved.gltf", false);
+    EXPECT_EQ(again->Objects()[0].positions[2], (Point{0, 2, 1}));
+    EXPECT_EQ(ReadWholeFile(in / "tri.bin"), buffer);  // the input is untouched
+}
+
+TEST(GltfFormat, EveryTruncatedGlbIsAnError) {
+    const std::string buffer = TriangleBuffer();
+    const std::string whole = Glb(TriangleJson("", buffer.size()), buffer);
+    for (std::size_t n = 0; n + 1 < whole.size(); n += 3)
+        EXPECT_THROW(ParseGltf(whole.substr(0, n), "cut.glb", true), MeshError) << n << " bytes";
+}
+
+struct ErrorCase {
+    const char* name;
+    std::function<void(Json&, std::string&)> damage;
+    const char* message;
+};
+
+class GltfError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(GltfError, NamesFileAndFault) {
+    std::string buffer = TriangleBuffer();
+    Json j = TriangleJson("", 0);
+    GetParam().damage(j, buffer);
+    const std::string text = j.contains("buffers") && !j["buffers"][0].contains("uri")
+                                 ? WithDataUri(j, buffer).dump()
+                                 : j.dump();
+    try {
+        ParseGltf(text, "bad.gltf", false);
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("bad.gltf: "));
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GltfError,
+    ::testing::ValuesIn(std::vector<ErrorCase>{
+        {"IndexOutOfRange", [](Json&, std::string& b) { b[74] = 9; }, "index 1 is 9, out of range (3 points)"},
+        {"NaN", [](Json&, std::string& b) { const float n = NAN; std::memcpy(&b[16], &n, 4); },
+         "element 1 (byte 12 of buffer 0): a coordinate is not finite"},
+        {"Infinity", [](Json&, std::string& b) { const float n = -INFINITY; std::memcpy(&b[0], &n, 4); }, "not finite"},
+        {"CountBeyondView", [](Json& j, std::string&) { j["accessors"][0]["count"] = 1000000; },
+         "holds 1000000 elements, more than its bufferView's 36 bytes"},
+        {"ViewBeyondBuffer", [](Json& j, std::string&) { j["bufferViews"][1]["byteLength"] = 4000; }, "bufferView 1"},
+        {"MissingAccessor", [](Json& j, std::string&) { j["meshes"][0]["primitives"][0]["attributes"]["POSITION"] = 42; },
+         "accessor"},
+        {"IntegerPositions", [](Json& j, std::string&) { j["accessors"][0]["componentType"] = 5123; },
+         "three unnormalised floats"},
+        {"ShortNormals", [](Json& j, std::string&) { j["accessors"][1]["count"] = 2; }, "NORMAL has 2 elements"},
+        {"CyclicNodes", [](Json& j, std::string&) { j["nodes"][1]["children"] = {0}; }, "node"},
+        {"SelfParent", [](Json& j, std::string&) { j["nodes"][1]["children"] = {1}; }, "node 1"},
+        {"WrongBufferLength", [](Json& j, std::string& b) { j["buffers"][0]["uri"] = "data:application/octet-stream;base64," + Base64(b); j["buffers"][0]["byteLength"] = 4096; },
+         "glTF"},
+        {"NoPositions", [](Json& j, std::string&) { j["meshes"][0]["primitives"][0]["attributes"].erase("POSITION"); },
+         "no mesh primitive has a POSITION attribute"},
+        {"DeepNesting",
+         [](Json& j, std::string&) {
+             Json deep = Json::array();
+             for (int i = 0; i < 300; ++i) deep = Json::array({deep});
+             j["extras"] = deep;
+         },
+         "nested more than 256 levels deep"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace vorrel::mesh

@@ -1,0 +1,143 @@
+// The OBJ reader and its lossless writer.
+#include "obj_format.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "mesh_error.h"
+
+namespace vorrel::mesh {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::vector<std::vector<Point>> PositionsOf(const MeshDocument& d) {
+    std::vector<std::vector<Point>> all;
+    for (const MeshObject& o : d.Objects()) all.push_back(o.positions);
+    return all;
+}
+
+struct KindCase {
+    const char* name;
+    const char* text;
+    GeometryKind kind;
+    std::size_t points, polygons, curves, normals;
+};
+
+class ObjKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(ObjKind, ReadsKindAndCounts) {
+    const KindCase& c = GetParam();
+    const auto doc = ParseObj(c.text, "t.obj");
+    ASSERT_EQ(doc->Objects().size(), 1u);
+    const MeshObject& o = doc->Objects()[0];
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(o.positions.size(), c.points);
+    EXPECT_EQ(o.polygons.size(), c.polygons);
+    EXPECT_EQ(o.curves.size(), c.curves);
+    EXPECT_EQ(o.normals.size(), c.normals);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObjKind,
+    ::testing::ValuesIn(std::vector<KindCase>{
+        {"Quad", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", GeometryKind::PolygonMesh, 4, 1, 0, 0},
+        {"RelativeAndSlashes", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nf -3/1 -2/1 -1/1\n", GeometryKind::PolygonMesh, 3, 1, 0, 0},
+        {"ConsistentNormals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", GeometryKind::PolygonMesh, 3, 1, 0, 3},
+        // A point with two different corner normals: the file has no per-point normals.
+        {"SplitNormals",
+         "v 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\nvn 0 0 1\nvn 0 1 0\nf 1//1 2//1 3//1\nf 2//2 4//2 3//2\n",
+         GeometryKind::PolygonMesh, 4, 2, 0, 0},
+        {"LinesOnly", "v 0 0 0\nv 1 0 0\nv 2 0 0\nl 1 2 3\nl 3 1\n", GeometryKind::CurveList, 3, 0, 2, 0},
+        {"PointsOnly", "# cloud\nv 0 0 0\nv 1 2 3\n", GeometryKind::PointCloud, 2, 0, 0, 0},
+        {"PointElements", "v 0 0 0\nv 1 2 3\np 1 2\n", GeometryKind::PointCloud, 2, 0, 0, 0},
+        {"CrlfBomAndWeight", "\xEF\xBB\xBFv 0 0 0 1\r\nv 1 0 0 1\r\nv 0 1 0 1\r\nf 1 2 3\r\n", GeometryKind::PolygonMesh, 3, 1, 0, 0},
+        {"ForwardReference", "f 1 2 3\nv 0 0 0\nv 1 0 0\nv 0 1 0\n", GeometryKind::PolygonMesh, 3, 1, 0, 0},
+        {"LargeFace",  // more corners than fit in a byte
+         [] {
+             static std::string s;
+             std::string f = "f";
+             for (int i = 1; i <= 300; ++i) {
+                 s += "v " + std::to_string(i) + " 0 0\n";
+                 f += " " + std::to_string(i);
+             }
+             s += f + "\n";
+             return s.c_str();
+         }(),
+         GeometryKind::PolygonMesh, 300, 1, 0, 0},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ObjFormat, KeepsFaceCornersInOrder) {
+    const auto doc = ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 4 -3 2/1 3\nvt 0 0\n", "t.obj");
+    EXPECT_EQ(doc->Objects()[0].polygons[0], (std::vector<std::uint32_t>{3, 1, 1, 2}));
+}
+
+TEST(ObjFormat, WritesBackUnmovedPointsByteForByte) {
+    const std::string text =
+        "# comment  with  spaces\r\nmtllib x.mtl\no thing\nv  0.1   -2e-3 +3.50 1.0\nv 1 0 0\nvt 0.5 0.5\n"
+        "vn 0 0 1\ng g1\nusemtl m\ns 1\nf 1/1/1 2/1/1 1/1/1\n\n# end without newline";
+    const auto doc = ParseObj(text, "t.obj");
+    const auto files = doc->Encode("out.obj", PositionsOf(*doc));
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].bytes, text);
+}
+
+TEST(ObjFormat, RewritesOnlyChangedCoordinates) {
+    const std::string text = "v 0.1 0.2 0.3 # first\nvn 0 0 1\nv\t1\t2\t3\nf 1 2 1\n";
+    const auto doc = ParseObj(text, "t.obj");
+    auto positions = PositionsOf(*doc);
+    positions[0][0].y = 0.25;
+    positions[0][1] = Point{-1.0, 2.0, 1e-300};
+    const auto files = doc->Encode("out.obj", positions);
+    EXPECT_EQ(files[0].bytes, "v 0.1 0.25 0.3 # first\nvn 0 0 1\nv\t-1\t2\t1e-300\nf 1 2 1\n");
+    const auto again = ParseObj(files[0].bytes, "out.obj");
+    EXPECT_EQ(again->Objects()[0].positions[1].z, 1e-300);
+}
+
+TEST(ObjFormat, RefusesNonFiniteOutput) {
+    const auto doc = ParseObj("v 0 0 0\n", "t.obj");
+    EXPECT_THROW(doc->Encode("out.obj", {{Point{NAN, 0, 0}}}), MeshError);
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+class ObjError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ObjError, NamesFileLineAndFault) {
+    try {
+        ParseObj(GetParam().text, "bad.obj");
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ObjError,
+    ::testing::ValuesIn(std::vector<ErrorCase>{
+        {"ZeroIndex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "bad.obj:4: vertex index 0"},
+        {"IndexPastEnd", "v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 4\n", "bad.obj:5: vertex index 4 is out of range (the file has 3)"},
+        {"HugeIndex", "v 0 0 0\nf 1 1 99999999999999999999\n", "bad.obj:2: '99999999999999999999' is not a vertex index"},
+        {"NegativeBeforeStart", "v 0 0 0\nv 1 0 0\nf 1 2 -3\n", "bad.obj:3: vertex index -3 reaches before the first vertex"},
+        {"NormalOutOfRange", "v 0 0 0\nvn 0 0 1\nf 1//2 1//1 1//1\n", "bad.obj:3: normal index 2 is out of range"},
+        {"TexcoordOutOfRange", "v 0 0 0\nf 1/1 1/1 1/1\n", "bad.obj:2: texture coordinate index 1 is out of range"},
+        {"NaN", "v 0 0 0\nv nan 0 0\n", "bad.obj:2: a vertex has a coordinate that is not finite"},
+        {"Infinity", "v 0 0 0\nv 0 -inf 0\n", "bad.obj:2: a vertex has a coordinate that is not finite"},
+        {"Overflow", "v 0 0 1e400\n", "bad.obj:1: a vertex has a coordinate that is not finite"},
+        {"NotANumber", "v 0 zero 0\n", "bad.obj:1: 'zero' is not a number"},
+        {"TwoCoordinates", "v 0 0\n", "bad.obj:1: a vertex needs 3 coordinates"},
+        {"TwoCornerFace", "v 0 0 0\nv 1 0 0\nf 1 2\n", "bad.obj:3: a face needs at least 3 corners, this one has 2"},
+        {"OnePointLine", "v 0 0 0\nl 1\n", "bad.obj:2: a line needs at least 2 points"},
+        {"NoVertices", "# nothing\nf 1 2 3\n", "bad.obj: no vertices"},
+        {"Utf16", std::string("\xFF\xFEv\0 \0", 6), "bad.obj:1: UTF-16 text is not supported"},
+        {"ZeroByte", std::string("v 0 0 0\n\0", 9), "bad.obj: byte 8: a zero byte"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace vorrel::mesh

@@ -1,0 +1,194 @@
+// The PLY reader and its writer, over the three encodings.
+#include "ply_format.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "mesh_error.h"
+
+namespace vorrel::mesh {
+namespace {
+
+using ::testing::HasSubstr;
+
+enum class Encoding { Ascii, Little, Big };
+
+// Appends values in a binary encoding.
+class Bytes {
+public:
+    explicit Bytes(Encoding e) : m_big(e == Encoding::Big) {}
+    template <class T>
+    Bytes& Put(T value) {
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        if (m_big) std::reverse(raw, raw + sizeof(T));  // the test machine is little-endian
+        m_text.append(reinterpret_cast<const char*>(raw), sizeof(T));
+        return *this;
+    }
+    const std::string& Text() const { return m_text; }
+
+private:
+    bool m_big;
+    std::string m_text;
+};
+
+const char* FormatName(Encoding e) {
+    return e == Encoding::Ascii ? "ascii" : e == Encoding::Little ? "binary_little_endian" : "binary_big_endian";
+}
+
+// Three vertices with a colour and normals, one triangle with a flag, one edge: the
+// faces come first, as is legal.
+std::string Fixture(Encoding e) {
+    std::string text = std::string("ply\nformat ") + FormatName(e) +
+                       " 1.0\ncomment made by a test\nelement face 1\nproperty list uchar int vertex_indices\n"
+                       "property int flags\nelement vertex 3\nproperty float x\nproperty double y\nproperty float z\n"
+                       "property uchar red\nproperty float nx\nproperty float ny\nproperty float nz\n"
+                       "element edge 1\nproperty int vertex1\nproperty int vertex2\nend_header\n";
+    if (e == Encoding::Ascii)
+        return text + "3 0 1 2 7\n0.5 -1.25 2 255 0 0 1\n1 0.1 0 10 0 1 0\n0 1 3.0e1 0 1 0 0\n0 2\n";
+    Bytes b(e);
+    b.Put<std::uint8_t>(3).Put<std::int32_t>(0).Put<std::int32_t>(1).Put<std::int32_t>(2).Put<std::int32_t>(7);
+    const float xs[] = {0.5f, 1.0f, 0.0f}, zs[] = {2.0f, 0.0f, 30.0f};
+    const double ys[] = {-1.25, 0.1, 1.0};
+    const std::uint8_t reds[] = {255, 10, 0};
+    const float normals[3][3] = {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}};
+    for (int i = 0; i < 3; ++i) {
+        b.Put(xs[i]).Put(ys[i]).Put(zs[i]).Put(reds[i]);
+        for (float n : normals[i]) b.Put(n);
+    }
+    b.Put<std::int32_t>(0).Put<std::int32_t>(2);
+    return text + b.Text();
+}
+
+class PlyEncoding : public ::testing::TestWithParam<Encoding> {};
+
+TEST_P(PlyEncoding, ReadsPositionsNormalsAndFaces) {
+    const auto doc = ParsePly(Fixture(GetParam()), "t.ply");
+    const MeshObject& o = doc->Objects().at(0);
+    EXPECT_EQ(o.kind, GeometryKind::PolygonMesh);
+    ASSERT_EQ(o.positions.size(), 3u);
+    EXPECT_EQ(o.positions[0], (Point{0.5, -1.25, 2.0}));
+    EXPECT_EQ(o.positions[1], (Point{1.0, 0.1, 0.0}));  // y is a double: exactly 0.1
+    EXPECT_EQ(o.positions[2], (Point{0.0, 1.0, 30.0}));
+    ASSERT_EQ(o.normals.size(), 3u);
+    EXPECT_EQ(o.normals[2], (Point{1, 0, 0}));
+    EXPECT_EQ(o.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}}));
+}
+
+TEST_P(PlyEncoding, UnmovedPointsGiveTheSameBytes) {
+    const std::string input = Fixture(GetParam());
+    const auto doc = ParsePly(input, "t.ply");
+    EXPECT_EQ(doc->Encode("o.ply", {doc->Objects()[0].positions})[0].bytes, input);
+}
+
+TEST_P(PlyEncoding, WritesNewPositionsInTheirTypesAndKeepsEverythingElse) {
+    const std::string input = Fixture(GetParam());
+    const auto doc = ParsePly(input, "t.ply");
+    std::vector<Point> moved = doc->Objects()[0].positions;
+    moved[1] = Point{0.1, 0.2, -4.5};  // x is a float: 0.1 becomes the nearest float
+    const std::string output = doc->Encode("o.ply", {moved})[0].bytes;
+    const auto again = ParsePly(output, "o.ply");
+    const MeshObject& o = again->Objects()[0];
+    EXPECT_EQ(o.positions[1], (Point{static_cast<double>(0.1f), 0.2, -4.5}));
+    EXPECT_EQ(o.positions[0], doc->Objects()[0].positions[0]);
+    EXPECT_EQ(o.normals, doc->Objects()[0].normals);
+    EXPECT_EQ(o.polygons, doc->Objects()[0].polygons);
+    // The header and every byte outside the coordinates are as they were.
+    const std::size_t header = input.find("end_header\n") + 11;
+    EXPECT_EQ(output.substr(0, header), input.substr(0, header));
+    if (GetParam() != Encoding::Ascii) {
+        ASSERT_EQ(output.size(), input.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < input.size(); ++i) differing += input[i] != output[i];
+        EXPECT_GT(differing, 0u);
+        EXPECT_EQ(output.substr(output.size() - 8), input.substr(input.size() - 8));  // the edge
+    } else {
+        EXPECT_THAT(output, HasSubstr("\n0.1 0.2 -4.5 10 0 1 0\n"));
+        EXPECT_THAT(output, HasSubstr("\n0 1 3.0e1 0 1 0 0\n0 2\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, PlyEncoding, ::testing::Values(Encoding::Ascii, Encoding::Little, Encoding::Big),
+                         [](const auto& row) { return std::string(FormatName(row.param)); });
+
+TEST(PlyFormat, WithoutFacesIsAPointCloud) {
+    const auto doc = ParsePly("ply\r\nformat ascii 1.0\r\nelement vertex 2\r\nproperty double x\r\nproperty double y\r\n"
+                              "property double z\r\nend_header\r\n1 2 3\r\n4 5 6\r\n",
+                              "t.ply");
+    EXPECT_EQ(doc->Objects()[0].kind, GeometryKind::PointCloud);
+    EXPECT_EQ(doc->Objects()[0].positions[1], (Point{4, 5, 6}));
+    EXPECT_TRUE(doc->Objects()[0].normals.empty());
+}
+
+TEST(PlyFormat, EveryTruncatedBinaryFileIsAnError) {
+    const std::string whole = Fixture(Encoding::Little);
+    for (std::size_t n = 0; n + 1 < whole.size(); ++n)
+        EXPECT_THROW(ParsePly(whole.substr(0, n), "cut.ply"), MeshError) << n << " bytes";
+}
+
+struct ErrorCase {
+    const char* name;
+    std::string text;
+    const char* message;
+};
+
+class PlyError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(PlyError, NamesFilePlaceAndFault) {
+    try {
+        ParsePly(GetParam().text, "bad.ply");
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(GetParam().message));
+    }
+}
+
+std::string AsciiTriangle(const std::string& vertices, const std::string& faces, const char* count = "3") {
+    return std::string("ply\nformat ascii 1.0\nelement vertex ") + count +
+           "\nproperty float x\nproperty float y\nproperty float z\nelement face 1\n"
+           "property list uchar int vertex_indices\nend_header\n" +
+           vertices + faces;
+}
+
+std::string BinaryVertices(const char* count, int actual) {
+    std::string text = std::string("ply\nformat binary_little_endian 1.0\nelement vertex ") + count +
+                       "\nproperty float x\nproperty float y\nproperty float z\nend_header\n";
+    Bytes b(Encoding::Little);
+    for (int i = 0; i < 3 * actual; ++i) b.Put(1.0f);
+    return text + b.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlyError,
+    ::testing::ValuesIn(std::vector<ErrorCase>{
+        {"NotPly", "plx\n", "bad.ply:1: not a PLY file"},
+        {"NoEndHeader", "ply\nformat ascii 1.0\nelement vertex 1\n", "the header has no end_header line"},
+        {"UnknownFormat", "ply\nformat utf8 1.0\nend_header\n", "bad.ply:2: unknown format 'utf8'"},
+        {"UnknownType", "ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n", "bad.ply:4: unknown property type"},
+        {"IntegerCoordinates", "ply\nformat ascii 1.0\nelement vertex 1\nproperty int x\nproperty int y\nproperty int z\nend_header\n1 2 3\n",
+         "bad.ply:3: vertex coordinate 'x' must be float or double"},
+        {"NoVertexElement", "ply\nformat ascii 1.0\nend_header\n", "bad.ply: no vertex element"},
+        {"BinaryCountBeyondFile", BinaryVertices("1000000000000", 2),
+         "bad.ply:3: element 'vertex' declares 1000000000000 records of at least 12 bytes, but only 24 bytes follow"},
+        {"AsciiCountBeyondFile", AsciiTriangle("0 0 0\n", "", "99999999"), "bad.ply:3: element 'vertex' declares 99999999 records"},
+        {"BinaryTruncatedRecord", BinaryVertices("2", 1) + "xx", "bad.ply:3: element 'vertex' declares 2 records of at least 12 bytes, but only 14 bytes follow"},
+        {"IndexPastEnd", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "3 0 1 3\n"),
+         "bad.ply:13: face 0 uses vertex 3, out of range (the file has 3 vertices)"},
+        {"NegativeIndex", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "3 0 -1 2\n"), "bad.ply:13: face 0 uses vertex -1"},
+        {"TwoCorners", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "2 0 1\n"), "bad.ply:13: face 0 has 2 corners"},
+        {"NaN", AsciiTriangle("0 0 0\n1 nan 0\n0 1 0\n", "3 0 1 2\n"), "bad.ply:11: vertex 1 has a coordinate that is not finite"},
+        {"Infinity", AsciiTriangle("0 0 0\n1 0 0\n0 1 inf\n", "3 0 1 2\n"), "bad.ply:12: vertex 2 has a coordinate that is not finite"},
+        {"NotANumber", AsciiTriangle("0 0 0\n1 0 x\n0 1 0\n", "3 0 1 2\n"), "bad.ply:11: 'x' is not a valid property value"},
+        {"AsciiTruncated", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "3 0 1\n"), "the file ends early"},
+        {"ListBeyondFile",
+         "ply\nformat binary_little_endian 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+         "element face 1\nproperty list uint int vertex_indices\nend_header\n" +
+             std::string(12, '\0') + std::string("\xff\xff\xff\x0f", 4),
+         "a list of 268435455 values runs past the end of the file"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+}  // namespace vorrel::mesh

@@ -1,0 +1,90 @@
+#include "file_io.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "mesh_error.h"
+
+namespace vorrel::mesh {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// A new file beside target that nobody else has: "x" opens exclusively, so two runs
+// writing into one folder never share a temporary.
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target, std::FILE** out) {
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = target;
+        candidate.replace_filename("." + target.filename().string() + ".tmp" +
+                                   std::to_string(random() % 1000000000u));
+        if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
+            *out = f;
+            return candidate;
+        }
+        if (errno != EEXIST) break;
+    }
+    Fail(target.string(), "cannot write: " + Reason());
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) Fail(path.string(), "is a folder, not a file");
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
+    if (!file) Fail(path.string(), "cannot open: " + Reason());
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+        bytes.append(buffer, n);
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(file.get())) Fail(path.string(), "cannot read: " + Reason());
+    return bytes;
+}
+
+void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
+    std::vector<std::filesystem::path> temporaries;
+    auto discard = [&temporaries] {
+        std::error_code ignored;
+        for (const auto& t : temporaries) std::filesystem::remove(t, ignored);
+    };
+    for (const EncodedFile& file : files) {
+        std::FILE* raw = nullptr;
+        std::filesystem::path temporary;
+        try {
+            temporary = CreateTemporaryBeside(file.path, &raw);
+        } catch (...) {
+            discard();
+            throw;
+        }
+        temporaries.push_back(temporary);
+        std::unique_ptr<std::FILE, FileCloser> out(raw);
+        const bool written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out.get()) == file.bytes.size() &&
+                             std::fflush(out.get()) == 0;
+        const std::string reason = Reason();
+        if (std::fclose(out.release()) != 0 || !written) {
+            discard();
+            Fail(file.path.string(), "cannot write: " + reason);
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(temporaries[i], files[i].path, ec);
+        if (ec) {
+            discard();
+            Fail(files[i].path.string(), "cannot write: " + ec.message());
+        }
+    }
+}
+
+}  // namespace vorrel::mesh

@@ -1,0 +1,471 @@
+#include "gltf_format.h"
+
+#include <tiny_gltf.h>
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "json_depth.h"
+#include "mesh_error.h"
+
+namespace vorrel::mesh {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::uint32_t kGlbMagic = 0x46546C67;  // "glTF"
+constexpr std::uint32_t kJsonChunk = 0x4E4F534A;
+constexpr std::uint32_t kBinChunk = 0x004E4942;
+// Real files nest a dozen levels; the parsers recurse once per level.
+constexpr std::size_t kMaxJsonDepth = 256;
+
+std::uint32_t ReadLittle32(const std::string& bytes, std::size_t offset) {
+    std::uint32_t v = 0;
+    for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[offset + static_cast<std::size_t>(k)]);
+    return v;
+}
+
+void AppendLittle32(std::string& out, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
+}
+
+float ReadFloat(const std::vector<unsigned char>& data, std::size_t offset) {
+    std::uint32_t bits = 0;
+    for (int k = 3; k >= 0; --k) bits = (bits << 8) | data[offset + static_cast<std::size_t>(k)];
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+
+void WriteFloat(std::vector<unsigned char>& data, std::size_t offset, float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, 4);
+    for (int k = 0; k < 4; ++k) data[offset + static_cast<std::size_t>(k)] = static_cast<unsigned char>(bits >> (8 * k));
+}
+
+struct Chunk {
+    std::uint32_t type;
+    std::size_t offset;  // of the chunk's data
+    std::size_t length;
+};
+
+// Where an accessor's elements are: buffer, first byte, stride.
+struct Span {
+    int buffer;
+    std::size_t first;
+    std::size_t stride;
+    std::size_t count;
+};
+
+// The library exports its encoder without declaring it in its header.
+std::string Base64(const std::vector<unsigned char>& data) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < data.size(); i += 3) {
+        const std::uint32_t a = data[i];
+        const std::uint32_t b = i + 1 < data.size() ? data[i + 1] : 0u;
+        const std::uint32_t c = i + 2 < data.size() ? data[i + 2] : 0u;
+        const std::uint32_t triple = (a << 16) | (b << 8) | c;
+        out += digits[(triple >> 18) & 63];
+        out += digits[(triple >> 12) & 63];
+        out += i + 1 < data.size() ? digits[(triple >> 6) & 63] : '=';
+        out += i + 2 < data.size() ? digits[triple & 63] : '=';
+    }
+    return out;
+}
+
+bool NoImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, int, int, const unsigned char*, int,
+                     void*) {
+    return true;  // pictures pass through untouched; only geometry is read
+}
+
+class GltfDocument : public MeshDocument {
+public:
+    GltfDocument(std::string bytes, std::filesystem::path path, bool binary)
+        : m_bytes(std::move(bytes)), m_path(std::move(path)), m_label(m_path.string()), m_binary(binary) {
+        const std::string json_text = m_binary ? ReadGlbContainer() : m_bytes;
+        const std::size_t deep = FindTooDeepNesting(json_text, kMaxJsonDepth);
+        if (deep != std::string::npos)
+            FailAtByte(m_label, (m_binary ? m_chunks[0].offset : 0) + deep,
+                       "JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
+        m_json = Json::parse(json_text, nullptr, false);
+        if (m_json.is_discarded() || !m_json.is_object()) Fail(m_label, "the glTF JSON is not a valid JSON object");
+        LoadModel();
+        CheckNodeTree();
+        ReadObjects();
+    }
+
+    std::vector<EncodedFile> Encode(const std::filesystem::path& output,
+                                    const std::vector<std::vector<Point>>& positions) const override {
+        if (positions.size() != m_objects.size()) Fail(output.string(), "internal error: wrong number of objects");
+        Json json = m_json;
+        std::map<int, std::vector<unsigned char>> changed;  // buffer index -> new bytes
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            const Span& span = m_spans[o];
+            if (positions[o].size() != span.count) Fail(output.string(), "internal error: wrong number of positions");
+            auto found = changed.find(span.buffer);
+            if (found == changed.end())
+                found = changed.emplace(span.buffer, m_model.buffers[static_cast<std::size_t>(span.buffer)].data).first;
+            std::vector<unsigned char>& data = found->second;
+            float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+            for (std::size_t i = 0; i < span.count; ++i) {
+                const Point& p = positions[o][i];
+                const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+                for (int c = 0; c < 3; ++c) {
+                    if (!std::isfinite(xyz[c]))
+                        Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
+                                                  " was moved to a position that single precision cannot hold");
+                    WriteFloat(data, span.first + i * span.stride + 4 * static_cast<std::size_t>(c), xyz[c]);
+                    low[c] = std::min(low[c], xyz[c]);
+                    high[c] = std::max(high[c], xyz[c]);
+                }
+            }
+            if (span.count > 0) {
+                Json& accessor = json["accessors"][m_accessors[o]];
+                accessor["min"] = Json::array({low[0], low[1], low[2]});
+                accessor["max"] = Json::array({high[0], high[1], high[2]});
+            }
+        }
+
+        std::vector<EncodedFile> files;
+        const std::filesystem::path out_folder = output.parent_path();
+        int external_changed = 0;
+        for (const auto& [index, data] : changed)
+            if (IsExternal(index)) ++external_changed;
+        if (json.contains("buffers"))
+            for (std::size_t b = 0; b < json["buffers"].size(); ++b) {
+                Json& buffer = json["buffers"][b];
+                const int index = static_cast<int>(b);
+                const auto found = changed.find(index);
+                if (found == changed.end()) {
+                    RebaseUri(buffer, out_folder);
+                } else if (IsExternal(index)) {
+                    std::string name = output.stem().string();
+                    if (external_changed > 1) name += "_" + std::to_string(b);
+                    name += ".bin";
+                    const std::filesystem::path bin = output.parent_path() / name;
+                    RefuseToOverwriteInput(bin);
+                    buffer["uri"] = name;
+                    files.push_back(EncodedFile{bin, std::string(found->second.begin(), found->second.end())});
+                } else if (buffer.contains("uri")) {
+                    const std::string uri = buffer["uri"].get<std::string>();
+                    buffer["uri"] = uri.substr(0, uri.find(',') + 1) + Base64(found->second);
+                }
+            }
+        if (json.contains("images"))
+            for (Json& image : json["images"]) RebaseUri(image, out_folder);
+
+        std::string main;
+        if (m_binary) {
+            main = EncodeGlb(json, changed);
+        } else {
+            main = json.dump(2) + "\n";
+        }
+        files.insert(files.begin(), EncodedFile{output, std::move(main)});
+        return files;
+    }
+
+private:
+    // --- reading ------------------------------------------------------------------------------
+    std::string ReadGlbContainer() {
+        if (m_bytes.size() < 20) FailAtByte(m_label, m_bytes.size(), "a .glb file needs at least 20 bytes");
+        if (ReadLittle32(m_bytes, 0) != kGlbMagic) FailAtByte(m_label, 0, "not a .glb file (no \"glTF\" magic)");
+        if (ReadLittle32(m_bytes, 4) != 2) FailAtByte(m_label, 4, "only glTF 2 binary files are supported");
+        const std::uint32_t length = ReadLittle32(m_bytes, 8);
+        if (length > m_bytes.size())
+            FailAtByte(m_label, 8, "the header says " + std::to_string(length) + " bytes, but the file has " +
+                                       std::to_string(m_bytes.size()));
+        std::size_t pos = 12;
+        while (pos < length) {
+            if (length - pos < 8) FailAtByte(m_label, pos, "a chunk header runs past the end of the file");
+            const std::uint32_t chunk_length = ReadLittle32(m_bytes, pos);
+            const std::uint32_t type = ReadLittle32(m_bytes, pos + 4);
+            if (chunk_length > length - pos - 8)
+                FailAtByte(m_label, pos, "a chunk of " + std::to_string(chunk_length) + " bytes runs past the end of the file");
+            m_chunks.push_back(Chunk{type, pos + 8, chunk_length});
+            pos += 8 + static_cast<std::size_t>(chunk_length);
+        }
+        if (m_chunks.empty() || m_chunks[0].type != kJsonChunk) FailAtByte(m_label, 12, "the first chunk is not JSON");
+        return m_bytes.substr(m_chunks[0].offset, m_chunks[0].length);
+    }
+
+    void LoadModel() {
+        tinygltf::TinyGLTF loader;
+        loader.SetImageLoader(NoImageDecoding, nullptr);
+        std::string error, warning;
+        const std::string folder = m_path.parent_path().string();
+        bool loaded = false;
+        try {
+            loaded = m_binary ? loader.LoadBinaryFromMemory(&m_model, &error, &warning,
+                                                            reinterpret_cast<const unsigned char*>(m_bytes.data()),
+                                                            static_cast<unsigned int>(m_bytes.size()), folder)
+                              : loader.LoadASCIIFromString(&m_model, &error, &warning, m_bytes.data(),
+                                                           static_cast<unsigned int>(m_bytes.size()), folder);
+        } catch (const std::exception& e) {
+            error = e.what();
+        }
+        if (!loaded) {
+            std::string first = error.substr(0, error.find('\n'));
+            if (first.empty()) first = "cannot be read";
+            Fail(m_label, "glTF: " + first);
+        }
+    }
+
+    [[noreturn]] void Bad(const std::string& what) const { Fail(m_label, what); }
+
+    // Nodes must form trees: every child exists and has one parent, and no node is its
+    // own ancestor. Other tools walk the hierarchy and would loop forever otherwise.
+    void CheckNodeTree() const {
+        const std::size_t count = m_model.nodes.size();
+        std::vector<int> parent(count, -1);
+        for (std::size_t n = 0; n < count; ++n)
+            for (int child : m_model.nodes[n].children) {
+                if (child < 0 || static_cast<std::size_t>(child) >= count)
+                    Bad("node " + std::to_string(n) + " has child " + std::to_string(child) + ", which does not exist");
+                if (parent[static_cast<std::size_t>(child)] >= 0 || static_cast<std::size_t>(child) == n)
+                    Bad("node " + std::to_string(child) + " has more than one parent or is its own child");
+                parent[static_cast<std::size_t>(child)] = static_cast<int>(n);
+            }
+        // With one parent each, a cycle is a chain of parents that never reaches a root.
+        std::vector<char> reaches_root(count, 0);
+        for (std::size_t start = 0; start < count; ++start) {
+            std::vector<std::size_t> chain;
+            std::size_t n = start;
+            while (!reaches_root[n] && parent[n] >= 0) {
+                chain.push_back(n);
+                if (chain.size() > count) Bad("node " + std::to_string(start) + " is its own ancestor");
+                n = static_cast<std::size_t>(parent[n]);
+            }
+            reaches_root[n] = 1;
+            for (std::size_t c : chain) reaches_root[c] = 1;
+        }
+    }
+
+    // Checks that an accessor's count elements of element_size bytes lie in its buffer.
+    Span Locate(int accessor_index, std::size_t element_size, const std::string& what) const {
+        const tinygltf::Accessor& a = m_model.accessors[static_cast<std::size_t>(accessor_index)];
+        if (a.sparse.isSparse) Bad(what + " is sparse, which is not supported");
+        if (a.bufferView < 0 || static_cast<std::size_t>(a.bufferView) >= m_model.bufferViews.size())
+            Bad(what + " has no valid bufferView");
+        const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(a.bufferView)];
+        if (view.buffer < 0 || static_cast<std::size_t>(view.buffer) >= m_model.buffers.size())
+            Bad("bufferView " + std::to_string(a.bufferView) + " has no valid buffer");
+        const std::size_t buffer_size = m_model.buffers[static_cast<std::size_t>(view.buffer)].data.size();
+        if (view.byteOffset > buffer_size || view.byteLength > buffer_size - view.byteOffset)
+            Bad("bufferView " + std::to_string(a.bufferView) + " (bytes " + std::to_string(view.byteOffset) + " to " +
+                std::to_string(view.byteOffset + view.byteLength) + ") runs past the end of buffer " +
+                std::to_string(view.buffer) + " (" + std::to_string(buffer_size) + " bytes)");
+        const std::size_t stride = view.byteStride != 0 ? view.byteStride : element_size;
+        if (stride < element_size) Bad(what + ": byteStride " + std::to_string(stride) + " is smaller than an element");
+        if (a.byteOffset > view.byteLength) Bad(what + ": byteOffset lies past the end of its bufferView");
+        const std::size_t room = view.byteLength - a.byteOffset;
+        if (a.count > 0 && (room < element_size || (a.count - 1) > (room - element_size) / stride))
+            Bad(what + " holds " + std::to_string(a.count) + " elements, more than its bufferView's " +
+                std::to_string(view.byteLength) + " bytes can hold");
+        return Span{view.buffer, view.byteOffset + a.byteOffset, stride, a.count};
+    }
+
+    int CheckedAccessor(int index, const std::string& what) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= m_model.accessors.size())
+            Bad(what + " names accessor " + std::to_string(index) + ", which does not exist");
+        return index;
+    }
+
+    std::vector<Point> ReadVec3(int accessor_index, const std::string& what, Span* span_out) const {
+        const tinygltf::Accessor& a = m_model.accessors[static_cast<std::size_t>(accessor_index)];
+        if (a.type != TINYGLTF_TYPE_VEC3 || a.componentType != TINYGLTF_COMPONENT_TYPE_FLOAT || a.normalized)
+            Bad(what + " must be three unnormalised floats per element");
+        const Span span = Locate(accessor_index, 12, what);
+        const std::vector<unsigned char>& data = m_model.buffers[static_cast<std::size_t>(span.buffer)].data;
+        std::vector<Point> points(span.count);
+        for (std::size_t i = 0; i < span.count; ++i) {
+            const std::size_t at = span.first + i * span.stride;
+            const float x = ReadFloat(data, at), y = ReadFloat(data, at + 4), z = ReadFloat(data, at + 8);
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z))
+                Bad(what + ", element " + std::to_string(i) + " (byte " + std::to_string(at) + " of buffer " +
+                    std::to_string(span.buffer) + "): a coordinate is not finite");
+            points[i] = Point{x, y, z};
+        }
+        if (span_out) *span_out = span;
+        return points;
+    }
+
+    std::vector<std::uint32_t> ReadIndices(const tinygltf::Primitive& primitive, std::size_t point_count,
+                                           const std::string& what) const {
+        std::vector<std::uint32_t> indices;
+        if (primitive.indices < 0) {
+            for (std::size_t i = 0; i < point_count; ++i) indices.push_back(static_cast<std::uint32_t>(i));
+            return indices;
+        }
+        const int index = CheckedAccessor(primitive.indices, what + " indices");
+        const tinygltf::Accessor& a = m_model.accessors[static_cast<std::size_t>(index)];
+        std::size_t size = 0;
+        switch (a.componentType) {
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: size = 1; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: size = 2; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: size = 4; break;
+            default: Bad(what + " indices must be unsigned bytes, shorts or ints");
+        }
+        if (a.type != TINYGLTF_TYPE_SCALAR) Bad(what + " indices must be scalars");
+        const Span span = Locate(index, size, what + " indices");
+        const std::vector<unsigned char>& data = m_model.buffers[static_cast<std::size_t>(span.buffer)].data;
+        for (std::size_t i = 0; i < span.count; ++i) {
+            std::uint32_t v = 0;
+            const std::size_t at = span.first + i * span.stride;
+            for (std::size_t k = size; k-- > 0;) v = (v << 8) | data[at + k];
+            if (v >= point_count)
+                Bad(what + " index " + std::to_string(i) + " is " + std::to_string(v) + ", out of range (" +
+                    std::to_string(point_count) + " points)");
+            indices.push_back(v);
+        }
+        return indices;
+    }
+
+    static void AddTopology(MeshObject& object, int mode, const std::vector<std::uint32_t>& idx) {
+        switch (mode) {
+            case TINYGLTF_MODE_TRIANGLES:
+                for (std::size_t i = 0; i + 2 < idx.size(); i += 3) object.polygons.push_back({idx[i], idx[i + 1], idx[i + 2]});
+                break;
+            case TINYGLTF_MODE_TRIANGLE_STRIP:
+                for (std::size_t i = 0; i + 2 < idx.size(); ++i)
+                    object.polygons.push_back(i % 2 == 0 ? std::vector<std::uint32_t>{idx[i], idx[i + 1], idx[i + 2]}
+                                                         : std::vector<std::uint32_t>{idx[i + 1], idx[i], idx[i + 2]});
+                break;
+            case TINYGLTF_MODE_TRIANGLE_FAN:
+                for (std::size_t i = 1; i + 1 < idx.size(); ++i) object.polygons.push_back({idx[0], idx[i], idx[i + 1]});
+                break;
+            case TINYGLTF_MODE_LINE:
+                for (std::size_t i = 0; i + 1 < idx.size(); i += 2) object.curves.push_back({idx[i], idx[i + 1]});
+                break;
+            case TINYGLTF_MODE_LINE_STRIP:
+            case TINYGLTF_MODE_LINE_LOOP:
+                if (idx.size() >= 2) {
+                    object.curves.push_back(idx);
+                    if (mode == TINYGLTF_MODE_LINE_LOOP) object.curves.back().push_back(idx[0]);
+                }
+                break;
+            default:  // points
+                break;
+        }
+    }
+
+    void ReadObjects() {
+        std::map<int, std::size_t> by_accessor;
+        for (std::size_t m = 0; m < m_model.meshes.size(); ++m) {
+            const tinygltf::Mesh& mesh = m_model.meshes[m];
+            for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
+                const tinygltf::Primitive& primitive = mesh.primitives[p];
+                const auto position = primitive.attributes.find("POSITION");
+                if (position == primitive.attributes.end()) continue;
+                const std::string what = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " POSITION";
+                const int accessor = CheckedAccessor(position->second, what);
+                auto found = by_accessor.find(accessor);
+                if (found == by_accessor.end()) {
+                    MeshObject object;
+                    object.name = mesh.name.empty() ? "mesh" + std::to_string(m) : mesh.name;
+                    if (p > 0) object.name += "_" + std::to_string(p);
+                    Span span{};
+                    object.positions = ReadVec3(accessor, what + " (accessor " + std::to_string(accessor) + ")", &span);
+                    const auto normal = primitive.attributes.find("NORMAL");
+                    if (normal != primitive.attributes.end()) {
+                        const std::string nwhat = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " NORMAL";
+                        object.normals = ReadVec3(CheckedAccessor(normal->second, nwhat), nwhat, nullptr);
+                        if (object.normals.size() != object.positions.size())
+                            Bad(nwhat + " has " + std::to_string(object.normals.size()) + " elements, POSITION has " +
+                                std::to_string(object.positions.size()));
+                    }
+                    found = by_accessor.emplace(accessor, m_objects.size()).first;
+                    m_objects.push_back(std::move(object));
+                    m_spans.push_back(span);
+                    m_accessors.push_back(accessor);
+                }
+                MeshObject& object = m_objects[found->second];
+                AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), what));
+            }
+        }
+        if (m_objects.empty()) Fail(m_label, "no mesh primitive has a POSITION attribute");
+        for (MeshObject& object : m_objects)
+            object.kind = !object.polygons.empty() ? GeometryKind::PolygonMesh
+                          : !object.curves.empty() ? GeometryKind::CurveList
+                                                   : GeometryKind::PointCloud;
+    }
+
+    // --- writing ------------------------------------------------------------------------------
+    bool IsExternal(int buffer) const {
+        const std::string& uri = m_model.buffers[static_cast<std::size_t>(buffer)].uri;
+        return !uri.empty() && !tinygltf::IsDataURI(uri);
+    }
+
+    // Keeps a relative file reference pointing at the same file from the output's folder.
+    void RebaseUri(Json& item, const std::filesystem::path& out_folder) const {
+        if (!item.contains("uri") || !item["uri"].is_string()) return;
+        const std::string uri = item["uri"].get<std::string>();
+        if (uri.empty() || tinygltf::IsDataURI(uri) || uri.find("://") != std::string::npos) return;
+        const std::filesystem::path original(uri);
+        if (original.is_absolute()) return;
+        std::error_code ec;
+        const std::filesystem::path in_folder = std::filesystem::absolute(m_path, ec).parent_path();
+        const std::filesystem::path to = std::filesystem::absolute(out_folder.empty() ? "." : out_folder, ec);
+        if (std::filesystem::weakly_canonical(in_folder, ec) == std::filesystem::weakly_canonical(to, ec)) return;
+        const std::filesystem::path rebased = std::filesystem::relative(in_folder / original, to, ec);
+        item["uri"] = (ec || rebased.empty() ? (in_folder / original) : rebased).generic_string();
+    }
+
+    void RefuseToOverwriteInput(const std::filesystem::path& bin) const {
+        std::error_code ec;
+        for (const tinygltf::Buffer& b : m_model.buffers) {
+            if (b.uri.empty() || tinygltf::IsDataURI(b.uri)) continue;
+            if (std::filesystem::equivalent(m_path.parent_path() / b.uri, bin, ec))
+                Fail(bin.string(), "would overwrite a buffer of the input file");
+        }
+    }
+
+    std::string EncodeGlb(const Json& json, const std::map<int, std::vector<unsigned char>>& changed) const {
+        std::string json_text = json.dump();
+        while (json_text.size() % 4 != 0) json_text += ' ';
+        std::string body;
+        AppendLittle32(body, static_cast<std::uint32_t>(json_text.size()));
+        AppendLittle32(body, kJsonChunk);
+        body += json_text;
+        bool first_bin = true;
+        for (std::size_t c = 1; c < m_chunks.size(); ++c) {
+            std::string data = m_bytes.substr(m_chunks[c].offset, m_chunks[c].length);
+            // The first BIN chunk is buffer 0 when that buffer has no URI.
+            const auto found = changed.find(0);
+            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !IsExternal(0) &&
+                m_model.buffers[0].uri.empty())
+                std::memcpy(&data[0], found->second.data(), std::min(found->second.size(), data.size()));
+            if (m_chunks[c].type == kBinChunk) first_bin = false;
+            AppendLittle32(body, static_cast<std::uint32_t>(data.size()));
+            AppendLittle32(body, m_chunks[c].type);
+            body += data;
+        }
+        std::string out;
+        AppendLittle32(out, kGlbMagic);
+        AppendLittle32(out, 2);
+        AppendLittle32(out, static_cast<std::uint32_t>(12 + body.size()));
+        return out + body;
+    }
+
+    std::string m_bytes;
+    std::filesystem::path m_path;
+    std::string m_label;
+    bool m_binary;
+    std::vector<Chunk> m_chunks;
+    Json m_json;
+    tinygltf::Model m_model;
+    std::vector<Span> m_spans;     // per object: where its positions are
+    std::vector<int> m_accessors;  // per object: its POSITION accessor
+};
+
+}  // namespace
+
+std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary) {
+    return std::make_unique<GltfDocument>(std::move(bytes), path, binary);
+}
+
+}  // namespace vorrel::mesh

@@ -1,0 +1,22 @@
+// glTF 2.0, as .gltf (with its buffers: files beside it or data: URIs) or .glb. Each
+// distinct POSITION accessor of a mesh primitive is one object; triangles make a
+// polygon mesh, lines a curve list, points a point cloud. Writing replaces the data of
+// the POSITION accessors and their min and max; every other node, accessor, buffer
+// and extension stays as it was.
+#ifndef VORREL_MESH_GLTF_FORMAT_H
+#define VORREL_MESH_GLTF_FORMAT_H
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "mesh_document.h"
+
+namespace vorrel::mesh {
+
+// path locates external buffers and names the file in messages; binary selects .glb.
+std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary);
+
+}  // namespace vorrel::mesh
+
+#endif

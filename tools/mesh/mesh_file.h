@@ -1,0 +1,24 @@
+// Reading a mesh file of any supported format, chosen by its extension.
+#ifndef VORREL_MESH_MESH_FILE_H
+#define VORREL_MESH_MESH_FILE_H
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "mesh_document.h"
+
+namespace vorrel::mesh {
+
+enum class Format { Obj, Ply, Gltf, Glb };
+
+// The format that the extension names (case-insensitively); MeshError naming the path
+// and the supported extensions otherwise.
+Format FormatOfPath(const std::filesystem::path& path);
+
+// MeshError with the file and the place for a missing, unreadable or malformed file.
+std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path);
+
+}  // namespace vorrel::mesh
+
+#endif

@@ -1,0 +1,20 @@
+// Wavefront OBJ. Faces make a polygon mesh, a file whose only elements are `l` lines
+// a curve list, and a file of points alone (`v`, perhaps `p`) a point cloud. Writing
+// changes only the coordinates of `v` lines whose value changed; every other byte of
+// the file is kept.
+#ifndef VORREL_MESH_OBJ_FORMAT_H
+#define VORREL_MESH_OBJ_FORMAT_H
+
+#include <memory>
+#include <string>
+
+#include "mesh_document.h"
+
+namespace vorrel::mesh {
+
+// label names the file in error messages.
+std::unique_ptr<MeshDocument> ParseObj(std::string bytes, const std::string& label);
+
+}  // namespace vorrel::mesh
+
+#endif

@@ -1,0 +1,488 @@
+#include "ply_format.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "mesh_error.h"
+#include "number_text.h"
+#include "text_lines.h"
+
+namespace vorrel::mesh {
+namespace {
+
+enum class Encoding { Ascii, LittleEndian, BigEndian };
+enum class Type { Int8, UInt8, Int16, UInt16, Int32, UInt32, Float32, Float64 };
+
+std::optional<Type> TypeNamed(std::string_view name) {
+    static const std::pair<std::string_view, Type> names[] = {
+        {"char", Type::Int8},     {"int8", Type::Int8},       {"uchar", Type::UInt8},    {"uint8", Type::UInt8},
+        {"short", Type::Int16},   {"int16", Type::Int16},     {"ushort", Type::UInt16},  {"uint16", Type::UInt16},
+        {"int", Type::Int32},     {"int32", Type::Int32},     {"uint", Type::UInt32},    {"uint32", Type::UInt32},
+        {"float", Type::Float32}, {"float32", Type::Float32}, {"double", Type::Float64}, {"float64", Type::Float64}};
+    for (const auto& [n, t] : names)
+        if (n == name) return t;
+    return std::nullopt;
+}
+
+std::size_t SizeOf(Type t) {
+    switch (t) {
+        case Type::Int8: case Type::UInt8: return 1;
+        case Type::Int16: case Type::UInt16: return 2;
+        case Type::Int32: case Type::UInt32: case Type::Float32: return 4;
+        case Type::Float64: return 8;
+    }
+    return 0;
+}
+
+bool IsFloat(Type t) { return t == Type::Float32 || t == Type::Float64; }
+
+struct Property {
+    std::string name;
+    Type type = Type::Float32;
+    bool list = false;
+    Type count_type = Type::UInt8;
+};
+
+struct Element {
+    std::string name;
+    std::uint64_t count = 0;
+    std::size_t header_line = 0;
+    std::vector<Property> properties;
+
+    // The fewest bytes (binary) one record can take.
+    std::size_t MinimumBinarySize() const {
+        std::size_t size = 0;
+        for (const Property& p : properties) size += p.list ? SizeOf(p.count_type) : SizeOf(p.type);
+        return size;
+    }
+};
+
+// Where one coordinate sits: byte offset, and for ASCII the length of its token.
+struct CoordinatePlace {
+    std::size_t offset;
+    std::size_t length;
+};
+
+class PlyDocument : public MeshDocument {
+public:
+    PlyDocument(std::string bytes, std::string label) : m_bytes(std::move(bytes)), m_label(std::move(label)) {
+        ParseHeader();
+        ParseBody();
+        BuildObject();
+    }
+
+    std::vector<EncodedFile> Encode(const std::filesystem::path& output,
+                                    const std::vector<std::vector<Point>>& positions) const override {
+        if (positions.size() != 1 || positions[0].size() != m_positions.size())
+            Fail(output.string(), "internal error: wrong number of positions to write");
+        std::string out;
+        if (m_encoding == Encoding::Ascii) {
+            out.reserve(m_bytes.size() + m_bytes.size() / 4);
+            std::size_t copied = 0;
+            for (std::size_t i = 0; i < m_positions.size(); ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const double now = Coordinate(positions[0][i], c, output, i);
+                    const double before = Coordinate(m_positions[i], c, output, i);
+                    // Unchanged values keep their text, so a file written back unmoved is the same file.
+                    if (std::memcmp(&now, &before, sizeof now) == 0) continue;
+                    const CoordinatePlace& place = m_places[3 * i + static_cast<std::size_t>(c)];
+                    out.append(m_bytes, copied, place.offset - copied);
+                    out += m_coordinate_types[c] == Type::Float32 ? ShortestText(static_cast<float>(now))
+                                                                   : ShortestText(now);
+                    copied = place.offset + place.length;
+                }
+            out.append(m_bytes, copied, std::string::npos);
+        } else {
+            out = m_bytes;
+            for (std::size_t i = 0; i < m_positions.size(); ++i)
+                for (int c = 0; c < 3; ++c)
+                    PutBinary(out, m_places[3 * i + static_cast<std::size_t>(c)].offset, m_coordinate_types[c],
+                              Coordinate(positions[0][i], c, output, i));
+        }
+        return {EncodedFile{output, std::move(out)}};
+    }
+
+private:
+    static double Component(const Point& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
+
+    static double Coordinate(const Point& p, int c, const std::filesystem::path& output, std::size_t i) {
+        const double v = Component(p, c);
+        if (!std::isfinite(v))
+            Fail(output.string(), "vertex " + std::to_string(i) + " was moved to a non-finite position");
+        return v;
+    }
+
+    void PutBinary(std::string& out, std::size_t offset, Type type, double value) const {
+        unsigned char raw[8];
+        std::size_t size;
+        if (type == Type::Float32) {
+            const float f = static_cast<float>(value);
+            std::memcpy(raw, &f, 4);
+            size = 4;
+        } else {
+            std::memcpy(raw, &value, 8);
+            size = 8;
+        }
+        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+            for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
+        std::memcpy(&out[offset], raw, size);
+    }
+
+    static bool HostIsLittleEndian() {
+        const std::uint16_t one = 1;
+        unsigned char first;
+        std::memcpy(&first, &one, 1);
+        return first == 1;
+    }
+
+    // --- header -------------------------------------------------------------------------------
+    void ParseHeader() {
+        if (m_bytes.compare(0, 4, "ply\n") != 0 && m_bytes.compare(0, 5, "ply\r\n") != 0)
+            FailAtLine(m_label, 1, "not a PLY file (it must start with the line \"ply\")");
+        std::size_t start = 0;
+        std::size_t number = 0;
+        bool have_format = false;
+        for (;;) {
+            const std::size_t end = m_bytes.find('\n', start);
+            ++number;
+            if (end == std::string::npos) FailAtLine(m_label, number, "the header has no end_header line");
+            std::string_view line(m_bytes.data() + start, end - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            start = end + 1;
+            if (number == 1) continue;
+            const std::vector<Token> t = SplitTokens(line, 0, '\0');
+            if (t.empty()) continue;
+            const std::string_view keyword = t[0].text;
+            if (keyword == "end_header") break;
+            if (keyword == "comment" || keyword == "obj_info") continue;
+            if (keyword == "format") {
+                if (t.size() != 3 || t[2].text != "1.0") FailAtLine(m_label, number, "expected \"format <encoding> 1.0\"");
+                if (t[1].text == "ascii") m_encoding = Encoding::Ascii;
+                else if (t[1].text == "binary_little_endian") m_encoding = Encoding::LittleEndian;
+                else if (t[1].text == "binary_big_endian") m_encoding = Encoding::BigEndian;
+                else FailAtLine(m_label, number, "unknown format '" + std::string(t[1].text) + "'");
+                have_format = true;
+            } else if (keyword == "element") {
+                const std::optional<std::int64_t> count = t.size() == 3 ? ParseInteger(t[2].text) : std::nullopt;
+                if (!count || *count < 0) FailAtLine(m_label, number, "expected \"element <name> <count>\"");
+                m_elements.push_back(Element{std::string(t[1].text), static_cast<std::uint64_t>(*count), number, {}});
+            } else if (keyword == "property") {
+                if (m_elements.empty()) FailAtLine(m_label, number, "a property before any element");
+                m_elements.back().properties.push_back(ReadProperty(t, number));
+            } else {
+                FailAtLine(m_label, number, "unknown header line '" + std::string(keyword) + "'");
+            }
+        }
+        if (!have_format) FailAtLine(m_label, number, "the header has no format line");
+        m_body = start;
+        m_body_line = number + 1;
+    }
+
+    Property ReadProperty(const std::vector<Token>& t, std::size_t line) const {
+        Property p;
+        if (t.size() == 5 && t[1].text == "list") {
+            const std::optional<Type> count = TypeNamed(t[2].text), item = TypeNamed(t[3].text);
+            if (!count || !item) FailAtLine(m_label, line, "unknown type in list property");
+            if (IsFloat(*count)) FailAtLine(m_label, line, "a list count must have an integer type");
+            p = Property{std::string(t[4].text), *item, true, *count};
+        } else if (t.size() == 3) {
+            const std::optional<Type> type = TypeNamed(t[1].text);
+            if (!type) FailAtLine(m_label, line, "unknown property type '" + std::string(t[1].text) + "'");
+            p = Property{std::string(t[2].text), *type, false, Type::UInt8};
+        } else {
+            FailAtLine(m_label, line, "expected \"property <type> <name>\" or \"property list <type> <type> <name>\"");
+        }
+        return p;
+    }
+
+    // --- body ---------------------------------------------------------------------------------
+    // A scalar read from the body, with where it was (for coordinates and messages).
+    struct Value {
+        double number;
+        std::int64_t integer;
+        std::size_t offset;
+        std::size_t length;
+    };
+
+    // ASCII tokens one after another across lines, counting lines for messages.
+    class AsciiCursor {
+    public:
+        AsciiCursor(const std::string& bytes, std::size_t start, std::size_t line, const std::string& label)
+            : m_bytes(bytes), m_pos(start), m_line(line), m_label(label) {}
+
+        std::size_t LineNumber() const { return m_line; }
+        std::size_t Position() const { return m_pos; }
+
+        void SkipBlanks() {
+            for (; m_pos < m_bytes.size(); ++m_pos) {
+                const char c = m_bytes[m_pos];
+                if (c == '\n') ++m_line;
+                else if (c != ' ' && c != '\t' && c != '\r') break;
+            }
+        }
+
+        Value Read(Type type, const char* what) {
+            SkipBlanks();
+            if (m_pos >= m_bytes.size())
+                FailAtLine(m_label, m_line, std::string("the file ends early, while reading ") + what);
+            const std::size_t begin = m_pos;
+            while (m_pos < m_bytes.size() && m_bytes[m_pos] != ' ' && m_bytes[m_pos] != '\t' && m_bytes[m_pos] != '\r' &&
+                   m_bytes[m_pos] != '\n')
+                ++m_pos;
+            const std::string_view text(m_bytes.data() + begin, m_pos - begin);
+            Value v{0.0, 0, begin, text.size()};
+            if (type == Type::Float32) {
+                float f = 0.0f;
+                // Read as float directly: parsing as double and then narrowing could round twice.
+                const std::optional<double> probe = ParseDouble(text);
+                if (!probe) Bad(text, what);
+                const std::string_view digits = !text.empty() && text.front() == '+' ? text.substr(1) : text;
+                std::from_chars(digits.data(), digits.data() + digits.size(), f);
+                v.number = f;
+            } else if (type == Type::Float64) {
+                const std::optional<double> d = ParseDouble(text);
+                if (!d) Bad(text, what);
+                v.number = *d;
+            } else {
+                const std::optional<std::int64_t> i = ParseInteger(text);
+                if (!i || !InRange(*i, type)) Bad(text, what);
+                v.integer = *i;
+                v.number = static_cast<double>(*i);
+            }
+            return v;
+        }
+
+    private:
+        [[noreturn]] void Bad(std::string_view text, const char* what) const {
+            FailAtLine(m_label, m_line, "'" + std::string(text) + "' is not a valid " + what);
+        }
+
+        const std::string& m_bytes;
+        std::size_t m_pos;
+        std::size_t m_line;
+        const std::string& m_label;
+    };
+
+    static bool InRange(std::int64_t i, Type t) {
+        switch (t) {
+            case Type::Int8: return i >= -128 && i <= 127;
+            case Type::UInt8: return i >= 0 && i <= 255;
+            case Type::Int16: return i >= -32768 && i <= 32767;
+            case Type::UInt16: return i >= 0 && i <= 65535;
+            case Type::Int32: return i >= INT32_MIN && i <= INT32_MAX;
+            case Type::UInt32: return i >= 0 && i <= static_cast<std::int64_t>(UINT32_MAX);
+            default: return true;
+        }
+    }
+
+    Value ReadBinary(std::size_t& pos, Type type, const char* what) const {
+        const std::size_t size = SizeOf(type);
+        if (m_bytes.size() - pos < size)
+            FailAtByte(m_label, pos, std::string("the file ends early, while reading ") + what);
+        unsigned char raw[8];
+        std::memcpy(raw, m_bytes.data() + pos, size);
+        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+            for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
+        Value v{0.0, 0, pos, size};
+        pos += size;
+        switch (type) {
+            case Type::Int8: { std::int8_t x; std::memcpy(&x, raw, 1); v.integer = x; break; }
+            case Type::UInt8: { std::uint8_t x; std::memcpy(&x, raw, 1); v.integer = x; break; }
+            case Type::Int16: { std::int16_t x; std::memcpy(&x, raw, 2); v.integer = x; break; }
+            case Type::UInt16: { std::uint16_t x; std::memcpy(&x, raw, 2); v.integer = x; break; }
+            case Type::Int32: { std::int32_t x; std::memcpy(&x, raw, 4); v.integer = x; break; }
+            case Type::UInt32: { std::uint32_t x; std::memcpy(&x, raw, 4); v.integer = x; break; }
+            case Type::Float32: { float x; std::memcpy(&x, raw, 4); v.number = x; return v; }
+            case Type::Float64: { double x; std::memcpy(&x, raw, 8); v.number = x; return v; }
+        }
+        v.number = static_cast<double>(v.integer);
+        return v;
+    }
+
+    void CheckFits(const Element& e, std::size_t pos) const {
+        const std::size_t remaining = m_bytes.size() - pos;
+        if (m_encoding == Encoding::Ascii) {
+            // Each value takes at least one character and one separator.
+            const std::uint64_t per_record = 2 * e.properties.size();
+            if (per_record > 0 && e.count > (remaining + 1) / per_record)
+                FailAtLine(m_label, e.header_line, "element '" + e.name + "' declares " + std::to_string(e.count) +
+                                                       " records, more than the " + std::to_string(remaining) +
+                                                       " bytes after the header can hold");
+        } else {
+            const std::size_t minimum = e.MinimumBinarySize();
+            if (minimum > 0 && e.count > remaining / minimum)
+                FailAtLine(m_label, e.header_line, "element '" + e.name + "' declares " + std::to_string(e.count) +
+                                                       " records of at least " + std::to_string(minimum) +
+                                                       " bytes, but only " + std::to_string(remaining) +
+                                                       " bytes follow the header");
+        }
+    }
+
+    void ParseBody() {
+        AsciiCursor ascii(m_bytes, m_body, m_body_line, m_label);
+        std::size_t pos = m_body;
+        bool seen_vertex = false;
+        for (const Element& e : m_elements) {
+            const bool vertex = e.name == "vertex" && !seen_vertex;
+            const bool face = e.name == "face";
+            if (m_encoding == Encoding::Ascii) CheckFits(e, ascii.Position());
+            else CheckFits(e, pos);
+            if (vertex) {
+                seen_vertex = true;
+                PrepareVertexElement(e);
+            }
+            if (e.properties.empty()) continue;
+            const bool index_list = face && HasIndexList(e);
+            for (std::uint64_t r = 0; r < e.count; ++r) {
+                std::array<Value, 3> xyz{}, normal{};
+                std::vector<std::int64_t> corners;
+                if (m_encoding == Encoding::Ascii) ascii.SkipBlanks();
+                const std::size_t record_line = ascii.LineNumber();
+                const std::size_t record_offset = pos;
+                for (std::size_t k = 0; k < e.properties.size(); ++k) {
+                    const Property& p = e.properties[k];
+                    auto read = [&](Type t, const char* what) {
+                        return m_encoding == Encoding::Ascii ? ascii.Read(t, what) : ReadBinary(pos, t, what);
+                    };
+                    if (p.list) {
+                        const Value count = read(p.count_type, "list count");
+                        if (count.integer < 0) FailHere(record_line, record_offset, "a negative list count");
+                        if (m_encoding != Encoding::Ascii &&
+                            static_cast<std::uint64_t>(count.integer) > (m_bytes.size() - pos) / SizeOf(p.type))
+                            FailAtByte(m_label, count.offset, "a list of " + std::to_string(count.integer) +
+                                                                  " values runs past the end of the file");
+                        const bool indices = face && (p.name == "vertex_indices" || p.name == "vertex_index");
+                        if (indices && IsFloat(p.type)) FailAtLine(m_label, e.header_line, "face indices must be integers");
+                        for (std::int64_t i = 0; i < count.integer; ++i) {
+                            const Value item = read(p.type, "list value");
+                            if (indices) corners.push_back(item.integer);
+                        }
+                    } else {
+                        const Value v = read(p.type, "property value");
+                        if (vertex) {
+                            if (static_cast<int>(k) == m_xyz[0]) xyz[0] = v;
+                            if (static_cast<int>(k) == m_xyz[1]) xyz[1] = v;
+                            if (static_cast<int>(k) == m_xyz[2]) xyz[2] = v;
+                            for (int c = 0; c < 3; ++c)
+                                if (static_cast<int>(k) == m_normal[c]) normal[c] = v;
+                        }
+                    }
+                }
+                if (vertex) AddVertex(xyz, normal, record_line, record_offset);
+                if (face && index_list) m_faces.push_back(Face{std::move(corners), record_line, record_offset});
+            }
+        }
+        if (!seen_vertex) Fail(m_label, "no vertex element");
+        for (std::size_t f = 0; f < m_faces.size(); ++f) CheckFace(m_faces[f], f);
+    }
+
+    static bool HasIndexList(const Element& e) {
+        for (const Property& p : e.properties)
+            if (p.list && (p.name == "vertex_indices" || p.name == "vertex_index")) return true;
+        return false;
+    }
+
+    [[noreturn]] void FailHere(std::size_t line, std::size_t offset, const std::string& what) const {
+        if (m_encoding == Encoding::Ascii) FailAtLine(m_label, line, what);
+        FailAtByte(m_label, offset, what);
+    }
+
+    void PrepareVertexElement(const Element& e) {
+        for (std::size_t k = 0; k < e.properties.size(); ++k) {
+            const Property& p = e.properties[k];
+            if (p.list) continue;
+            static const char* const coordinate_names[] = {"x", "y", "z"};
+            static const char* const normal_names[] = {"nx", "ny", "nz"};
+            for (int c = 0; c < 3; ++c) {
+                if (p.name == coordinate_names[c]) {
+                    if (!IsFloat(p.type))
+                        FailAtLine(m_label, e.header_line, "vertex coordinate '" + p.name +
+                                                               "' must be float or double to be written back");
+                    m_xyz[c] = static_cast<int>(k);
+                    m_coordinate_types[c] = p.type;
+                }
+                if (p.name == normal_names[c]) m_normal[c] = static_cast<int>(k);
+            }
+        }
+        for (int c = 0; c < 3; ++c)
+            if (m_xyz[c] < 0) FailAtLine(m_label, e.header_line, "the vertex element has no x, y and z");
+        if (e.count > UINT32_MAX) FailAtLine(m_label, e.header_line, "more vertices than a mesh can hold");
+        m_has_normals = m_normal[0] >= 0 && m_normal[1] >= 0 && m_normal[2] >= 0;
+    }
+
+    void AddVertex(const std::array<Value, 3>& xyz, const std::array<Value, 3>& normal, std::size_t line,
+                   std::size_t offset) {
+        for (int c = 0; c < 3; ++c) {
+            if (!std::isfinite(xyz[c].number))
+                FailHere(line, xyz[c].offset, "vertex " + std::to_string(m_positions.size()) + " has a coordinate that is not finite");
+            m_places.push_back(CoordinatePlace{xyz[c].offset, xyz[c].length});
+        }
+        m_positions.push_back(Point{xyz[0].number, xyz[1].number, xyz[2].number});
+        if (m_has_normals) {
+            for (int c = 0; c < 3; ++c)
+                if (!std::isfinite(normal[c].number))
+                    FailHere(line, offset, "vertex " + std::to_string(m_normals.size()) + " has a normal that is not finite");
+            m_normals.push_back(Point{normal[0].number, normal[1].number, normal[2].number});
+        }
+    }
+
+    struct Face {
+        std::vector<std::int64_t> corners;
+        std::size_t line;
+        std::size_t offset;
+    };
+
+    void CheckFace(const Face& f, std::size_t number) const {
+        if (f.corners.size() < 3)
+            FailHere(f.line, f.offset, "face " + std::to_string(number) + " has " + std::to_string(f.corners.size()) +
+                                           " corners; a face needs at least 3");
+        for (std::int64_t i : f.corners)
+            if (i < 0 || static_cast<std::uint64_t>(i) >= m_positions.size())
+                FailHere(f.line, f.offset, "face " + std::to_string(number) + " uses vertex " + std::to_string(i) +
+                                               ", out of range (the file has " + std::to_string(m_positions.size()) +
+                                               " vertices)");
+    }
+
+    void BuildObject() {
+        MeshObject object;
+        object.name = "mesh";
+        object.positions = m_positions;
+        object.normals = m_normals;
+        if (!m_faces.empty()) {
+            object.kind = GeometryKind::PolygonMesh;
+            for (const Face& f : m_faces) {
+                std::vector<std::uint32_t> corners;
+                for (std::int64_t i : f.corners) corners.push_back(static_cast<std::uint32_t>(i));
+                object.polygons.push_back(std::move(corners));
+            }
+        }
+        m_objects.push_back(std::move(object));
+    }
+
+    std::string m_bytes;
+    std::string m_label;
+    Encoding m_encoding = Encoding::Ascii;
+    std::vector<Element> m_elements;
+    std::size_t m_body = 0;
+    std::size_t m_body_line = 0;
+    std::array<int, 3> m_xyz{-1, -1, -1};
+    std::array<int, 3> m_normal{-1, -1, -1};
+    std::array<Type, 3> m_coordinate_types{Type::Float32, Type::Float32, Type::Float32};
+    bool m_has_normals = false;
+    std::vector<Point> m_positions;
+    std::vector<Point> m_normals;
+    std::vector<CoordinatePlace> m_places;
+    std::vector<Face> m_faces;
+};
+
+}  // namespace
+
+std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label) {
+    return std::make_unique<PlyDocument>(std::move(bytes), label);
+}
+
+}  // namespace vorrel::mesh

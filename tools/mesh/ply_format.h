@@ -1,0 +1,19 @@
+// Stanford PLY, ASCII and binary of either byte order. A file with faces is a polygon
+// mesh, one without a point cloud; nx/ny/nz give per-point normals. Writing keeps the
+// header and every other element and property in its type; only x, y and z change.
+#ifndef VORREL_MESH_PLY_FORMAT_H
+#define VORREL_MESH_PLY_FORMAT_H
+
+#include <memory>
+#include <string>
+
+#include "mesh_document.h"
+
+namespace vorrel::mesh {
+
+// label names the file in error messages.
+std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label);
+
+}  // namespace vorrel::mesh
+
+#endif

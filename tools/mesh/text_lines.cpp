@@ -1,0 +1,19 @@
+#include "text_lines.h"
+
+namespace vorrel::mesh {
+
+std::vector<Token> SplitTokens(std::string_view line, std::size_t line_offset, char comment) {
+    std::vector<Token> tokens;
+    std::size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
+    while (i < line.size()) {
+        while (i < line.size() && blank(line[i])) ++i;
+        if (i >= line.size() || (comment != '\0' && line[i] == comment)) break;
+        const std::size_t begin = i;
+        while (i < line.size() && !blank(line[i]) && !(comment != '\0' && line[i] == comment)) ++i;
+        tokens.push_back(Token{line.substr(begin, i - begin), line_offset + begin});
+    }
+    return tokens;
+}
+
+}  // namespace vorrel::mesh

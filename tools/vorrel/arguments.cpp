@@ -1,0 +1,241 @@
+#include "arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace vorrel {
+namespace {
+
+double Number(const std::string& option, const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(value))
+        throw UsageError(option + ": '" + text + "' is not a number");
+    return value;
+}
+
+long long Integer(const std::string& option, const std::string& text) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    if (text.empty() || result.ec != std::errc() || result.ptr != end)
+        throw UsageError(option + ": '" + text + "' is not a whole number");
+    return value;
+}
+
+std::pair<std::string, std::string> SplitAt(const std::string& option, const std::string& text, char separator,
+                                            const char* form) {
+    const std::size_t at = text.find(separator);
+    if (at == std::string::npos || at == 0) throw UsageError(option + ": expected " + form + ", got '" + text + "'");
+    return {text.substr(0, at), text.substr(at + 1)};
+}
+
+// "A-B" or "A"; A may be negative ("-5-10").
+FrameRange Frames(const std::string& option, const std::string& text) {
+    const std::size_t dash = text.find('-', 1);
+    FrameRange range;
+    range.first = Integer(option, text.substr(0, dash));
+    range.last = dash == std::string::npos ? range.first : Integer(option, text.substr(dash + 1));
+    if (range.last < range.first) throw UsageError(option + ": the range " + text + " ends before it starts");
+    return range;
+}
+
+ImageSize Size(const std::string& option, const std::string& text) {
+    std::size_t at = text.find('x');
+    std::size_t skip = 1;
+    if (at == std::string::npos) {
+        at = text.find("\xC3\x97");  // the multiplication sign, as in "256×256"
+        skip = 2;
+    }
+    if (at == std::string::npos) throw UsageError(option + ": expected WIDTHxHEIGHT, got '" + text + "'");
+    const long long w = Integer(option, text.substr(0, at)), h = Integer(option, text.substr(at + skip));
+    if (w < 1 || h < 1 || w > 16384 || h > 16384) throw UsageError(option + ": each side must be 1..16384 pixels");
+    return ImageSize{static_cast<int>(w), static_cast<int>(h)};
+}
+
+Extent Rectangle(const std::string& option, const std::string& text) {
+    double v[4];
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((i < 3) != (comma != std::string::npos))
+            throw UsageError(option + ": expected X0,Y0,X1,Y1, got '" + text + "'");
+        v[i] = Number(option, text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        start = comma + 1;
+    }
+    if (v[0] == v[2] || v[1] == v[3]) throw UsageError(option + ": the rectangle has no area");
+    return Extent{v[0], v[1], v[2], v[3]};
+}
+
+struct OptionSpec {
+    std::vector<std::string> spellings;
+    std::set<Command> commands;
+    std::function<void(Arguments&, const std::string& option, const std::string& value)> take;  // null: a flag
+    std::function<void(Arguments&)> flag;
+};
+
+const std::vector<OptionSpec>& Options() {
+    using C = Command;
+    const std::set<C> parameters{C::Deform, C::Page, C::Noise};
+    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise};
+    static const std::vector<OptionSpec> options = {
+        {{"--plugin"}, all, [](Arguments& a, const std::string&, const std::string& v) { a.plugin = v; }, nullptr},
+        {{"-o", "--output"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.output = v; }, nullptr},
+        {{"--set"}, parameters,
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             const auto [name, value] = SplitAt(o, v, '=', "NAME=VALUE");
+             a.settings.push_back(ParameterSetting{name, value});
+         },
+         nullptr},
+        {{"--key"}, parameters,
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             const auto [name, rest] = SplitAt(o, v, '=', "NAME=FRAME:VALUE");
+             const auto [frame, value] = SplitAt(o, rest, ':', "NAME=FRAME:VALUE");
+             a.keys.push_back(ParameterKey{name, Number(o, frame), value});
+         },
+         nullptr},
+        {{"--preset"}, parameters, [](Arguments& a, const std::string&, const std::string& v) { a.presets.push_back(v); }, nullptr},
+        {{"--frames"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Frames(o, v); }, nullptr},
+        {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
+        {{"--fps"}, parameters,
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             a.fps = Number(o, v);
+             if (!(*a.fps > 0)) throw UsageError(o + ": the frame rate must be above 0");
+         },
+         nullptr},
+        {{"-j", "--jobs"}, {C::Deform, C::Demo},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             const long long n = Integer(o, v);
+             if (n < 1 || n > 1024) throw UsageError(o + ": the number of jobs must be 1..1024");
+             a.jobs = static_cast<int>(n);
+         },
+         nullptr},
+        {{"--preview"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.preview = v; }, nullptr},
+        {{"--out"}, {C::Demo}, [](Arguments& a, const std::string&, const std::string& v) { a.out_folder = v; }, nullptr},
+        {{"--image"}, {C::Noise}, [](Arguments& a, const std::string&, const std::string& v) { a.image = v; }, nullptr},
+        {{"--size"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.size = Size(o, v); }, nullptr},
+        {{"--extent"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.extent = Rectangle(o, v); }, nullptr},
+        {{"--z"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.z = Number(o, v); }, nullptr},
+        {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
+    };
+    return options;
+}
+
+const char* CommandName(Command c) {
+    switch (c) {
+        case Command::Deform: return "deform";
+        case Command::Demo: return "demo";
+        case Command::Page: return "page";
+        case Command::Noise: return "noise";
+        case Command::Help: return "help";
+    }
+    return "";
+}
+
+void CheckCombination(const Arguments& a) {
+    if (a.command == Command::Deform) {
+        if (a.input.empty()) throw UsageError("deform: no input file");
+        if (a.output.empty()) throw UsageError("deform: no output file (-o OUTPUT)");
+        const bool several = a.frames && a.frames->last > a.frames->first;
+        if (several && a.output.filename().string().find('#') == std::string::npos)
+            throw UsageError("deform: with a frame range, the output name needs a run of '#' for the frame number");
+        if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
+    }
+    if (a.command == Command::Noise) {
+        const bool picture = !a.image.empty();
+        if (picture && a.image.extension() != ".png") throw UsageError("--image: the picture must be a .png file");
+        if (picture != a.size.has_value() || picture != a.extent.has_value())
+            throw UsageError("noise: --image, --size and --extent go together");
+    }
+}
+
+}  // namespace
+
+Arguments ParseArguments(const std::vector<std::string>& args) {
+    Arguments a;
+    bool have_command = false;
+    // Options that precede the subcommand are taken for any subcommand and checked once it is known.
+    std::vector<std::pair<const OptionSpec*, std::string>> early;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "-h" || arg == "--help") {
+            a.command = Command::Help;
+            return a;
+        }
+        if (arg.size() > 1 && arg[0] == '-') {
+            std::string name = arg, value;
+            const std::size_t equals = arg.find('=');
+            const bool inline_value = arg.rfind("--", 0) == 0 && equals != std::string::npos;
+            if (inline_value) {
+                name = arg.substr(0, equals);
+                value = arg.substr(equals + 1);
+            }
+            const OptionSpec* spec = nullptr;
+            for (const OptionSpec& o : Options())
+                for (const std::string& s : o.spellings)
+                    if (s == name) spec = &o;
+            if (!spec) throw UsageError("unknown option '" + name + "'");
+            if (have_command && !spec->commands.count(a.command))
+                throw UsageError(std::string(CommandName(a.command)) + ": the option " + name + " does not apply");
+            if (spec->flag) {
+                if (inline_value) throw UsageError(name + " takes no value");
+                spec->flag(a);
+                continue;
+            }
+            if (!inline_value) {
+                if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
+                value = args[++i];
+            }
+            if (!have_command) early.emplace_back(spec, name);
+            spec->take(a, name, value);
+            continue;
+        }
+        if (!have_command) {
+            static const std::map<std::string, Command> commands = {{"deform", Command::Deform}, {"demo", Command::Demo},
+                                                                     {"page", Command::Page},     {"noise", Command::Noise},
+                                                                     {"help", Command::Help}};
+            const auto found = commands.find(arg);
+            if (found == commands.end()) throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, help)");
+            a.command = found->second;
+            have_command = true;
+            for (const auto& [spec, name] : early)
+                if (!spec->commands.count(a.command))
+                    throw UsageError(std::string(CommandName(a.command)) + ": the option " + name + " does not apply");
+            if (a.command == Command::Help) return a;
+            continue;
+        }
+        if (a.command == Command::Deform && a.input.empty()) {
+            a.input = arg;
+            continue;
+        }
+        throw UsageError(std::string(CommandName(a.command)) + ": unexpected argument '" + arg + "'");
+    }
+    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, help)");
+    CheckCombination(a);
+    return a;
+}
+
+std::string UsageText() {
+    return "usage: vorrel COMMAND [OPTIONS]\n"
+           "\n"
+           "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
+           "                [--preset FILE.json] [--frames A-B] [--fps N] [--jobs N] [--preview FILE.png]\n"
+           "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with a frame\n"
+           "      range, a run of '#' in OUTPUT becomes the zero-padded frame number\n"
+           "  vorrel demo [--out DIR] [--jobs N]\n"
+           "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
+           "  vorrel page [--set NAME=VALUE]... [--preset FILE.json] [--frame F]\n"
+           "      prints the settings page of the deformer with its current values\n"
+           "  vorrel noise [--set NAME=VALUE]... [--preset FILE.json] [--frame F]\n"
+           "               [--image FILE.png --size WxH --extent X0,Y0,X1,Y1 [--z Z]]\n"
+           "      prints the noise value for each \"x y z\" line of standard input, or draws it\n"
+           "\n"
+           "  every command: --plugin PATH (default: the plug-in beside this program), -q/--quiet\n"
+           "  exit status: 0 done, 1 failed, 2 wrong command line\n";
+}
+
+}  // namespace vorrel

@@ -1,0 +1,79 @@
+// The command line of `vorrel`: subcommands, their options, and the checks that need
+// nothing but the text. Names and values of parameters are checked later, against the
+// property that the plug-in creates.
+#ifndef VORREL_TOOLS_ARGUMENTS_H
+#define VORREL_TOOLS_ARGUMENTS_H
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace vorrel {
+
+// A mistake in the command line itself: exit status 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const std::string& message) : std::runtime_error(message) {}
+};
+
+// NAME=VALUE, the value as written.
+struct ParameterSetting {
+    std::string name;
+    std::string value;
+};
+
+// NAME=FRAME:VALUE.
+struct ParameterKey {
+    std::string name;
+    double frame = 0.0;
+    std::string value;
+};
+
+struct FrameRange {
+    long long first = 1;
+    long long last = 1;
+};
+
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct Extent {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+enum class Command { Help, Deform, Demo, Page, Noise };
+
+struct Arguments {
+    Command command = Command::Help;
+    std::filesystem::path plugin;  // empty: the library beside the program
+    std::filesystem::path input;
+    std::filesystem::path output;
+    std::vector<ParameterSetting> settings;
+    std::vector<ParameterKey> keys;
+    std::vector<std::filesystem::path> presets;
+    std::optional<FrameRange> frames;
+    std::optional<double> frame;  // page, noise: the frame to show
+    std::optional<double> fps;
+    int jobs = 1;
+    std::filesystem::path preview;
+    std::filesystem::path out_folder = "vorrel-demo";
+    std::filesystem::path image;
+    std::optional<ImageSize> size;
+    std::optional<Extent> extent;
+    double z = 0.0;
+    bool quiet = false;
+};
+
+// args excludes the program name. Throws UsageError.
+Arguments ParseArguments(const std::vector<std::string>& args);
+
+// The help text: every subcommand with its options.
+std::string UsageText();
+
+}  // namespace vorrel
+
+#endif

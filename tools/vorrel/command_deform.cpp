@@ -1,0 +1,79 @@
+// vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
+#include <mutex>
+
+#include "commands.h"
+#include "file_io.h"
+#include "frame_run.h"
+#include "mesh_error.h"
+#include "mesh_file.h"
+#include "output_pattern.h"
+#include "preview_render.h"
+#include "scene_objects.h"
+#include "tool_error.h"
+
+namespace vorrel {
+namespace {
+
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
+}
+
+void CheckOutputs(const Arguments& a, const FrameRange& frames) {
+    const mesh::Format in = mesh::FormatOfPath(a.input), out = mesh::FormatOfPath(a.output);
+    if (in != out)
+        throw ToolError(a.output.string() + ": the output must have the input's format (" + a.input.extension().string() + ")");
+    for (long long f = frames.first; f <= frames.last; ++f)
+        if (SameFile(OutputForFrame(a.output, f), a.input))
+            throw ToolError(OutputForFrame(a.output, f).string() + ": the output would overwrite the input");
+}
+
+}  // namespace
+
+int RunDeform(const Arguments& a, HostLog& log) {
+    // Without a range the scene stays at its first frame.
+    const FrameRange frames = a.frames.value_or(FrameRange{1, 1});
+    std::unique_ptr<mesh::MeshDocument> document;
+    try {
+        CheckOutputs(a, frames);
+        document = mesh::ReadMeshFile(a.input);
+    } catch (const mesh::MeshError& e) {
+        throw ToolError(e.what());
+    }
+    const ParameterPlan plan = MakeParameterPlan(a);
+
+    FrameRun run;
+    run.plugin = a.plugin;
+    run.frames = frames;
+    run.fps = a.fps;
+    run.jobs = a.jobs;
+    run.quiet = a.quiet;
+    for (const mesh::MeshObject& o : document->Objects()) {
+        run.sources.push_back(&o);
+        run.plans.push_back(plan);
+    }
+    run.build_scene = [&document](standin::Host& host) {
+        std::vector<XSI::X3DObject> objects;
+        for (const mesh::MeshObject& o : document->Objects()) objects.push_back(AddToScene(host, o));
+        return objects;
+    };
+    const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;
+    run.write = [&](long long frame, const DeformedFrame& deformed) {
+        const std::filesystem::path output = OutputForFrame(a.output, frame);
+        try {
+            mesh::WriteFilesAtomically(document->Encode(output, deformed));
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(e.what());
+        }
+        if (!a.preview.empty() && (preview_each_frame || frame == frames.first)) {
+            std::vector<PreviewObject> picture;
+            for (std::size_t o = 0; o < deformed.size(); ++o) picture.push_back(PreviewObject{&document->Objects()[o], deformed[o]});
+            WritePreview(OutputForFrame(a.preview, frame), picture);
+        }
+    };
+    RunFrames(run, log);
+    return 0;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,75 @@
+// vorrel noise: the evaluator configured from the settings property, sampled at the
+// points read from standard input or drawn as a picture.
+#include <charconv>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "commands.h"
+#include "noise_image.h"
+#include "plugin_host.h"
+#include "property_settings.h"
+#include "tool_error.h"
+#include "tq_functions.h"
+#include "tq_perlin_noise.h"
+
+namespace vorrel {
+namespace {
+
+// Three numbers separated by blanks, nothing else.
+bool ReadPoint(const std::string& line, double xyz[3]) {
+    const char* p = line.data();
+    const char* end = p + line.size();
+    for (int c = 0; c < 3; ++c) {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+        const auto result = std::from_chars(p, end, xyz[c]);
+        if (result.ec != std::errc()) return false;
+        p = result.ptr;
+    }
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+    return p == end;
+}
+
+bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == std::string::npos; }
+
+}  // namespace
+
+int RunNoise(const Arguments& a, HostLog& log) {
+    PluginHost host(a.plugin, log);
+    if (a.fps) host.Host().SetFrameRate(*a.fps);
+    const double frame = a.frame.value_or(1.0);
+    host.Host().SetFrame(frame);
+    XSI::CustomProperty property = host.StandaloneSettings();
+    PropertySettings(property, MakeParameterPlan(a), &log).ApplyAt(property, frame);
+
+    // As the operator configures its evaluator on every evaluation.
+    tq_xsi::tq_cPerlin_noise noise;
+    float frame_number = static_cast<float>(tq_xsi::tq_round(host.Host().Frame()));
+    XSI::Property settings(property);
+    noise.GetParameters(settings, true, frame_number);
+    host.ShowLog();
+
+    if (!a.image.empty()) {
+        WriteNoiseImage(noise, a.image, *a.size, *a.extent, a.z);
+        return 0;
+    }
+    std::string line;
+    for (long long number = 1; std::getline(std::cin, line); ++number) {
+        if (Blank(line)) continue;
+        double xyz[3];
+        if (!ReadPoint(line, xyz))
+            throw ToolError("standard input:" + std::to_string(number) + ": expected three numbers \"x y z\"");
+        tq_xsi::tq_sVec3<double> p;
+        p.x = xyz[0];
+        p.y = xyz[1];
+        p.z = xyz[2];
+        char text[64];
+        // 17 significant digits read back to the same double.
+        const auto result = std::to_chars(text, text + sizeof text, noise.Noise(p), std::chars_format::general, 17);
+        *result.ptr = '\0';
+        std::printf("%s\n", text);
+    }
+    return 0;
+}
+
+}  // namespace vorrel

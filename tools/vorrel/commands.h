@@ -1,0 +1,18 @@
+// The subcommands of `vorrel`, one source file each. Each returns the exit status or
+// throws ToolError (status 1).
+#ifndef VORREL_TOOLS_COMMANDS_H
+#define VORREL_TOOLS_COMMANDS_H
+
+#include "arguments.h"
+#include "host_log.h"
+
+namespace vorrel {
+
+int RunDeform(const Arguments& arguments, HostLog& log);
+int RunDemo(const Arguments& arguments, HostLog& log);
+int RunPage(const Arguments& arguments, HostLog& log);
+int RunNoise(const Arguments& arguments, HostLog& log);
+
+}  // namespace vorrel
+
+#endif

@@ -1,0 +1,43 @@
+// The work shared by `deform` and `demo`: for each frame, each worker's own host with
+// the plug-in applied to its own copy of the scene sets the parameters for the frame,
+// evaluates the deformed geometry and hands it to a writer.
+#ifndef VORREL_TOOLS_FRAME_RUN_H
+#define VORREL_TOOLS_FRAME_RUN_H
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "arguments.h"
+#include "host_log.h"
+#include "mesh_document.h"
+#include "parameter_plan.h"
+#include "standin.h"
+#include "xsi.h"
+
+namespace vorrel {
+
+using DeformedFrame = std::vector<std::vector<mesh::Point>>;  // per object, per point
+
+struct FrameRun {
+    std::filesystem::path plugin;
+    FrameRange frames;
+    std::optional<double> fps;
+    int jobs = 1;
+    bool quiet = false;
+    // Puts the objects into a host's scene, one per source, in the same order.
+    std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;
+    std::vector<const mesh::MeshObject*> sources;
+    // The parameters of each object's settings property, one plan per source.
+    std::vector<ParameterPlan> plans;
+    // Called from any worker thread, once per frame.
+    std::function<void(long long frame, const DeformedFrame&)> write;
+};
+
+// ToolError (or MeshError from the writer) for the first frame that fails.
+void RunFrames(const FrameRun& run, HostLog& log);
+
+}  // namespace vorrel
+
+#endif

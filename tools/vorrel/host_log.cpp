@@ -1,0 +1,41 @@
+#include "host_log.h"
+
+#include <cstdio>
+
+#include "wide_text.h"
+
+namespace vorrel {
+namespace {
+
+// As the host's script log prefixes each message.
+const char* SeverityWord(int severity) {
+    switch (severity) {
+        case XSI::siFatalMsg: return "FATAL";
+        case XSI::siErrorMsg: return "ERROR";
+        case XSI::siWarningMsg: return "WARNING";
+        case XSI::siVerboseMsg: return "VERBOSE";
+        default: return "INFO";
+    }
+}
+
+}  // namespace
+
+void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* errors_shown) {
+    const auto& log = host.Log();
+    for (; *shown < log.size(); ++*shown) {
+        const standin::LogEntry& e = log[*shown];
+        Print(std::string("// ") + SeverityWord(e.severity) + " : " + ToUtf8(e.text));
+    }
+    const auto& errors = host.Errors();
+    for (; *errors_shown < errors.size(); ++*errors_shown) Print("// ERROR : " + ToUtf8(errors[*errors_shown]));
+}
+
+void HostLog::Warn(const std::string& text) { Print("vorrel: warning: " + text); }
+
+void HostLog::Print(const std::string& line) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_quiet || !m_seen.insert(line).second) return;
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace vorrel

@@ -1,0 +1,67 @@
+#include "parameter_plan.h"
+
+#include <nlohmann/json.hpp>
+
+#include "file_io.h"
+#include "mesh_error.h"
+#include "tool_error.h"
+
+namespace vorrel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Values keep their JSON text, so that a preset and a command line say the same thing.
+std::string ValueText(const Json& value, const std::string& where) {
+    if (value.is_boolean()) return value.get<bool>() ? "true" : "false";
+    if (value.is_number()) return value.dump();
+    if (value.is_string()) return value.get<std::string>();
+    throw ToolError(where + ": expected a number or true/false");
+}
+
+void ReadPreset(const std::filesystem::path& path, ParameterPlan& plan) {
+    std::string text;
+    try {
+        text = mesh::ReadWholeFile(path);
+    } catch (const mesh::MeshError& e) {
+        throw ToolError(e.what());
+    }
+    const std::string file = path.string();
+    Json preset;
+    try {
+        preset = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw ToolError(file + ": byte " + std::to_string(e.byte) + ": not valid JSON");
+    }
+    if (!preset.is_object()) throw ToolError(file + ": expected an object with \"set\" and \"keys\"");
+    for (const auto& [section, content] : preset.items()) {
+        if (section != "set" && section != "keys")
+            throw ToolError(file + ": unknown section \"" + section + "\" (expected \"set\" or \"keys\")");
+        if (!content.is_object()) throw ToolError(file + ": \"" + section + "\" must be an object");
+    }
+    if (preset.contains("set"))
+        for (const auto& [name, value] : preset["set"].items())
+            plan.settings.push_back(ParameterSetting{name, ValueText(value, file + ": set." + name)});
+    if (preset.contains("keys"))
+        for (const auto& [name, keys] : preset["keys"].items()) {
+            const std::string where = file + ": keys." + name;
+            if (!keys.is_array()) throw ToolError(where + ": expected a list of [FRAME, VALUE] pairs");
+            for (const Json& key : keys) {
+                if (!key.is_array() || key.size() != 2 || !key[0].is_number())
+                    throw ToolError(where + ": expected a list of [FRAME, VALUE] pairs");
+                plan.keys.push_back(ParameterKey{name, key[0].get<double>(), ValueText(key[1], where)});
+            }
+        }
+}
+
+}  // namespace
+
+ParameterPlan MakeParameterPlan(const Arguments& arguments) {
+    ParameterPlan plan;
+    for (const auto& preset : arguments.presets) ReadPreset(preset, plan);
+    plan.settings.insert(plan.settings.end(), arguments.settings.begin(), arguments.settings.end());
+    plan.keys.insert(plan.keys.end(), arguments.keys.begin(), arguments.keys.end());
+    return plan;
+}
+
+}  // namespace vorrel

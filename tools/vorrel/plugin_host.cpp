@@ -1,0 +1,58 @@
+#include "plugin_host.h"
+
+#include "platform.h"
+#include "tool_error.h"
+#include "wide_text.h"
+
+namespace vorrel {
+namespace {
+
+constexpr int kDeformMenu = XSI::siMenuTbDeformID;
+const wchar_t* const kMenuEntry = L"Vorrel";
+const wchar_t* const kPropertyName = L"Vorrel";
+
+}  // namespace
+
+PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log) : m_log(log) {
+    m_host.MakeCurrent();
+    m_host.SetInteractive(false);
+    std::wstring error;
+    if (!m_host.LoadPlugin(plugin.wstring(), &error))
+        throw ToolError("cannot load the plug-in " + plugin.string() + ": " + ToUtf8(error));
+    ShowLog();
+}
+
+PluginHost::~PluginHost() {
+    m_host.MakeCurrent();
+    m_host.UnloadPlugins();
+    ShowLog();
+}
+
+std::vector<XSI::CustomProperty> PluginHost::ApplyDeformer(const std::vector<XSI::X3DObject>& objects) {
+    std::vector<XSI::CRef> refs(objects.begin(), objects.end());
+    m_host.Select(refs);
+    if (!m_host.ClickMenu(kDeformMenu, kMenuEntry))
+        throw ToolError("the plug-in added no \"Vorrel\" entry to the deform menu");
+    ShowLog();
+    std::vector<XSI::CustomProperty> properties;
+    for (const XSI::X3DObject& object : objects) {
+        XSI::CustomProperty property(object.GetProperties().GetItem(XSI::CString(kPropertyName)));
+        if (!property.IsValid())
+            throw ToolError("the deformer was not applied to " + ToUtf8(object.GetFullName().GetWideString()));
+        properties.push_back(property);
+    }
+    return properties;
+}
+
+XSI::CustomProperty PluginHost::StandaloneSettings() {
+    const XSI::X3DObject holder = m_host.AddPointCloud(L"settings", {XSI::MATH::CVector3()});
+    return ApplyDeformer({holder}).front();
+}
+
+void PluginHost::ShowLog() { m_log.Show(m_host, &m_shown, &m_errors_shown); }
+
+std::filesystem::path DefaultPluginPath(const char* argv0) {
+    return ProgramPath(argv0).parent_path() / PluginFileName();
+}
+
+}  // namespace vorrel

@@ -1,0 +1,27 @@
+// A shaded picture of deformed geometry from a fixed three-quarter view, each point
+// coloured by how far it moved, drawn by Mesa's off-screen software OpenGL.
+#ifndef VORREL_TOOLS_PREVIEW_RENDER_H
+#define VORREL_TOOLS_PREVIEW_RENDER_H
+
+#include <filesystem>
+#include <vector>
+
+#include "mesh_document.h"
+
+namespace vorrel {
+
+struct PreviewObject {
+    const mesh::MeshObject* source;     // topology and the points before deforming
+    std::vector<mesh::Point> deformed;  // one per source point
+};
+
+constexpr int kPreviewSize = 512;
+// The background, so that a test can tell drawn pixels from empty ones.
+constexpr unsigned char kPreviewBackground[3] = {30, 30, 34};
+
+// ToolError when the picture cannot be drawn or written.
+void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObject>& objects);
+
+}  // namespace vorrel
+
+#endif

@@ -1,0 +1,79 @@
+#include "scene_objects.h"
+
+#include "tool_error.h"
+#include "wide_text.h"
+
+namespace vorrel {
+namespace {
+
+XSI::MATH::CVector3 ToHost(const mesh::Point& p) { return XSI::MATH::CVector3(p.x, p.y, p.z); }
+
+}  // namespace
+
+XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
+    const std::wstring name = FromUtf8(object.name);
+    std::vector<XSI::MATH::CVector3> points;
+    points.reserve(object.positions.size());
+    for (const mesh::Point& p : object.positions) points.push_back(ToHost(p));
+    XSI::X3DObject added;
+    switch (object.kind) {
+        case mesh::GeometryKind::PolygonMesh: {
+            std::vector<std::vector<long>> polygons;
+            polygons.reserve(object.polygons.size());
+            for (const auto& polygon : object.polygons) polygons.emplace_back(polygon.begin(), polygon.end());
+            added = host.AddPolygonMesh(name, points, polygons);
+            break;
+        }
+        case mesh::GeometryKind::CurveList: {
+            std::vector<standin::CurveDesc> curves;
+            for (const auto& curve : object.curves) {
+                standin::CurveDesc c;
+                c.degree = 1;
+                for (std::uint32_t i : curve) c.points.push_back(points[i]);
+                curves.push_back(std::move(c));
+            }
+            added = host.AddCurveList(name, curves);
+            break;
+        }
+        case mesh::GeometryKind::PointCloud:
+            added = host.AddPointCloud(name, points);
+            break;
+    }
+    if (!added.IsValid()) throw ToolError("the host refused the geometry of " + object.name);
+    if (!object.normals.empty() && object.kind != mesh::GeometryKind::CurveList) {
+        std::vector<XSI::MATH::CVector3> normals;
+        for (const mesh::Point& n : object.normals) normals.push_back(ToHost(n));
+        if (!host.SetNormals(added, normals)) throw ToolError("the host refused the normals of " + object.name);
+    }
+    return added;
+}
+
+std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, const mesh::MeshObject& source) {
+    const XSI::MATH::CVector3Array array =
+        scene_object.GetActivePrimitive().GetGeometry(XSI::siCurrentTime).GetPoints().GetPositionArray();
+    auto at = [&array](long i) {
+        const XSI::MATH::CVector3& v = array[i];
+        return mesh::Point{v.GetX(), v.GetY(), v.GetZ()};
+    };
+    std::vector<mesh::Point> result;
+    if (source.kind != mesh::GeometryKind::CurveList) {
+        if (array.GetCount() != static_cast<long>(source.positions.size()))
+            throw ToolError("the host returned " + std::to_string(array.GetCount()) + " points for " + source.name +
+                            ", which has " + std::to_string(source.positions.size()));
+        for (long i = 0; i < array.GetCount(); ++i) result.push_back(at(i));
+        return result;
+    }
+    result = source.positions;
+    std::vector<bool> placed(source.positions.size(), false);
+    long next = 0;
+    for (const auto& curve : source.curves)
+        for (std::uint32_t i : curve) {
+            if (next >= array.GetCount()) throw ToolError("the host returned too few curve points for " + source.name);
+            if (!placed[i]) result[i] = at(next);
+            placed[i] = true;
+            ++next;
+        }
+    return result;
+}
+
+}  // namespace vorrel

@@ -1,0 +1,25 @@
+// Geometry of the mesh layer put into a stand-in scene, and the deformed positions
+// read back in the file's point order.
+#ifndef VORREL_TOOLS_SCENE_OBJECTS_H
+#define VORREL_TOOLS_SCENE_OBJECTS_H
+
+#include <vector>
+
+#include "mesh_document.h"
+#include "standin.h"
+#include "xsi.h"
+
+namespace vorrel {
+
+// Adds the object as a polygon mesh, a curve list (one linear curve per file curve) or a
+// point cloud, with the file's normals when it has them.
+XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object);
+
+// The object's points after its operators, at the current frame, one per point of
+// source. A curve list holds a copy of a point for each curve through it; the first
+// copy gives the point's position, and a point on no curve keeps its own.
+std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, const mesh::MeshObject& source);
+
+}  // namespace vorrel
+
+#endif
