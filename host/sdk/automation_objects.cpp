@@ -25,7 +25,7 @@ bool MarkingMatches(const std::vector<std::wstring>& markings, const std::wstrin
 
 void AddMatching(ParameterObj* p, const std::vector<std::wstring>& markings, long caps, CollectionObj& into) {
     if (!MarkingMatches(markings, W(p->Name()))) return;
-    if (caps != 0 && (p->Spec().capabilities & caps) == 0) return;
+    if (caps != 0 && (p->Desc().capabilities & caps) == 0) return;
     into.items.push_back(XSI::CRef(p));
 }
 
@@ -69,20 +69,20 @@ XSI::CStatus FactoryObj::Automation(const XSI::CString& member, long flags, cons
 
 XSI::CRef CreateParamDef(HostState* host, const XSI::CValueArray& args) {
     if (args.GetCount() != 11) return XSI::CRef();
-    ParamSpec spec;
-    spec.scriptName = W(args[0].GetAsText());
-    if (spec.scriptName.empty() || spec.scriptName.find(L'.') != std::wstring::npos) return XSI::CRef();
-    spec.type = static_cast<XSI::CValue::DataType>(static_cast<long>(args[1]));
-    spec.classification = static_cast<long>(args[2]);
-    spec.capabilities = static_cast<long>(args[3]);
-    spec.displayName = W(args[4].GetAsText());
-    spec.description = W(args[5].GetAsText());
-    spec.defaultValue = args[6];
-    spec.minimum = args[7];
-    spec.maximum = args[8];
-    spec.suggestedMinimum = args[9];
-    spec.suggestedMaximum = args[10];
-    return Make<ParamDefObj>(host, spec).ref();
+    ParamDesc desc;
+    desc.scriptName = W(args[0].GetAsText());
+    if (desc.scriptName.empty() || desc.scriptName.find(L'.') != std::wstring::npos) return XSI::CRef();
+    desc.type = static_cast<XSI::CValue::DataType>(static_cast<long>(args[1]));
+    desc.classification = static_cast<long>(args[2]);
+    desc.capabilities = static_cast<long>(args[3]);
+    desc.displayName = W(args[4].GetAsText());
+    desc.description = W(args[5].GetAsText());
+    desc.defaultValue = args[6];
+    desc.minimum = args[7];
+    desc.maximum = args[8];
+    desc.suggestedMinimum = args[9];
+    desc.suggestedMaximum = args[10];
+    return Make<ParamDefObj>(host, desc).ref();
 }
 
 XSI::CStatus CollectionObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,

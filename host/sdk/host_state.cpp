@@ -35,7 +35,7 @@ HostState::HostState(standin::Host* host) : owner(host) {
     root = Make<SceneObject>(this, nullptr, L"Scene_Root", L"#model");
     root->kinematics = Make<KinematicsObj>(this, root.get());
     sharedDisplay = Make<PropertyObj>(this, root.get(), L"display", L"display", false);
-    ParamSpec wirecol = HostParamSpec(L"wirecol", XSI::CValue::siInt4, 0L, 0L, 1023L);
+    ParamDesc wirecol = HostParamDesc(L"wirecol", XSI::CValue::siInt4, 0L, 0L, 1023L);
     wirecol.displayName = L"Wireframe color";
     sharedDisplay->Parameters()->push_back(Make<ParameterObj>(this, sharedDisplay.get(), wirecol));
     root->properties.push_back(sharedDisplay);

@@ -8,9 +8,9 @@
 namespace sdk {
 
 OperatorObj::OperatorObj(HostState* host, std::wstring type) : SdkObject(host), m_type(type), m_name(type) {
-    m_params.push_back(Make<ParameterObj>(host, this, HostParamSpec(L"mute", XSI::CValue::siBool, false)));
+    m_params.push_back(Make<ParameterObj>(host, this, HostParamDesc(L"mute", XSI::CValue::siBool, false)));
     // A new operator evaluates on every request until told it may be cached.
-    m_params.push_back(Make<ParameterObj>(host, this, HostParamSpec(L"alwaysevaluate", XSI::CValue::siBool, true)));
+    m_params.push_back(Make<ParameterObj>(host, this, HostParamDesc(L"alwaysevaluate", XSI::CValue::siBool, true)));
 }
 
 OperatorObj::~OperatorObj() {

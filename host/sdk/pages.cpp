@@ -100,7 +100,7 @@ std::wstring PrintPage(HostState* host, const XSI::CRef& item) {
             case PageItem::EnumControl: {
                 const ParameterObj* p = FindParameter(params, C(e.name));
                 std::wstring label = e.label;
-                if (label.empty()) label = p && !p->Spec().displayName.empty() ? p->Spec().displayName : e.name;
+                if (label.empty()) label = p && !p->Desc().displayName.empty() ? p->Desc().displayName : e.name;
                 if (!p) {
                     out += indent + label + L": (no such parameter)\n";
                     break;

@@ -35,19 +35,19 @@ XSI::CValue Converted(const XSI::CValue& v, XSI::CValue::DataType t) {
 
 }  // namespace
 
-XSI::CString ParamDefObj::Name() const { return C(spec.scriptName); }
+XSI::CString ParamDefObj::Name() const { return C(desc.scriptName); }
 
-ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamSpec spec)
-    : SdkObject(host), m_owner(owner), m_spec(std::move(spec)) {
-    m_spec.defaultValue = Converted(m_spec.defaultValue, m_spec.type);
-    m_spec.minimum = Converted(m_spec.minimum, m_spec.type);
-    m_spec.maximum = Converted(m_spec.maximum, m_spec.type);
-    m_spec.suggestedMinimum = Converted(m_spec.suggestedMinimum, m_spec.type);
-    m_spec.suggestedMaximum = Converted(m_spec.suggestedMaximum, m_spec.type);
-    m_value = m_spec.defaultValue;
+ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc)
+    : SdkObject(host), m_owner(owner), m_desc(std::move(desc)) {
+    m_desc.defaultValue = Converted(m_desc.defaultValue, m_desc.type);
+    m_desc.minimum = Converted(m_desc.minimum, m_desc.type);
+    m_desc.maximum = Converted(m_desc.maximum, m_desc.type);
+    m_desc.suggestedMinimum = Converted(m_desc.suggestedMinimum, m_desc.type);
+    m_desc.suggestedMaximum = Converted(m_desc.suggestedMaximum, m_desc.type);
+    m_value = m_desc.defaultValue;
 }
 
-XSI::CString ParameterObj::Name() const { return C(m_spec.scriptName); }
+XSI::CString ParameterObj::Name() const { return C(m_desc.scriptName); }
 
 XSI::CString ParameterObj::FullName() const {
     if (!m_owner) return Name();
@@ -57,14 +57,14 @@ XSI::CString ParameterObj::FullName() const {
 XSI::CRef ParameterObj::Parent() const { return XSI::CRef(m_owner); }
 
 bool ParameterObj::Coerce(const XSI::CValue& in, XSI::CValue& out) const {
-    const XSI::CValue::DataType t = m_spec.type;
+    const XSI::CValue::DataType t = m_desc.type;
     if (IsNumericType(t)) {
         XSI::CValue probe(in);
         if (!probe.ChangeType(XSI::CValue::siDouble).Succeeded()) return false;
         double d = static_cast<double>(probe);
         if (std::isnan(d)) return false;
-        if (!m_spec.minimum.IsEmpty()) d = std::max(d, static_cast<double>(m_spec.minimum));
-        if (!m_spec.maximum.IsEmpty()) d = std::min(d, static_cast<double>(m_spec.maximum));
+        if (!m_desc.minimum.IsEmpty()) d = std::max(d, static_cast<double>(m_desc.minimum));
+        if (!m_desc.maximum.IsEmpty()) d = std::min(d, static_cast<double>(m_desc.maximum));
         out = XSI::CValue(d);
         return out.ChangeType(t).Succeeded();
     }
@@ -83,12 +83,12 @@ XSI::CValue ParameterObj::ValueAt(double frame) const {
     auto next = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
                                  [](double f, const std::pair<double, XSI::CValue>& k) { return f < k.first; });
     auto prev = next - 1;
-    if (!IsFloatType(m_spec.type)) return prev->second;
+    if (!IsFloatType(m_desc.type)) return prev->second;
     const double a = static_cast<double>(prev->second);
     const double b = static_cast<double>(next->second);
     const double u = (frame - prev->first) / (next->first - prev->first);
     XSI::CValue v(a + (b - a) * u);
-    v.ChangeType(m_spec.type);
+    v.ChangeType(m_desc.type);
     return v;
 }
 
@@ -121,9 +121,9 @@ ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptN
     return nullptr;
 }
 
-ParamSpec HostParamSpec(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
+ParamDesc HostParamDesc(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
                         const XSI::CValue& min, const XSI::CValue& max) {
-    ParamSpec s;
+    ParamDesc s;
     s.scriptName = name;
     s.displayName = name;
     s.description = name;

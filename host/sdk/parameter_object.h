@@ -11,7 +11,7 @@
 
 namespace sdk {
 
-struct ParamSpec {
+struct ParamDesc {
     std::wstring scriptName, displayName, description;
     XSI::CValue::DataType type = XSI::CValue::siDouble;
     long classification = 0;
@@ -23,20 +23,20 @@ struct ParamSpec {
 // when a parameter is made from them.
 class ParamDefObj : public SdkObject {
 public:
-    ParamDefObj(HostState* host, ParamSpec in_spec) : SdkObject(host), spec(std::move(in_spec)) {}
+    ParamDefObj(HostState* host, ParamDesc in_desc) : SdkObject(host), desc(std::move(in_desc)) {}
     XSI::siClassID ClassID() const override { return XSI::siParamDefID; }
     bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siParamDefID, XSI::siSIObjectID}); }
     XSI::CString ClassIDName() const override { return L"ParamDef"; }
     XSI::CString Name() const override;
 
-    ParamSpec spec;
+    ParamDesc desc;
 };
 
 class ParameterObj : public SdkObject {
 public:
-    // Default and ranges are converted to the spec's data type; the value starts at
+    // Default and ranges are converted to the desc's data type; the value starts at
     // the default.
-    ParameterObj(HostState* host, SdkObject* owner, ParamSpec spec);
+    ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc);
 
     XSI::siClassID ClassID() const override { return XSI::siParameterID; }
     bool IsA(XSI::siClassID c) const override {
@@ -49,7 +49,7 @@ public:
     XSI::CRef Parent() const override;
     std::uint64_t Stamp() const override { return m_version; }
 
-    const ParamSpec& Spec() const { return m_spec; }
+    const ParamDesc& Desc() const { return m_desc; }
     // The value at a frame (keys interpolated: linear for floating-point types, held from
     // the previous key for the others; held before the first and after the last key).
     XSI::CValue ValueAt(double frame) const;
@@ -67,7 +67,7 @@ private:
     bool Coerce(const XSI::CValue& in, XSI::CValue& out) const;
 
     SdkObject* m_owner;
-    ParamSpec m_spec;
+    ParamDesc m_desc;
     XSI::CValue m_value;
     std::vector<std::pair<double, XSI::CValue>> m_keys;  // sorted by frame
     std::uint64_t m_version = 1;
@@ -76,7 +76,7 @@ private:
 // Finds a parameter of a list by script name; null when there is none.
 ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptName);
 // A parameter of the host's own (no classification, animatable), as on operators.
-ParamSpec HostParamSpec(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
+ParamDesc HostParamDesc(const std::wstring& name, XSI::CValue::DataType type, const XSI::CValue& def,
                         const XSI::CValue& min = XSI::CValue(), const XSI::CValue& max = XSI::CValue());
 
 }  // namespace sdk

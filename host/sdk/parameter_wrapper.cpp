@@ -18,7 +18,7 @@ Parameter& Parameter::operator=(const CRef& in_ref) {
 
 CString Parameter::GetScriptName() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Spec().scriptName) : CString();
+    return p ? sdk::C(p->Desc().scriptName) : CString();
 }
 
 CValue Parameter::GetValue(double in_time) const {
@@ -43,52 +43,52 @@ CStatus Parameter::PutValue(const CValue& in_value, double in_time) {
 
 CValue::DataType Parameter::GetValueType() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().type : CValue::siEmpty;
+    return p ? p->Desc().type : CValue::siEmpty;
 }
 
 CValue Parameter::GetDefault() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().defaultValue : CValue();
+    return p ? p->Desc().defaultValue : CValue();
 }
 
 CValue Parameter::GetMin() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().minimum : CValue();
+    return p ? p->Desc().minimum : CValue();
 }
 
 CValue Parameter::GetMax() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().maximum : CValue();
+    return p ? p->Desc().maximum : CValue();
 }
 
 CValue Parameter::GetSuggestedMin() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().suggestedMinimum : CValue();
+    return p ? p->Desc().suggestedMinimum : CValue();
 }
 
 CValue Parameter::GetSuggestedMax() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().suggestedMaximum : CValue();
+    return p ? p->Desc().suggestedMaximum : CValue();
 }
 
 long Parameter::GetCapabilities() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().capabilities : 0;
+    return p ? p->Desc().capabilities : 0;
 }
 
 long Parameter::GetClassification() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? p->Spec().classification : 0;
+    return p ? p->Desc().classification : 0;
 }
 
 CString Parameter::GetDescription() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Spec().description) : CString();
+    return p ? sdk::C(p->Desc().description) : CString();
 }
 
 CString Parameter::GetDisplayName() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Spec().displayName) : CString();
+    return p ? sdk::C(p->Desc().displayName) : CString();
 }
 
 }  // namespace XSI

@@ -59,7 +59,7 @@ void PropertyObj::MakeLocal() {
     if (!m_shared) return;
     ParamList copies;
     for (const Counted<ParameterObj>& p : *m_shared->Parameters()) {
-        Counted<ParameterObj> copy = Make<ParameterObj>(Host(), this, p->Spec());
+        Counted<ParameterObj> copy = Make<ParameterObj>(Host(), this, p->Desc());
         copy->Put(p->ValueAt(0.0), 0.0);
         copies.push_back(copy);
     }

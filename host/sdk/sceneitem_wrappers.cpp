@@ -125,9 +125,9 @@ CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, 
                 parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::W(in_name), shape.type, sdk::GeometryData());
             for (int i = 0; i < 2; ++i) {
                 if (!shape.params[i]) continue;
-                sdk::ParamSpec spec = sdk::HostParamSpec(shape.params[i], CValue::siDouble, shape.sizes[i], 0.0, 1e6);
+                sdk::ParamDesc desc = sdk::HostParamDesc(shape.params[i], CValue::siDouble, shape.sizes[i], 0.0, 1e6);
                 object->primitive->Parameters()->push_back(
-                    Make<sdk::ParameterObj>(parent->Host(), object->primitive.get(), spec));
+                    Make<sdk::ParameterObj>(parent->Host(), object->primitive.get(), desc));
             }
             io_object = X3DObject(object.ref());
             return CStatus::OK;
@@ -168,12 +168,12 @@ Parameter CustomProperty::AddParameterFromDef(const CRef& in_paramDef) {
         return Parameter();
     }
     try {
-        if (sdk::FindParameter(property->Parameters(), sdk::C(def->spec.scriptName))) {
-            property->Host()->Error(sdk::W(property->FullName()) + L": a parameter named \"" + def->spec.scriptName +
+        if (sdk::FindParameter(property->Parameters(), sdk::C(def->desc.scriptName))) {
+            property->Host()->Error(sdk::W(property->FullName()) + L": a parameter named \"" + def->desc.scriptName +
                                     L"\" already exists");
             return Parameter();
         }
-        Counted<sdk::ParameterObj> p = Make<sdk::ParameterObj>(property->Host(), property, def->spec);
+        Counted<sdk::ParameterObj> p = Make<sdk::ParameterObj>(property->Host(), property, def->desc);
         property->Parameters()->push_back(p);
         return Parameter(p.ref());
     } catch (...) {

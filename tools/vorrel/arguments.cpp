@@ -174,24 +174,24 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
                 name = arg.substr(0, equals);
                 value = arg.substr(equals + 1);
             }
-            const OptionSpec* spec = nullptr;
+            const OptionSpec* desc = nullptr;
             for (const OptionSpec& o : Options())
                 for (const std::string& s : o.spellings)
-                    if (s == name) spec = &o;
-            if (!spec) throw UsageError("unknown option '" + name + "'");
-            if (have_command && !spec->commands.count(a.command))
+                    if (s == name) desc = &o;
+            if (!desc) throw UsageError("unknown option '" + name + "'");
+            if (have_command && !desc->commands.count(a.command))
                 throw UsageError(std::string(CommandName(a.command)) + ": the option " + name + " does not apply");
-            if (spec->flag) {
+            if (desc->flag) {
                 if (inline_value) throw UsageError(name + " takes no value");
-                spec->flag(a);
+                desc->flag(a);
                 continue;
             }
             if (!inline_value) {
                 if (i + 1 >= args.size()) throw UsageError(name + " needs a value");
                 value = args[++i];
             }
-            if (!have_command) early.emplace_back(spec, name);
-            spec->take(a, name, value);
+            if (!have_command) early.emplace_back(desc, name);
+            desc->take(a, name, value);
             continue;
         }
         if (!have_command) {
@@ -202,8 +202,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             if (found == commands.end()) throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, help)");
             a.command = found->second;
             have_command = true;
-            for (const auto& [spec, name] : early)
-                if (!spec->commands.count(a.command))
+            for (const auto& [desc, name] : early)
+                if (!desc->commands.count(a.command))
                     throw UsageError(std::string(CommandName(a.command)) + ": the option " + name + " does not apply");
             if (a.command == Command::Help) return a;
             continue;
