@@ -2,8 +2,11 @@
 PRESET ?= native
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
+# Every target the suite runs on: the native build, the two deliverables' targets, and the
+# native build under the sanitizers.
+TEST_PRESETS ?= native linux-i386 windows-x64 sanitize
 
-.PHONY: deps configure build test demo bench clean
+.PHONY: deps configure build test demo bench fuzz clean $(addprefix test-,$(TEST_PRESETS))
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,8 +17,13 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: build
-	ctest --preset $(PRESET)
+test: $(addprefix test-,$(TEST_PRESETS))
+
+# One preset's build and tests; `make test-native` runs just the native suite.
+$(addprefix test-,$(TEST_PRESETS)): test-%: deps
+	cmake --preset $*
+	cmake --build --preset $* -j $(JOBS)
+	ctest --preset $*
 
 demo: build
 	@if [ -x $(BUILD_DIR)/bin/vorrel ]; then \
