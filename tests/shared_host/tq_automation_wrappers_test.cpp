@@ -25,6 +25,28 @@ std::vector<std::wstring> full_names(const XSI::CRefArray& refs) {
     return names;
 }
 
+std::vector<standin::AutomationCall> calls_of(const standin::Host& host, const std::wstring& member) {
+    std::vector<standin::AutomationCall> found;
+    for (const standin::AutomationCall& call : host.AutomationCalls())
+        if (call.member == member) found.push_back(call);
+    return found;
+}
+
+// A collection walk reads "Item" as a property (flags 1) with each index from 0, as a long.
+void expect_walked(const standin::Host& host, const std::wstring& collection, long count) {
+    std::vector<long> indices;
+    for (const standin::AutomationCall& call : calls_of(host, L"Item")) {
+        if (call.object != collection) continue;
+        EXPECT_EQ(call.flags, 1);
+        ASSERT_EQ(call.args.GetCount(), 1);
+        EXPECT_EQ(call.args[0].GetType(), CValue::siInt4);
+        indices.push_back(static_cast<long>(call.args[0]));
+    }
+    std::vector<long> expected;
+    for (long i = 0; i < count; ++i) expected.push_back(i);
+    EXPECT_EQ(indices, expected) << "items walked of " << tq_xsi::ws2s(collection);
+}
+
 class AutomationWrapperTest : public ::testing::Test {
 protected:
     standin::Host host;
@@ -48,25 +70,53 @@ TEST_F(AutomationWrapperTest, FindsTheParametersOfEveryJoinedMarking) {
 
     struct Case {
         const char* name;
-        std::vector<std::wstring> markings;
+        std::vector<CValue> markings;
+        std::wstring joined;
         std::vector<std::wstring> found;
     };
     const Case cases[] = {
-        {"one marking, no comma", {L"Height"}, {L"tube.cylinder.Height"}},
+        {"one marking, no comma", {CValue(L"Height")}, L"Height", {L"tube.cylinder.Height"}},
         {"two markings joined by one comma",
-         {L"Height", L"Radius"},
+         {CValue(L"Height"), CValue(L"Radius")},
+         L"Height,Radius",
          {L"ball.sphere.Radius", L"tube.cylinder.Radius", L"tube.cylinder.Height"}},
-        {"three markings", {L"Length", L"Height", L"Radius"},
+        {"three markings", {CValue(L"Length"), CValue(L"Height"), CValue(L"Radius")},
+         L"Length,Height,Radius",
          {L"ball.sphere.Radius", L"tube.cylinder.Radius", L"tube.cylinder.Height"}},
-        {"no parameter of that name", {L"ULength"}, {}},
+        // Each marking's text form, whatever its type.
+        {"a marking that is not a text", {CValue(L"Radius"), CValue(7L)}, L"Radius,7",
+         {L"ball.sphere.Radius", L"tube.cylinder.Radius"}},
+        {"no parameter of that name", {CValue(L"ULength")}, L"ULength", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         XSI::CValueArray markings;
-        for (const std::wstring& m : c.markings) markings.Add(CValue(m.c_str()));
+        for (const CValue& m : c.markings) markings.Add(m);
+        host.ClearLogAndJournal();
         const XSI::CParameterRefArray found =
             tq_xsi::FindObjectsByMarkingAndCapabilities(primitives, markings);
         EXPECT_EQ(full_names(found), c.found);
+
+        // A new collection, the objects added as one array, then the joined markings
+        // with capability 1; both are methods (flags 0).
+        const std::vector<standin::AutomationCall> created = calls_of(host, L"CreateInstance");
+        ASSERT_EQ(created.size(), 1u);
+        EXPECT_EQ(created[0].object, L"XSI.Collection");
+        const std::vector<standin::AutomationCall> added = calls_of(host, L"AddItems");
+        ASSERT_EQ(added.size(), 1u);
+        EXPECT_EQ(added[0].flags, 0);
+        ASSERT_EQ(added[0].args.GetCount(), 1);
+        EXPECT_TRUE(added[0].args[0] == CValue(primitives));
+        const std::vector<standin::AutomationCall> finds =
+            calls_of(host, L"FindObjectsByMarkingAndCapabilities");
+        ASSERT_EQ(finds.size(), 1u);
+        EXPECT_EQ(finds[0].flags, 0);
+        ASSERT_EQ(finds[0].args.GetCount(), 2);
+        EXPECT_EQ(finds[0].args[0].GetType(), CValue::siString);
+        EXPECT_EQ(std::wstring(finds[0].args[0].GetAsText().GetWideString()), c.joined);
+        EXPECT_EQ(finds[0].args[1].GetType(), CValue::siInt4);
+        EXPECT_TRUE(finds[0].args[1] == CValue(1L));
+        expect_walked(host, L"Collection", static_cast<long>(c.found.size()));
     }
 }
 
@@ -79,9 +129,12 @@ TEST_F(AutomationWrapperTest, EmptyObjectsOrMarkingsGiveAnEmptyResult) {
     XSI::CRefArray no_objects;
     XSI::CValueArray no_markings;
 
+    host.ClearLogAndJournal();
     EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(no_objects, markings).GetCount(), 0);
     EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(objects, no_markings).GetCount(), 0);
     EXPECT_EQ(tq_xsi::FindObjectsByMarkingAndCapabilities(no_objects, no_markings).GetCount(), 0);
+    // Returned before any automation object was made.
+    EXPECT_TRUE(host.AutomationCalls().empty());
     EXPECT_TRUE(host.Errors().empty());
 }
 
@@ -91,10 +144,12 @@ TEST_F(AutomationWrapperTest, IndicesOfASubComponentInItsOrder) {
     const std::vector<std::vector<long>> cases = {{2, 0, 3}, {1}, {}};
     for (const std::vector<long>& indices : cases) {
         CValue sub_component(host.PointSubComponent(mesh, indices));
+        host.ClearLogAndJournal();
         const XSI::CLongArray found = tq_xsi::GetIndicesFromSubComponent(sub_component);
         std::vector<long> got;
         for (long i = 0; i < found.GetCount(); ++i) got.push_back(found[i]);
         EXPECT_EQ(got, indices);
+        expect_walked(host, L"ComponentCollection", static_cast<long>(indices.size()));
     }
 }
 
@@ -110,10 +165,22 @@ TEST_F(AutomationWrapperTest, OperatorsOfTheConstructionHistoryTopFirst) {
     ASSERT_EQ(first.GetCount(), 1);
     ASSERT_EQ(second.GetCount(), 1);
 
+    host.ClearLogAndJournal();
     const XSI::CRefArray operators = tq_xsi::GetOperators(mesh);
     ASSERT_EQ(operators.GetCount(), 2);
     EXPECT_TRUE(operators[0] == second[0]);
     EXPECT_TRUE(operators[1] == first[0]);
+
+    // Filtered by the family in slot 1 of three, the other slots left empty.
+    const std::vector<standin::AutomationCall> filters = calls_of(host, L"Filter");
+    ASSERT_EQ(filters.size(), 1u);
+    EXPECT_EQ(filters[0].object, L"ConstructionHistory");
+    EXPECT_EQ(filters[0].flags, 0);
+    ASSERT_EQ(filters[0].args.GetCount(), 3);
+    EXPECT_TRUE(filters[0].args[0].IsEmpty());
+    EXPECT_TRUE(filters[0].args[1] == CValue(L"Operators"));
+    EXPECT_TRUE(filters[0].args[2].IsEmpty());
+    expect_walked(host, L"Collection", 2);
 }
 
 // --- tq_GetSelectionList -------------------------------------------------------------------------
@@ -136,7 +203,9 @@ TEST_F(AutomationWrapperTest, SelectionListGivesSubComponentsInPlaceOfTheirEntri
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         host.Select(c.selected);
+        host.ClearLogAndJournal();
         const XSI::CValueArray list = tq_xsi::tq_GetSelectionList();
+        expect_walked(host, L"Selection", static_cast<long>(c.selected.size()));
         ASSERT_EQ(list.GetCount(), static_cast<long>(c.selected.size()));
         for (long i = 0; i < list.GetCount(); ++i) {
             EXPECT_EQ(list[i].GetType(), CValue::siRef);
@@ -152,6 +221,17 @@ TEST_F(AutomationWrapperTest, EnvironmentVariableThatIsSet) {
     const char* path = std::getenv("PATH");
     ASSERT_NE(path, nullptr);
     EXPECT_EQ(tq_xsi::cs2s(tq_xsi::tq_Get_Environment_Variable(L"PATH")), path);
+
+    // A new utilities object; the variable read as the environment's "Item" property.
+    const std::vector<standin::AutomationCall> created = calls_of(host, L"CreateInstance");
+    ASSERT_EQ(created.size(), 1u);
+    EXPECT_EQ(created[0].object, L"XSI.Utils");
+    const std::vector<standin::AutomationCall> items = calls_of(host, L"Item");
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].object, L"Environment");
+    EXPECT_EQ(items[0].flags, 1);
+    ASSERT_EQ(items[0].args.GetCount(), 1);
+    EXPECT_TRUE(items[0].args[0] == CValue(L"PATH"));
 }
 
 TEST_F(AutomationWrapperTest, EnvironmentVariableThatIsNotSetIsEmptyNotAnError) {
@@ -175,9 +255,12 @@ TEST_F(AutomationWrapperTest, ObjectOfASubComponentDropsExactlyFiveCharacters) {
     }
 }
 
+// No nested object: its empty name is five characters or fewer, so the reference is
+// set from an empty text (and not from characters before the name's start).
 TEST_F(AutomationWrapperTest, SubComponentWithoutANestedNameGivesNoObject) {
     XSI::SubComponent nothing;
     EXPECT_FALSE(tq_xsi::GetX3DObjectFromSubComponent(nothing).IsValid());
+    EXPECT_EQ(host.Errors(), std::vector<std::wstring>{L"CRef::Set: nothing is named \"\""});
 }
 
 // --- tq_AddImplicit ------------------------------------------------------------------------------

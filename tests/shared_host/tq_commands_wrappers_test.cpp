@@ -124,10 +124,10 @@ TEST_F(CommandWrapperTest, ApplyOpReplacesTheReferenceArray) {
     created.Add(doomed.GetRef());
     tq_xsi::ApplyOp(L"test_push", L"mesh", CValue(), XSI::siPersistentOperation, created, CValue());
     ASSERT_EQ(created.GetCount(), 1);
-    EXPECT_EQ(created[0].GetClassIDName() == L"CustomOperator" ||
-                  created[0].IsA(XSI::siOperatorID),
-              true)
-        << tq_xsi::cs2s(created[0].GetClassIDName());
+    EXPECT_TRUE(created[0].IsA(XSI::siOperatorID)) << tq_xsi::cs2s(created[0].GetClassIDName());
+    const XSI::CRefArray on_mesh = tq_xsi::GetOperators(mesh);
+    ASSERT_EQ(on_mesh.GetCount(), 1);
+    EXPECT_TRUE(created[0] == on_mesh[0]);
 
     // An unknown operator type: the host writes nothing, and that replaces the contents too.
     tq_xsi::ApplyOp(L"no_such_op", L"mesh", CValue(), XSI::siPersistentOperation, created, CValue());

@@ -89,6 +89,12 @@ TEST(EmbeddedZero, KeptByTheStandardStringsCutByTheHostString) {
     EXPECT_TRUE(tq_xsi::cc2cs("ab\0cd") == L"ab");
 }
 
+// s2cs appends every byte of the string's length; the host string, ended by its first
+// zero, drops the zero itself but keeps what follows.
+TEST(EmbeddedZero, S2csGoesOnPastIt) {
+    EXPECT_TRUE(tq_xsi::s2cs(std::string("ab\0cd", 5)) == L"abcd");
+}
+
 TEST(EmptyText, GivesEmptyResults) {
     EXPECT_TRUE(tq_xsi::s2ws("").empty());
     EXPECT_TRUE(tq_xsi::s2cs("").IsEmpty());
