@@ -3,10 +3,12 @@
 #include "tq_xsiVorrel_common.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "tq_functions.h"
 #include "tq_perlin_noise.h"
+#include "tq_perlin_noise_fast.h"
 #include "xsi_application.h"
 #include "xsi_context.h"
 #include "xsi_export.h"
@@ -119,21 +121,37 @@ XSIPLUGINCALLBACK XSI::CStatus tq_xsiVorrel_Update(XSI::CRef& in_context) {
     swim_matrix = global.GetTransform(XSI::siCurrentTime).GetMatrix4();
 
     // Plain numbers from here on: no host call per point. A point without a normal
-    // has no direction to move in, so it keeps its position.
+    // has no direction to move in, so it keeps its position. The noise is sampled a
+    // chunk of points at a time through the batch path, which returns what
+    // noise.Noise returns for each point, only faster.
     XSI::MATH::CVector3* position = positions.GetArray();
     XSI::MATH::CVector3* normal = normals.GetArray();
     const long moved = std::min(positions.GetCount(), normals.GetCount());
-    for (long i = 0; i < moved; ++i) {
-        double weight = 1.0;
-        if (decay.active) weight = decay.weight(static_cast<std::int32_t>(i));
-        tq_xsi::tq_sVec3<double> sample;
-        sample = position[i];
-        if (swim) sample *= swim_matrix;
-        double value = noise.Noise(sample);
-        if (decay.active) value = value * weight;
-        value = value * displacement;
-        normal[i] *= value;
-        position[i] += normal[i];
+    const tq_xsi::tq_cPerlin_noise_batch batch(noise);
+    constexpr long c_chunk = 256;
+    double samples[3 * c_chunk];
+    double values[c_chunk];
+    for (long first = 0; first < moved; first += c_chunk) {
+        const long count = std::min(c_chunk, moved - first);
+        for (long k = 0; k < count; ++k) {
+            tq_xsi::tq_sVec3<double> sample;
+            sample = position[first + k];
+            if (swim) sample *= swim_matrix;
+            samples[3 * k] = sample.x;
+            samples[3 * k + 1] = sample.y;
+            samples[3 * k + 2] = sample.z;
+        }
+        batch.Noise(samples, values, static_cast<std::size_t>(count));
+        for (long k = 0; k < count; ++k) {
+            const long i = first + k;
+            double weight = 1.0;
+            if (decay.active) weight = decay.weight(static_cast<std::int32_t>(i));
+            double value = values[k];
+            if (decay.active) value = value * weight;
+            value = value * displacement;
+            normal[i] *= value;
+            position[i] += normal[i];
+        }
     }
 
     status = output_points.PutPositionArray(positions);

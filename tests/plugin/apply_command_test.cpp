@@ -77,6 +77,8 @@ TEST_F(ApplyCommand, EveryGeometryKindGetsAPropertyAndAWiredOperatorInSelectionO
         EXPECT_EQ(Text(op.GetType()), L"tq_xsiVorrel");
         EXPECT_TRUE(op.IsConnected());
         EXPECT_FALSE(op.GetAlwaysEvaluate());
+        // Returned in selection order: operator i sits on object i's geometry.
+        EXPECT_TRUE(op.GetParent() == objects[i].GetActivePrimitive().GetRef());
         // The operator sits on this object's geometry: its points move.
         EXPECT_NE(Evaluated(objects[i])[0], SamplePoints()[0]);
     }
@@ -161,6 +163,8 @@ TEST_F(ApplyCommand, AppliedTwiceTheMeshCarriesTwoOfEach) {
     ASSERT_EQ(first.GetCount(), 1);
     ASSERT_EQ(second.GetCount(), 1);
     EXPECT_FALSE(first[0] == second[0]);
+    EXPECT_TRUE(XSI::SIObject(first[0]).GetParent() == mesh.GetActivePrimitive().GetRef());
+    EXPECT_TRUE(XSI::SIObject(second[0]).GetParent() == mesh.GetActivePrimitive().GetRef());
     const std::vector<XSI::CRef> settings = SettingsProperties(mesh);
     ASSERT_EQ(settings.size(), 2u);
     EXPECT_FALSE(settings[0] == settings[1]);

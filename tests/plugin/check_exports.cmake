@@ -1,5 +1,8 @@
-# Fails unless the plug-in library defines exactly the ten names the host looks up.
-# Usage: cmake -DLIBRARY=<path> -P check_exports.cmake
+# Fails unless the plug-in library defines exactly the ten names the host looks up. A
+# Windows DLL must also import nothing but system DLLs and the host's two libraries,
+# so that it loads with nothing beside it but them. A shared object must need nothing
+# but the C and C++ runtimes and leave the host's names to the process that loads it.
+# Usage: cmake -DLIBRARY=<path> [-DOBJDUMP=<objdump for a DLL>] -P check_exports.cmake
 set(expected
   XSILoadPlugin XSIUnloadPlugin
   tq_xsiVorrel_Define tq_xsiVorrel_DefineLayout tq_xsiVorrel_Update
@@ -7,21 +10,72 @@ set(expected
   tq_xsiVorrel_menu_Init
   tq_xsiVorrel_property_Define tq_xsiVorrel_property_DefineLayout)
 
-find_program(NM nm REQUIRED)
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE listing RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "nm failed on ${LIBRARY}")
-endif()
-
 set(defined "")
-string(REPLACE "\n" ";" lines "${listing}")
-foreach(line ${lines})
-  # "<address> <kind> <name>"
-  if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ ]+)$")
-    list(APPEND defined ${CMAKE_MATCH_1})
+if(LIBRARY MATCHES "\\.dll$")
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
   endif()
-endforeach()
+  set(imported "")
+  set(in_names FALSE)
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line ${lines})
+    if(line MATCHES "DLL Name: (.+)$")
+      string(TOLOWER "${CMAKE_MATCH_1}" dll)
+      list(APPEND imported ${dll})
+    elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+      set(in_names TRUE)
+    elseif(in_names AND line MATCHES "^\t\\[ *[0-9]+\\] (.+)$")
+      list(APPEND defined ${CMAKE_MATCH_1})
+    else()
+      set(in_names FALSE)
+    endif()
+  endforeach()
+  list(REMOVE_ITEM imported kernel32.dll msvcrt.dll)
+  list(SORT imported)
+  if(NOT imported STREQUAL "sicoresdk.dll;sicppsdk.dll")
+    message(FATAL_ERROR "${LIBRARY} imports, beside the system's DLLs,\n  ${imported}\n"
+                        "expected\n  sicoresdk.dll;sicppsdk.dll")
+  endif()
+else()
+  find_program(NM nm REQUIRED)
+  execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
+    OUTPUT_VARIABLE listing RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "nm failed on ${LIBRARY}")
+  endif()
+  string(REPLACE "\n" ";" lines "${listing}")
+  foreach(line ${lines})
+    # "<address> <kind> <name>"
+    if(line MATCHES "^[0-9a-fA-F]+ [A-Za-z] ([^ ]+)$")
+      list(APPEND defined ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+
+  execute_process(COMMAND ${NM} -D --undefined-only ${LIBRARY} OUTPUT_VARIABLE undefined)
+  if(NOT undefined MATCHES "_ZN[K]?3XSI")
+    message(FATAL_ERROR "${LIBRARY} leaves no host (XSI) name to the loading process")
+  endif()
+
+  if(NOT OBJDUMP)
+    find_program(OBJDUMP objdump REQUIRED)
+  endif()
+  execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "objdump failed on ${LIBRARY}")
+  endif()
+  set(needed "")
+  string(REPLACE "\n" ";" lines "${headers}")
+  foreach(line ${lines})
+    if(line MATCHES "^ *NEEDED +([^ ]+)$")
+      list(APPEND needed ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  list(REMOVE_ITEM needed libstdc++.so.6 libm.so.6 libgcc_s.so.1 libc.so.6)
+  if(needed)
+    message(FATAL_ERROR "${LIBRARY} needs, beside the C and C++ runtimes,\n  ${needed}")
+  endif()
+endif()
 
 list(SORT defined)
 list(SORT expected)

@@ -16,20 +16,27 @@ double NoiseAt(const tq_xsi::tq_cPerlin_noise& noise, const CVector3& sample) {
     return noise.Noise(point);
 }
 
-CVector3 Plus(const CVector3& a, const CVector3& b) {
-    return CVector3(a.GetX() + b.GetX(), a.GetY() + b.GetY(), a.GetZ() + b.GetZ());
+// The point as a row vector (x, y, z, 1) times the matrix, without division: where a
+// swimming deformer samples the noise.
+CVector3 Carried(const CVector3& p, const XSI::MATH::CMatrix4& m) {
+    const auto column = [&](short c) {
+        return ((p.GetX() * m.GetValue(0, c) + p.GetY() * m.GetValue(1, c)) + p.GetZ() * m.GetValue(2, c)) +
+               m.GetValue(3, c);
+    };
+    return CVector3(column(0), column(1), column(2));
 }
 
-// Every point displaced, the noise sampled at the point plus offset, with the weight of
-// its index.
+// Every point displaced, the noise sampled at the point (carried into world space when
+// a global transform is given), with the weight of its index.
 Points Expected(const Points& points, const Points& normals, const NoiseSettings& settings,
                 double displacement, const std::function<double(std::size_t)>& weight,
-                const CVector3& offset = CVector3()) {
+                const XSI::MATH::CMatrix4* world = nullptr) {
     const tq_xsi::tq_cPerlin_noise noise = EvaluatorFor(settings);
     Points expected;
-    for (std::size_t i = 0; i < points.size(); ++i)
-        expected.push_back(Displaced(points[i], normals[i], NoiseAt(noise, Plus(points[i], offset)),
-                                     weight(i), displacement));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const CVector3 sample = world ? Carried(points[i], *world) : points[i];
+        expected.push_back(Displaced(points[i], normals[i], NoiseAt(noise, sample), weight(i), displacement));
+    }
     return expected;
 }
 
@@ -111,33 +118,97 @@ TEST_F(DeformUpdate, NegativeNoiseMovesAgainstTheNormal) {
 
 // Swimming samples the noise in world space, so the pattern stays put while the object
 // moves through it; without swimming the pattern travels with the object.
-TEST_F(DeformUpdate, SwimKeepsThePatternFixedInWorldSpace) {
-    const CVector3 offset(5.0, -7.0, 11.5);
+struct SwimCase {
+    const char* name;
+    CVector3 scaling, radians, position;
+};
+
+class DeformSwim : public DeformUpdate, public ::testing::WithParamInterface<SwimCase> {};
+
+TEST_P(DeformSwim, SamplesTheNoiseWhereTheObjectIsInTheWorld) {
+    const SwimCase& c = GetParam();
     const XSI::X3DObject mesh = DeformedMesh();
-    XSI::MATH::CTransformation moved;
-    moved.SetTranslationFromValues(offset.GetX(), offset.GetY(), offset.GetZ());
-    host.SetLocalTransform(mesh, moved);
     XSI::Property settings = Settings(mesh);
     const NoiseSettings noise = Varied();
     PutNoiseSettings(settings, noise);
 
-    const Points in_object_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full);
-    const Points in_world_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full, offset);
-    ASSERT_NE(in_object_space[0], in_world_space[0]);
+    // Two places in turn; the object sits at the scene root, so its global transform is
+    // the local one.
+    for (const double travelled : {0.0, 3.5}) {
+        SCOPED_TRACE(travelled);
+        XSI::MATH::CTransformation placed;
+        placed.SetScalingFromValues(c.scaling.GetX(), c.scaling.GetY(), c.scaling.GetZ());
+        placed.SetRotationFromXYZAnglesValues(c.radians.GetX(), c.radians.GetY(), c.radians.GetZ(),
+                                              XSI::MATH::CRotation::siXYZ);
+        placed.SetTranslationFromValues(c.position.GetX() + travelled, c.position.GetY(), c.position.GetZ());
+        host.SetLocalTransform(mesh, placed);
+        const XSI::MATH::CMatrix4 world = placed.GetMatrix4();
 
-    ExpectSameBits(Evaluated(mesh), in_object_space);
-    settings.PutParameterValue(L"Swim", true);
-    ExpectSameBits(Evaluated(mesh), in_world_space);
+        settings.PutParameterValue(L"Swim", false);
+        const Points in_object_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full);
+        ExpectSameBits(Evaluated(mesh), in_object_space);
+        settings.PutParameterValue(L"Swim", true);
+        const Points in_world_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full, &world);
+        ASSERT_NE(in_object_space[0], in_world_space[0]);
+        ExpectSameBits(Evaluated(mesh), in_world_space);
+    }
 }
 
+INSTANTIATE_TEST_SUITE_P(
+    Placements, DeformSwim,
+    ::testing::Values(SwimCase{"translated", CVector3(1, 1, 1), CVector3(0, 0, 0), CVector3(5.0, -7.0, 11.5)},
+                      SwimCase{"turned_and_scaled", CVector3(2.0, 0.5, 1.25), CVector3(0.3, -1.1, 2.0),
+                               CVector3(-4.0, 9.0, 0.75)}),
+    CaseName());
+
+// A write would fail here, so an empty log shows that nothing was written.
 TEST_F(DeformUpdate, MuteLeavesTheOutputUnwritten) {
     const XSI::X3DObject mesh = DeformedMesh();
     Settings(mesh).PutParameterValue(L"Mute", true);
+    host.ClearLogAndJournal();
+    host.SetPositionWriteFailure(true);
     const long updates = host.UpdateCount();
     ExpectSameBits(Evaluated(mesh), SamplePoints());
     EXPECT_GT(host.UpdateCount(), updates);
+    EXPECT_TRUE(host.Log().empty());
     EXPECT_TRUE(host.Errors().empty());
 }
+
+// The fourth noise coordinate follows Perlin_time as it is keyed.
+TEST_F(DeformUpdate, AnimatedTimeChangesTheResultBetweenFrames) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    const XSI::Parameter time = Settings(mesh).GetParameter(L"Perlin_time");
+    ASSERT_TRUE(host.SetKey(time, 1.0, 0.0));
+    ASSERT_TRUE(host.SetKey(time, 11.0, 37.5));
+
+    NoiseSettings at_first, at_last;
+    at_last.time = 37.5;
+    host.SetFrame(1.0);
+    const Points first = Evaluated(mesh);
+    host.SetFrame(11.0);
+    const Points last = Evaluated(mesh);
+
+    ExpectSameBits(first, Expected(SamplePoints(), SampleNormals(), at_first, 1.0, Full));
+    ExpectSameBits(last, Expected(SamplePoints(), SampleNormals(), at_last, 1.0, Full));
+    EXPECT_NE(first[0], last[0]);
+}
+
+// Points past the end of a short normal array have no direction to move in.
+class DeformShortNormals : public DeformUpdate, public ::testing::WithParamInterface<long> {};
+
+TEST_P(DeformShortNormals, MovesOnlyThePointsThatHaveANormal) {
+    const long missing = GetParam();
+    const XSI::X3DObject mesh = DeformedMesh();
+    host.SetNormalShortfall(missing);
+
+    Points expected = Expected(SamplePoints(), SampleNormals(), NoiseSettings(), 1.0, Full);
+    const std::size_t with_normal = missing < 4 ? static_cast<std::size_t>(4 - missing) : 0u;
+    for (std::size_t i = with_normal; i < expected.size(); ++i) expected[i] = SamplePoints()[i];
+    ExpectSameBits(Evaluated(mesh), expected);
+    EXPECT_TRUE(host.Errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, DeformShortNormals, ::testing::Values(1L, 3L, 4L, 100L));
 
 TEST_F(DeformUpdate, EmptyGeometryStaysEmpty) {
     const XSI::X3DObject mesh = host.AddPolygonMesh(L"empty", {}, {});
@@ -261,6 +332,29 @@ TEST_P(SurfaceDecayModes, FadesAlongVAsTheTableSays) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, SurfaceDecayModes,
                          ::testing::Values(DecayCase{1, false}, DecayCase{2, true}, DecayCase{3, false}));
+
+// Only the first surface counts; one without control points in U has no rows to fade.
+TEST_F(SurfaceDecay, AFirstSurfaceWithoutControlPointsInUGetsNoDecay) {
+    standin::SurfaceDesc empty;
+    empty.knotsV = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    standin::SurfaceDesc grid;
+    grid.points = GridPoints();
+    grid.countU = c_count_u;
+    grid.countV = c_rows;
+    grid.degreeU = 1;
+    grid.knotsU = {0.0, 1.0};
+    grid.knotsV = empty.knotsV;
+    const XSI::X3DObject object = host.AddNurbsSurfaceMesh(L"surfaces", {empty, grid});
+    ASSERT_TRUE(host.SetNormals(object, GridNormals()));
+    ASSERT_EQ(Apply({object}).GetCount(), 1);
+
+    for (const int mode : {1, 2}) {
+        SCOPED_TRACE(mode);
+        Settings(object).PutParameterValue(L"Surface_decay", mode);
+        ExpectSameBits(Evaluated(object), Expected(GridPoints(), GridNormals(), NoiseSettings(), 1.0, Full));
+    }
+    EXPECT_TRUE(host.Errors().empty());
+}
 
 TEST_F(SurfaceDecay, NoneMovesEveryRowFully) {
     const XSI::X3DObject surface = DeformedSurface(14);

@@ -115,7 +115,6 @@ standin::PageItem group(const std::wstring& title) {
 
 standin::PageItem end_group() { return entry(standin::PageItem::EndGroup, L"", L""); }
 
-
 standin::PageItem combo(const std::wstring& script_name, const std::wstring& label,
                         const std::vector<std::wstring>& labels) {
     standin::PageItem item = entry(standin::PageItem::EnumControl, script_name, label);

@@ -50,6 +50,11 @@ bool SameMatrix(const tq_xsi::tq_sMat4<double>& a, const tq_xsi::tq_sMat4<double
     return std::memcmp(a.m, b.m, sizeof a.m) == 0;
 }
 
+// Equal numbers: an inversion may leave -0 where a written-out matrix has 0.
+void ExpectEqualMatrix(const tq_xsi::tq_sMat4<double>& actual, const tq_xsi::tq_sMat4<double>& expected) {
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(actual[i], expected[i]) << "element " << i;
+}
+
 void ExpectSameFields(const tq_cPerlin_noise& a, const tq_cPerlin_noise& b) {
     EXPECT_EQ(a.active, b.active);
     EXPECT_EQ(a.type, b.type);
@@ -134,13 +139,13 @@ TEST_F(NoiseParameters, PositionAndScaleGiveTheDocumentedMatrices) {
     property.PutParameterValue(L"Perlin_posx", 10.0);
     tq_xsi::tq_sMat4<double> moved;
     moved[12] = -10.0;
-    EXPECT_TRUE(SameMatrix(Read().matrix, moved));
+    ExpectEqualMatrix(Read().matrix, moved);
 
     property.PutParameterValue(L"Perlin_posx", 0.0);
     property.PutParameterValue(L"Perlin_sclx", 2.0);
     tq_xsi::tq_sMat4<double> scaled;
     scaled[0] = 0.5;
-    EXPECT_TRUE(SameMatrix(Read().matrix, scaled));
+    ExpectEqualMatrix(Read().matrix, scaled);
 }
 
 // What the rotation cases above rest on: the single-precision factor and the order
@@ -158,6 +163,37 @@ TEST_F(NoiseParameters, CurrentTimeIgnoresTheFrame) {
     property.PutParameterValue(L"Perlin_time", 12.5);
     property.PutParameterValue(L"Perlin_rotx", 33.0);
     ExpectSameFields(Read(true, 0.0f), Read(true, 250.0f));
+}
+
+// At a frame every value comes from that frame, but the rotation order stays the one of
+// the current time.
+TEST_F(NoiseParameters, AtAFrameAllButTheRotationOrderAreReadThere) {
+    struct Animated {
+        const wchar_t* name;
+        double now, at_frame;
+    };
+    const Animated animated[] = {{L"Perlin_decay", 0.25, 0.75},     {L"Perlin_frequency", 1.0, 2.5},
+                                 {L"Perlin_time", 0.0, 40.0},       {L"Perlin_noise_min", 0.0, -0.5},
+                                 {L"Perlin_complexity", 3, 6},      {L"Perlin_sclx", 1.0, 2.0},
+                                 {L"Perlin_rotx", 30.0, -60.0},     {L"Perlin_roty", 45.0, 10.0},
+                                 {L"Perlin_posz", 0.0, 12.0},       {L"Perlin_rot_order", 0, 3}};
+    for (const Animated& a : animated) {
+        ASSERT_TRUE(host.SetKey(property.GetParameter(a.name), 1.0, a.now));
+        ASSERT_TRUE(host.SetKey(property.GetParameter(a.name), 10.0, a.at_frame));
+    }
+    host.SetFrame(1.0);
+
+    const tq_cPerlin_noise now = Read(true, 10.0f);
+    const tq_cPerlin_noise at_frame = Read(false, 10.0f);
+    EXPECT_EQ(now.decay, 0.25);
+    EXPECT_EQ(at_frame.decay, 0.75);
+    EXPECT_EQ(at_frame.frequency, 2.5 * 0.256);
+    EXPECT_EQ(at_frame.time, 40.0);
+    EXPECT_EQ(at_frame.noise_min, -0.5);
+    EXPECT_EQ(at_frame.complexity, 6);
+    const CVector3 radians(-60.0 * c_degree, 10.0 * c_degree, 0.0);
+    EXPECT_TRUE(SameMatrix(at_frame.matrix, InverseOf(CVector3(2, 1, 1), radians, 0, CVector3(0, 0, 12))));
+    EXPECT_FALSE(SameMatrix(at_frame.matrix, InverseOf(CVector3(2, 1, 1), radians, 3, CVector3(0, 0, 12))));
 }
 
 TEST_F(NoiseParameters, ReadingTwiceGivesTheSameEvaluator) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cwchar>
+#include <vector>
 
 #include "loaded_plugin.h"
 #include "tq_perlin_noise.h"
@@ -78,6 +79,34 @@ void ExpectDefinition(const XSI::Parameter& parameter, const Definition& d, doub
     EXPECT_EQ(static_cast<double>(parameter.GetValue()), default_value);
 }
 
+// The eleven values of one definition as the factory received them: the data type and
+// both codes as 32-bit integers, the numbers as booleans, 32-bit integers, or the
+// single-precision floats of double parameters.
+void ExpectHandedOver(const XSI::CValueArray& args, const Definition& d, double default_value) {
+    SCOPED_TRACE(std::string(d.script_name, d.script_name + std::wcslen(d.script_name)));
+    ASSERT_EQ(args.GetCount(), 11);
+    EXPECT_EQ(Text(args[0]), d.script_name);
+    for (long i = 1; i <= 3; ++i) EXPECT_EQ(args[i].GetType(), XSI::CValue::siInt4) << i;
+    EXPECT_EQ(static_cast<long>(args[1]), static_cast<long>(d.type));
+    EXPECT_EQ(static_cast<long>(args[2]), 16449);
+    EXPECT_EQ(static_cast<long>(args[3]), d.capabilities);
+    EXPECT_EQ(Text(args[4]), d.display_name);
+    EXPECT_EQ(Text(args[5]), d.description);
+
+    XSI::CValue::DataType form = XSI::CValue::siFloat;
+    if (d.type == XSI::CValue::siBool) form = XSI::CValue::siBool;
+    if (d.type == XSI::CValue::siUInt2) form = XSI::CValue::siInt4;
+    const double numbers[5] = {default_value, d.minimum, d.maximum, d.suggested_minimum, d.suggested_maximum};
+    for (long k = 0; k < 5; ++k) {
+        const XSI::CValue& value = args[6 + k];
+        EXPECT_EQ(value.GetType(), form) << "value " << 7 + k;
+        if (form == XSI::CValue::siBool)
+            EXPECT_EQ(static_cast<bool>(value), numbers[k] != 0.0) << "value " << 7 + k;
+        else
+            EXPECT_EQ(static_cast<double>(value), numbers[k]) << "value " << 7 + k;
+    }
+}
+
 class SettingsProperty : public LoadedPlugin {
 protected:
     void SetUp() override {
@@ -96,6 +125,29 @@ TEST_F(SettingsProperty, HasTheTwentyFiveDefinitionsInOrder) {
     for (long i = 0; i < 4; ++i)
         ExpectDefinition(parameters[i], c_settings[i], c_settings[i].default_value);
     for (long i = 0; i < 21; ++i) ExpectDefinition(parameters[4 + i], c_noise[i], c_noise[i].default_value);
+}
+
+// Every definition through a factory handler of its own, with the values in their forms.
+TEST_F(SettingsProperty, HandsTheFactoryElevenValuesPerDefinition) {
+    host.ClearLogAndJournal();
+    owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
+
+    std::vector<XSI::CValueArray> definitions;
+    long handlers = 0;
+    for (const standin::AutomationCall& call : host.AutomationCalls()) {
+        if (call.member == L"CreateInstance") {
+            EXPECT_EQ(call.object, L"XSI.Factory");
+            ++handlers;
+        } else if (call.member == L"CreateParamDef") {
+            definitions.push_back(call.args);
+        }
+    }
+    ASSERT_EQ(definitions.size(), 25u);
+    EXPECT_EQ(handlers, 25);
+    for (std::size_t i = 0; i < 4; ++i)
+        ExpectHandedOver(definitions[i], c_settings[i], c_settings[i].default_value);
+    for (std::size_t i = 0; i < 21; ++i)
+        ExpectHandedOver(definitions[4 + i], c_noise[i], c_noise[i].default_value);
 }
 
 TEST_F(SettingsProperty, FrequencyMinimumIsTheFloatNearestOneTenThousandth) {
