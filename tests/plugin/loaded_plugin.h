@@ -41,6 +41,19 @@ protected:
     standin::Host host;
 };
 
+// A loaded plug-in and one settings property, on an object of its own.
+class PluginWithSettings : public LoadedPlugin {
+protected:
+    void SetUp() override {
+        LoadedPlugin::SetUp();
+        owner = host.AddObject(L"holder", L"null");
+        property = owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
+        ASSERT_TRUE(property.IsValid());
+    }
+    XSI::X3DObject owner;
+    XSI::Property property;
+};
+
 // Point positions of the object's geometry at the current time, after its operators.
 Points Evaluated(const XSI::X3DObject& object);
 

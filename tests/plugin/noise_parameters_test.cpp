@@ -14,21 +14,13 @@ using tq_xsi::tq_cPerlin_noise;
 
 const double c_degree = 0.01745329238474369;  // pi / 180 in single precision, widened
 
-class NoiseParameters : public LoadedPlugin {
+class NoiseParameters : public PluginWithSettings {
 protected:
-    void SetUp() override {
-        LoadedPlugin::SetUp();
-        owner = host.AddObject(L"holder", L"null");
-        property = owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
-        ASSERT_TRUE(property.IsValid());
-    }
     tq_cPerlin_noise Read(bool current = true, float frame = 0.0f) {
         tq_cPerlin_noise noise;
         noise.GetParameters(property, current, frame);
         return noise;
     }
-    XSI::X3DObject owner;
-    XSI::Property property;
 };
 
 // The inverse of scale, then rotation (radians, in the given order), then translation.

@@ -10,17 +10,7 @@
 namespace vorrel_test {
 namespace {
 
-class SettingsPage : public LoadedPlugin {
-protected:
-    void SetUp() override {
-        LoadedPlugin::SetUp();
-        owner = host.AddObject(L"holder", L"null");
-        property = owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
-        ASSERT_TRUE(property.IsValid());
-    }
-    XSI::X3DObject owner;
-    XSI::Property property;
-};
+using SettingsPage = PluginWithSettings;
 
 TEST_F(SettingsPage, IsTheThreeTabPageAndTheSameWhenBuiltAgain) {
     const standin::Page first = host.BuildPage(property);

@@ -107,17 +107,7 @@ void ExpectHandedOver(const XSI::CValueArray& args, const Definition& d, double 
     }
 }
 
-class SettingsProperty : public LoadedPlugin {
-protected:
-    void SetUp() override {
-        LoadedPlugin::SetUp();
-        owner = host.AddObject(L"holder", L"null");
-        property = owner.AddProperty(L"tq_xsiVorrel_property", false, L"Vorrel");
-        ASSERT_TRUE(property.IsValid());
-    }
-    XSI::X3DObject owner;
-    XSI::Property property;
-};
+using SettingsProperty = PluginWithSettings;
 
 TEST_F(SettingsProperty, HasTheTwentyFiveDefinitionsInOrder) {
     const XSI::CParameterRefArray parameters = property.GetParameters();
