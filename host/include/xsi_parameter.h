@@ -28,7 +28,7 @@ public:
     long GetCapabilities() const;
     long GetClassification() const;
     CString GetDescription() const;
-    // The label a page shows for the parameter.
+    // The label a page shows for the parameter; SIObject::GetName gives it too.
     CString GetDisplayName() const;
 };
 

@@ -72,7 +72,9 @@ XSI::CRef CreateParamDef(HostState* host, const XSI::CValueArray& args) {
     ParamDesc desc;
     desc.scriptName = W(args[0].GetAsText());
     if (desc.scriptName.empty() || desc.scriptName.find(L'.') != std::wstring::npos) return XSI::CRef();
-    desc.type = static_cast<XSI::CValue::DataType>(static_cast<long>(args[1]));
+    const long type = static_cast<long>(args[1]);
+    if (!IsParameterType(type)) return XSI::CRef();
+    desc.type = static_cast<XSI::CValue::DataType>(type);
     desc.classification = static_cast<long>(args[2]);
     desc.capabilities = static_cast<long>(args[3]);
     desc.displayName = W(args[4].GetAsText());

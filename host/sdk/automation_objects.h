@@ -94,6 +94,7 @@ class ComponentSetObj : public SdkObject {
 public:
     ComponentSetObj(HostState* host, const Counted<SceneObject>& object);
     XSI::siClassID ClassID() const override { return XSI::siGeometryID; }
+    bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siGeometryID, XSI::siSIObjectID}); }
     XSI::CString ClassIDName() const override { return L"Geometry"; }
     XSI::CString Name() const override { return L"pnts"; }
     XSI::CString FullName() const override;

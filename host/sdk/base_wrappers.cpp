@@ -34,6 +34,9 @@ SIObject& SIObject::operator=(const CRef& in_ref) {
 }
 
 CString SIObject::GetName() const {
+    // A parameter's name is the one its page shows; scripts know it by its script name.
+    if (const sdk::ParameterObj* p = As<sdk::ParameterObj>(m_ref))
+        if (!p->Desc().displayName.empty()) return sdk::C(p->Desc().displayName);
     const SdkObject* o = As<SdkObject>(m_ref);
     return o ? o->Name() : CString();
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "geometry_data.h"
+#include "portable_math.h"
 
 namespace sdk {
 
@@ -31,7 +32,7 @@ double Angle(const CVector3& a, const CVector3& b) {
     if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
     double c = a.Dot(b) / (la * lb);
     c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
-    return std::acos(c);
+    return portable_math::ArcCosine(c);  // the C libraries differ in its last bit
 }
 
 // Adds each polygon's unit normal (Newell's method), weighted by the corner angle, to its

@@ -53,8 +53,11 @@ MATH::CVector3Array CPointRefArray::GetNormalArray() const {
     if (const GeometryObj* g = As<GeometryObj>(m_ref)) {
         try {
             const std::vector<MATH::CVector3> normals = g->Data().Normals();
-            out.Resize(static_cast<long>(normals.size()));
-            for (std::size_t i = 0; i < normals.size(); ++i) out[static_cast<long>(i)] = normals[i];
+            const long missing = g->Host()->normalShortfall;
+            const long all = static_cast<long>(normals.size());
+            const long count = all > missing ? all - missing : 0;
+            out.Resize(count);
+            for (long i = 0; i < count; ++i) out[i] = normals[static_cast<std::size_t>(i)];
         } catch (...) {
             out.Clear();
         }

@@ -1,6 +1,7 @@
 // The host's state: the scene's root and shared properties, names, items and callbacks.
 #include "host_state.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "automation_objects.h"
@@ -99,12 +100,16 @@ const standin::RegisteredItem* HostState::FindItem(const std::wstring& name,
     return nullptr;
 }
 
-standin::Callback HostState::FindCallback(const std::wstring& symbol) const {
+standin::Callback HostState::FindCallback(const std::wstring& item, const std::wstring& symbol) const {
     auto given = testCallbacks.find(symbol);
     if (given != testCallbacks.end()) return given->second;
-    const std::string narrow = ToUtf8(symbol);
-    for (const LoadedLibrary& lib : libraries)
-        if (void* found = FindSymbol(lib.handle, narrow.c_str())) return reinterpret_cast<standin::Callback>(found);
+    // Another library's export of the same name is not this item's callback.
+    for (auto lib = libraries.rbegin(); lib != libraries.rend(); ++lib) {
+        const std::vector<standin::RegisteredItem>& registered = identities[lib->identity].items;
+        const bool owns = std::any_of(registered.begin(), registered.end(),
+                                      [&](const standin::RegisteredItem& r) { return r.name == item; });
+        if (owns) return reinterpret_cast<standin::Callback>(FindSymbol(lib->handle, ToUtf8(symbol).c_str()));
+    }
     return nullptr;
 }
 
@@ -120,10 +125,11 @@ void HostState::Register(const standin::RegisteredItem& item) {
 XSI::CStatus HostState::Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
                              bool* found) {
     const std::wstring symbol = item + L"_" + callback;
-    const standin::Callback fn = FindCallback(symbol);
+    const standin::Callback fn = FindCallback(item, symbol);
     if (found) *found = fn != nullptr;
     if (!fn) return XSI::CStatus::NotFound;
     XSI::CRef argument(context);
+    CurrentHostScope scope(this);
     try {
         return fn(argument);
     } catch (...) {

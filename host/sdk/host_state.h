@@ -43,6 +43,7 @@ public:
     bool logEcho = false;
     std::vector<standin::LogEntry> log;
     std::vector<standin::JournalEntry> journal;
+    std::vector<standin::AutomationCall> automationCalls;
     std::vector<std::wstring> errors;
     void Log(const std::wstring& text, int severity);
     void Error(const std::wstring& text);
@@ -79,7 +80,9 @@ public:
     std::vector<standin::RegisteredItem> items;
     std::map<std::wstring, Counted<CommandObj>> commands;
     const standin::RegisteredItem* FindItem(const std::wstring& name, standin::RegisteredItem::Kind kind) const;
-    standin::Callback FindCallback(const std::wstring& symbol) const;
+    // The callback of that exported name: one given by the test API, else the export of
+    // the library that registered the item (the newest such library).
+    standin::Callback FindCallback(const std::wstring& item, const std::wstring& symbol) const;
     // Registers an item; a command is made and its _Init run.
     void Register(const standin::RegisteredItem& item);
     // Calls item_callback with a context. NotFound when no such callback exists (and
@@ -91,9 +94,23 @@ public:
     std::vector<std::vector<XSI::CRef>> inspected;
     long updateCount = 0;
     bool positionWriteFailure = false;
+    long normalShortfall = 0;
 
 private:
     std::uint64_t m_bufferIds = 0;
+};
+
+// Makes a host current on the calling thread for as long as it lives, so that the
+// wrappers a callback makes reach the host that called it, whichever host was current.
+class CurrentHostScope {
+public:
+    explicit CurrentHostScope(HostState* host) : m_previous(HostState::Current()) { HostState::SetCurrent(host); }
+    ~CurrentHostScope() { HostState::SetCurrent(m_previous); }
+    CurrentHostScope(const CurrentHostScope&) = delete;
+    CurrentHostScope& operator=(const CurrentHostScope&) = delete;
+
+private:
+    HostState* m_previous;
 };
 
 }  // namespace sdk

@@ -78,7 +78,8 @@ bool ParameterObj::Coerce(const XSI::CValue& in, XSI::CValue& out) const {
 
 XSI::CValue ParameterObj::ValueAt(double frame) const {
     if (m_keys.empty()) return m_value;
-    if (frame <= m_keys.front().first) return m_keys.front().second;
+    // A frame that is not a number lies between no two keys: it takes the first.
+    if (!(frame > m_keys.front().first)) return m_keys.front().second;
     if (frame >= m_keys.back().first) return m_keys.back().second;
     auto next = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
                                  [](double f, const std::pair<double, XSI::CValue>& k) { return f < k.first; });
@@ -112,6 +113,18 @@ XSI::CStatus ParameterObj::PutKey(double frame, const XSI::CValue& value) {
         m_keys.insert(at, std::make_pair(frame, v));
     ++m_version;
     return XSI::CStatus::OK;
+}
+
+bool IsParameterType(long type) {
+    switch (type) {
+        case XSI::CValue::siInt1: case XSI::CValue::siInt2: case XSI::CValue::siInt4:
+        case XSI::CValue::siUInt1: case XSI::CValue::siUInt2: case XSI::CValue::siUInt4:
+        case XSI::CValue::siFloat: case XSI::CValue::siDouble: case XSI::CValue::siBool:
+        case XSI::CValue::siString:
+            return true;
+        default:
+            return false;
+    }
 }
 
 ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptName) {

@@ -73,6 +73,8 @@ private:
     std::uint64_t m_version = 1;
 };
 
+// True for the data type numbers a parameter can hold: numbers, booleans and text.
+bool IsParameterType(long type);
 // Finds a parameter of a list by script name; null when there is none.
 ParameterObj* FindParameter(const ParamList* params, const XSI::CString& scriptName);
 // A parameter of the host's own (no classification, animatable), as on operators.

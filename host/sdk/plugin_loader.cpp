@@ -67,6 +67,7 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
 
     XSI::PluginRegistrar wrapper(registrar.ref());
     XSI::CStatus status;
+    CurrentHostScope scope(host);
     try {
         status = load(wrapper);
     } catch (...) {
@@ -87,7 +88,7 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     bool complete = true;
     for (const standin::RegisteredItem& i : items) {
         const std::wstring symbol = i.name + L"_" + RequiredCallback(i.kind);
-        if (!host->FindCallback(symbol))
+        if (!host->FindCallback(i.name, symbol))
             complete = Fail(host, error,
                             path + L": item " + i.name + L" registered but its callback " + symbol + L" is not exported");
     }
@@ -99,6 +100,7 @@ void UnloadPlugins(HostState* host) {
         const LoadedLibrary library = host->libraries.back();
         if (UnloadEntry unload = reinterpret_cast<UnloadEntry>(FindSymbol(library.handle, "XSIUnloadPlugin"))) {
             const XSI::PluginRegistrar wrapper(library.registrar);
+            CurrentHostScope scope(host);
             try {
                 unload(wrapper);
             } catch (...) {

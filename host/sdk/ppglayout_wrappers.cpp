@@ -136,7 +136,7 @@ PPGItem PPGLayout::AddEnumControl(const CString& in_scriptName, const CValueArra
 }
 
 PPGItem PPGLayout::AddStaticText(const CString& in_text, long in_width, long in_height) {
-    PageItem item = Entry(PageItem::StaticText, in_text, L"", siControlStatic);
+    PageItem item = Entry(PageItem::StaticText, in_text, L"", L"");
     item.width = in_width;
     item.height = in_height;
     return Append(m_ref, item);

@@ -1,7 +1,7 @@
 // Shapes for "CreatePrim".
 #include "shapes.h"
 
-#include <cmath>
+#include "portable_math.h"
 
 namespace sdk {
 
@@ -35,14 +35,17 @@ GeometryData CubeMesh(double length) {
 GeometryData SphereMesh(double radius, long rings, long segments) {
     GeometryData g;
     g.kind = GeometryKind::PolygonMesh;
-    const double pi = std::acos(-1.0);
+    const double pi = portable_math::ArcCosine(-1.0);
     g.points.emplace_back(0.0, radius, 0.0);
     for (long r = 1; r < rings; ++r) {
         const double theta = pi * static_cast<double>(r) / static_cast<double>(rings);
         for (long s = 0; s < segments; ++s) {
             const double phi = 2.0 * pi * static_cast<double>(s) / static_cast<double>(segments);
-            g.points.emplace_back(radius * std::sin(theta) * std::cos(phi), radius * std::cos(theta),
-                                  radius * std::sin(theta) * std::sin(phi));
+            // The C libraries' sine and cosine differ in the last bit between targets.
+            const double sin_theta = portable_math::Sine(theta);
+            g.points.emplace_back(radius * sin_theta * portable_math::Cosine(phi),
+                                  radius * portable_math::Cosine(theta),
+                                  radius * sin_theta * portable_math::Sine(phi));
         }
     }
     g.points.emplace_back(0.0, -radius, 0.0);

@@ -96,9 +96,12 @@ const std::vector<LogEntry>& Host::Log() const { return m_state->model.log; }
 
 const std::vector<JournalEntry>& Host::Journal() const { return m_state->model.journal; }
 
+const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->model.automationCalls; }
+
 void Host::ClearLogAndJournal() {
     m_state->model.log.clear();
     m_state->model.journal.clear();
+    m_state->model.automationCalls.clear();
 }
 
 void Host::SetFrame(double frame) { m_state->model.frame = frame; }
@@ -225,6 +228,8 @@ std::vector<MenuEntry> Host::Menu(int anchor) {
 }
 
 bool Host::ClickMenu(int anchor, const std::wstring& label, XSI::CValue* returnValue) {
+    // The command's arguments name objects of this host.
+    sdk::CurrentHostScope scope(&m_state->model);
     for (const MenuEntry& e : Menu(anchor)) {
         if (e.label != label) continue;
         XSI::CValueArray args;
@@ -245,5 +250,7 @@ const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_st
 long Host::UpdateCount() const { return m_state->model.updateCount; }
 
 void Host::SetPositionWriteFailure(bool fail) { m_state->model.positionWriteFailure = fail; }
+
+void Host::SetNormalShortfall(long missing) { m_state->model.normalShortfall = missing > 0 ? missing : 0; }
 
 }  // namespace standin

@@ -26,6 +26,16 @@ struct JournalEntry {
     XSI::CStatus status;
 };
 
+// One use of an automation object through CComAPIHandler: CreateInstance (member
+// "CreateInstance", object: the program identifier), or a member read or called
+// (GetProperty and Call included) with its flags and arguments.
+struct AutomationCall {
+    std::wstring object;  // the object's class name ("Collection", "Utils", ...)
+    std::wstring member;
+    long flags = 0;
+    XSI::CValueArray args;
+};
+
 // One entry of a property page, in the order the layout callbacks added them.
 struct PageItem {
     enum Kind { Tab, Group, EndGroup, Row, EndRow, Item, EnumControl, StaticText };
@@ -92,7 +102,8 @@ public:
     Host& operator=(const Host&) = delete;
 
     // The host that XSI wrappers made on the calling thread address. A new Host
-    // becomes current on the thread that makes it.
+    // becomes current on the thread that makes it, and a host is current while it calls
+    // a plug-in (loading, unloading, menus, pages, commands, evaluation).
     void MakeCurrent();
     static Host* Current();
 
@@ -119,6 +130,8 @@ public:
     void SetLogEcho(bool echo);
     const std::vector<LogEntry>& Log() const;
     const std::vector<JournalEntry>& Journal() const;
+    const std::vector<AutomationCall>& AutomationCalls() const;
+    // Clears the automation calls too.
     void ClearLogAndJournal();
 
     // --- time -------------------------------------------------------------------------
@@ -182,6 +195,9 @@ public:
     long UpdateCount() const;
     // Makes PutPositionArray on geometry written by operators fail (status Fail).
     void SetPositionWriteFailure(bool fail);
+    // Makes GetNormalArray hand out that many fewer normals than there are points (none
+    // when the geometry has no more points), as a host might; 0 ends it.
+    void SetNormalShortfall(long missing);
 
 private:
     struct State;

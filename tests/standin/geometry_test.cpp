@@ -1,5 +1,7 @@
 // Geometry of each kind built through the stand-in's API and read back through the SDK.
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +73,9 @@ struct PlaneCase {
     const char* name;
     CVector3 u, v, normal;
 };
+
+// A row prints as its name in test reports.
+void PrintTo(const PlaneCase& row, std::ostream* os) { *os << row.name; }
 
 class FlatGridTest : public ::testing::TestWithParam<PlaneCase> {
 protected:
@@ -190,6 +195,68 @@ TEST_F(GeometryTest, PutPositionArrayNeedsOnePositionPerPoint) {
     EXPECT_EQ(points.PutPositionArray(two), XSI::CStatus::OK);
     EXPECT_EQ(PointsOf(cloud).GetPositionArray()[1], CVector3(7, 0, 0));
 }
+
+struct KindCase {
+    const char* name;
+    std::function<XSI::X3DObject(standin::Host&)> build;
+    const wchar_t* type;
+    std::vector<CVector3> points;  // in the order the geometry stores them
+};
+
+// A row prints as its name in test reports.
+void PrintTo(const KindCase& row, std::ostream* os) { *os << row.name; }
+
+class GeometryKindTest : public ::testing::TestWithParam<KindCase> {
+protected:
+    standin::Host host;
+};
+
+TEST_P(GeometryKindTest, ReadsBackItsPointsInOrderWithOneNormalEach) {
+    const XSI::X3DObject object = GetParam().build(host);
+    ASSERT_TRUE(object.IsValid());
+    EXPECT_EQ(object.GetType(), GetParam().type);
+    EXPECT_EQ(object.GetActivePrimitive().GetType(), GetParam().type);
+    const XSI::CPointRefArray points = PointsOf(object);
+    const CVector3Array positions = points.GetPositionArray();
+    ASSERT_EQ(points.GetCount(), static_cast<long>(GetParam().points.size()));
+    ASSERT_EQ(positions.GetCount(), points.GetCount());
+    for (long i = 0; i < positions.GetCount(); ++i)
+        EXPECT_EQ(positions[i], GetParam().points[static_cast<std::size_t>(i)]) << "point " << i;
+    EXPECT_EQ(points.GetNormalArray().GetCount(), points.GetCount());
+}
+
+standin::SurfaceDesc Patch(double z) {
+    standin::SurfaceDesc s;
+    s.countU = 2;
+    s.countV = 2;
+    s.points = {{0, 0, z}, {1, 0, z}, {0, 1, z}, {1, 1, z}};
+    s.knotsU = s.knotsV = {0, 1};
+    s.degreeU = s.degreeV = 1;
+    return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GeometryKindTest,
+    ::testing::Values(
+        KindCase{"polygon_mesh",
+                 [](standin::Host& h) {
+                     return h.AddPolygonMesh(L"m", {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}}, {{0, 1, 2, 3}});
+                 },
+                 L"polymsh", {{0, 0, 0}, {1, 0, 0}, {1, 0, -1}, {0, 0, -1}}},
+        KindCase{"curve_list",
+                 [](standin::Host& h) {
+                     standin::CurveDesc a, b;
+                     a.points = {{0, 0, 0}, {1, 1, 0}};
+                     b.points = {{5, 0, 0}, {6, 0, 0}, {7, 1, 0}};
+                     return h.AddCurveList(L"c", {a, b});
+                 },
+                 L"crvlist", {{0, 0, 0}, {1, 1, 0}, {5, 0, 0}, {6, 0, 0}, {7, 1, 0}}},
+        KindCase{"surface_mesh", [](standin::Host& h) { return h.AddNurbsSurfaceMesh(L"s", {Patch(0), Patch(2)}); },
+                 L"surfmsh", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 2}, {1, 0, 2}, {0, 1, 2}, {1, 1, 2}}},
+        KindCase{"point_cloud", [](standin::Host& h) { return h.AddPointCloud(L"p", {{3, 2, 1}, {-1, 0, 4}}); },
+                 L"cloud", {{3, 2, 1}, {-1, 0, 4}}},
+        KindCase{"empty_cloud", [](standin::Host& h) { return h.AddPointCloud(L"e", {}); }, L"cloud", {}}),
+    [](const ::testing::TestParamInfo<KindCase>& row) { return row.param.name; });
 
 struct RejectCase {
     const wchar_t* type;

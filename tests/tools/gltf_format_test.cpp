@@ -159,6 +159,15 @@ TEST_P(GltfVariant, WritesPositionsAndBoundsAndKeepsTheRest) {
     EXPECT_EQ(written["accessors"][3], TriangleJson("", 0)["accessors"][3]);
 }
 
+// -0 + 0 gives +0 in the deformer: numerically no move, so the file stays as it was.
+TEST_P(GltfVariant, PointsThatDidNotMoveGiveTheSameBytes) {
+    const std::string input = Input();
+    const auto doc = Parse(input);
+    std::vector<Point> same = doc->Objects()[0].positions;
+    same[0] = Point{-0.0, -0.0, -0.0};
+    EXPECT_EQ(doc->Encode(GetParam().binary ? "o.glb" : "o.gltf", {same})[0].bytes, input);
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, GltfVariant, ::testing::Values(Variant{"gltf", false}, Variant{"glb", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 

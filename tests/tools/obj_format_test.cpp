@@ -95,6 +95,13 @@ TEST(ObjFormat, RewritesOnlyChangedCoordinates) {
     EXPECT_EQ(again->Objects()[0].positions[1].z, 1e-300);
 }
 
+// -0 + 0 gives +0 in the deformer: numerically no move, so the text stays.
+TEST(ObjFormat, ASignedZeroThatDidNotMoveKeepsItsText) {
+    const std::string text = "v -0 0.0 -0.000\n";
+    const auto doc = ParseObj(text, "t.obj");
+    EXPECT_EQ(doc->Encode("out.obj", {{Point{0.0, -0.0, 0.0}}})[0].bytes, text);
+}
+
 TEST(ObjFormat, RefusesNonFiniteOutput) {
     const auto doc = ParseObj("v 0 0 0\n", "t.obj");
     EXPECT_THROW(doc->Encode("out.obj", {{Point{NAN, 0, 0}}}), MeshError);

@@ -81,6 +81,11 @@ TEST_P(PlyEncoding, UnmovedPointsGiveTheSameBytes) {
     const std::string input = Fixture(GetParam());
     const auto doc = ParsePly(input, "t.ply");
     EXPECT_EQ(doc->Encode("o.ply", {doc->Objects()[0].positions})[0].bytes, input);
+    // -0 + 0 gives +0 in the deformer: numerically no move, so the bytes stay.
+    std::vector<Point> same = doc->Objects()[0].positions;
+    same[1].z = -0.0;
+    same[2].x = -0.0;
+    EXPECT_EQ(doc->Encode("o.ply", {same})[0].bytes, input);
 }
 
 TEST_P(PlyEncoding, WritesNewPositionsInTheirTypesAndKeepsEverythingElse) {

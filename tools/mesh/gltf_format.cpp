@@ -2,7 +2,9 @@
 
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -44,6 +46,14 @@ void WriteFloat(std::vector<unsigned char>& data, std::size_t offset, float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
     for (int k = 0; k < 4; ++k) data[offset + static_cast<std::size_t>(k)] = static_cast<unsigned char>(bits >> (8 * k));
+}
+
+bool SameNumbers(const Json& accessor, const char* key, const float (&values)[3]) {
+    const auto found = accessor.find(key);
+    if (found == accessor.end() || !found->is_array() || found->size() != 3) return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (!(*found)[k].is_number() || (*found)[k].get<double>() != static_cast<double>(values[k])) return false;
+    return true;
 }
 
 struct Chunk {
@@ -93,10 +103,12 @@ public:
             FailAtByte(m_label, (m_binary ? m_chunks[0].offset : 0) + deep,
                        "JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
         m_json = Json::parse(json_text, nullptr, false);
+        ReadLayout(json_text);
         if (m_json.is_discarded() || !m_json.is_object()) Fail(m_label, "the glTF JSON is not a valid JSON object");
         LoadModel();
         CheckNodeTree();
         ReadObjects();
+        CheckPositionBytesAreUnshared();
     }
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
@@ -119,15 +131,18 @@ public:
                     if (!std::isfinite(xyz[c]))
                         Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
                                                   " was moved to a position that single precision cannot hold");
-                    WriteFloat(data, span.first + i * span.stride + 4 * static_cast<std::size_t>(c), xyz[c]);
+                    const std::size_t at = span.first + i * span.stride + 4 * static_cast<std::size_t>(c);
+                    // -0 + 0 gives +0, which is no move: the bytes stay.
+                    if (xyz[c] != ReadFloat(data, at)) WriteFloat(data, at, xyz[c]);
                     low[c] = std::min(low[c], xyz[c]);
                     high[c] = std::max(high[c], xyz[c]);
                 }
             }
             if (span.count > 0) {
                 Json& accessor = json["accessors"][m_accessors[o]];
-                accessor["min"] = Json::array({low[0], low[1], low[2]});
-                accessor["max"] = Json::array({high[0], high[1], high[2]});
+                // Bounds that still hold keep their text.
+                if (!SameNumbers(accessor, "min", low)) accessor["min"] = Json::array({low[0], low[1], low[2]});
+                if (!SameNumbers(accessor, "max", high)) accessor["max"] = Json::array({high[0], high[1], high[2]});
             }
         }
 
@@ -163,7 +178,7 @@ public:
         if (m_binary) {
             main = EncodeGlb(json, changed);
         } else {
-            main = json.dump(2) + "\n";
+            main = json.dump(m_indent) + (m_final_newline ? "\n" : "");
         }
         files.insert(files.begin(), EncodedFile{output, std::move(main)});
         return files;
@@ -191,6 +206,16 @@ private:
         }
         if (m_chunks.empty() || m_chunks[0].type != kJsonChunk) FailAtByte(m_label, 12, "the first chunk is not JSON");
         return m_bytes.substr(m_chunks[0].offset, m_chunks[0].length);
+    }
+
+    // The indent of the first indented line, so that a rewritten file keeps its layout:
+    // none for a file on one line.
+    void ReadLayout(const std::string& json_text) {
+        const std::size_t newline = json_text.find('\n');
+        m_final_newline = !json_text.empty() && json_text.back() == '\n';
+        if (newline == std::string::npos || newline + 1 == json_text.size()) return;
+        const std::size_t text = json_text.find_first_not_of(' ', newline + 1);
+        m_indent = static_cast<int>((text == std::string::npos ? json_text.size() : text) - newline - 1);
     }
 
     void LoadModel() {
@@ -394,6 +419,60 @@ private:
                                                    : GeometryKind::PointCloud;
     }
 
+    // Writing replaces the bytes of the POSITION elements; data that any other accessor,
+    // sparse storage or image reads from those bytes would change with them.
+    void CheckPositionBytesAreUnshared() const {
+        std::map<int, std::vector<char>> written;  // buffer -> per byte: a position writes it
+        for (std::size_t o = 0; o < m_spans.size(); ++o) {
+            const Span& s = m_spans[o];
+            std::vector<char>& bytes = written[s.buffer];
+            bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), 0);
+            for (std::size_t i = 0; i < s.count; ++i)
+                for (std::size_t k = 0; k < 12; ++k) {
+                    char& byte = bytes[s.first + i * s.stride + k];
+                    if (byte) Bad("the POSITION of " + m_objects[o].name + " shares bytes with another POSITION");
+                    byte = 1;
+                }
+        }
+        // True when bytes [first, first + length) of the view's buffer hold a position.
+        auto shares = [&](int view_index, std::size_t first, std::size_t length) {
+            if (view_index < 0 || static_cast<std::size_t>(view_index) >= m_model.bufferViews.size()) return false;
+            const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(view_index)];
+            const auto found = written.find(view.buffer);
+            if (found == written.end()) return false;
+            const std::vector<char>& bytes = found->second;
+            if (view.byteOffset >= bytes.size() || first >= view.byteLength) return false;
+            const std::size_t start = view.byteOffset + first;
+            const std::size_t end = start + std::min(length, view.byteLength - first);
+            for (std::size_t b = start; b < end && b < bytes.size(); ++b)
+                if (bytes[b]) return true;
+            return false;
+        };
+        for (std::size_t a = 0; a < m_model.accessors.size(); ++a) {
+            const tinygltf::Accessor& accessor = m_model.accessors[a];
+            const std::string what = "accessor " + std::to_string(a);
+            if (accessor.sparse.isSparse &&
+                (shares(accessor.sparse.indices.bufferView, accessor.sparse.indices.byteOffset, SIZE_MAX) ||
+                 shares(accessor.sparse.values.bufferView, accessor.sparse.values.byteOffset, SIZE_MAX)))
+                Bad(what + " keeps sparse data in the bytes of a POSITION");
+            if (std::find(m_accessors.begin(), m_accessors.end(), static_cast<int>(a)) != m_accessors.end()) continue;
+            const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+            const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+            if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
+                static_cast<std::size_t>(accessor.bufferView) >= m_model.bufferViews.size())
+                continue;
+            const std::size_t size = static_cast<std::size_t>(component) * static_cast<std::size_t>(components);
+            const std::size_t view_stride = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteStride;
+            const std::size_t stride = view_stride != 0 ? view_stride : size;
+            const std::size_t view_length = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteLength;
+            for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view_length; ++i)
+                if (shares(accessor.bufferView, accessor.byteOffset + i * stride, size))
+                    Bad(what + " reads bytes of a POSITION, which writing would change");
+        }
+        for (std::size_t i = 0; i < m_model.images.size(); ++i)
+            if (shares(m_model.images[i].bufferView, 0, SIZE_MAX)) Bad("image " + std::to_string(i) + " lies in the bytes of a POSITION");
+    }
+
     // --- writing ------------------------------------------------------------------------------
     bool IsExternal(int buffer) const {
         const std::string& uri = m_model.buffers[static_cast<std::size_t>(buffer)].uri;
@@ -425,7 +504,7 @@ private:
     }
 
     std::string EncodeGlb(const Json& json, const std::map<int, std::vector<unsigned char>>& changed) const {
-        std::string json_text = json.dump();
+        std::string json_text = json.dump(m_indent) + (m_final_newline ? "\n" : "");
         while (json_text.size() % 4 != 0) json_text += ' ';
         std::string body;
         AppendLittle32(body, static_cast<std::uint32_t>(json_text.size()));
@@ -457,6 +536,8 @@ private:
     bool m_binary;
     std::vector<Chunk> m_chunks;
     Json m_json;
+    int m_indent = -1;  // as nlohmann's dump takes it: -1 for one line
+    bool m_final_newline = false;
     tinygltf::Model m_model;
     std::vector<Span> m_spans;     // per object: where its positions are
     std::vector<int> m_accessors;  // per object: its POSITION accessor

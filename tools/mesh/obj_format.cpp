@@ -3,7 +3,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -52,8 +51,9 @@ public:
             for (int c = 0; c < 3; ++c) {
                 if (!std::isfinite(now[c]))
                     Fail(output.string(), "point " + std::to_string(i + 1) + " was moved to a non-finite position");
-                // Unchanged values keep their text, so a file written back unmoved is the same file.
-                if (std::memcmp(&now[c], &before[c], sizeof(double)) == 0) continue;
+                // Unchanged values keep their text, so a file written back unmoved is the same
+                // file; -0 + 0 gives +0, which is no move either.
+                if (now[c] == before[c]) continue;
                 out.append(m_bytes, copied, v.offset[c] - copied);
                 out += ShortestText(now[c]);
                 copied = v.offset[c] + v.length[c];

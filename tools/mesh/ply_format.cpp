@@ -87,8 +87,9 @@ public:
                 for (int c = 0; c < 3; ++c) {
                     const double now = Coordinate(positions[0][i], c, output, i);
                     const double before = Coordinate(m_positions[i], c, output, i);
-                    // Unchanged values keep their text, so a file written back unmoved is the same file.
-                    if (std::memcmp(&now, &before, sizeof now) == 0) continue;
+                    // Unchanged values keep their text, so a file written back unmoved is the same
+                    // file; -0 + 0 gives +0, which is no move either.
+                    if (now == before) continue;
                     const CoordinatePlace& place = m_places[3 * i + static_cast<std::size_t>(c)];
                     out.append(m_bytes, copied, place.offset - copied);
                     out += m_coordinate_types[c] == Type::Float32 ? ShortestText(static_cast<float>(now))
@@ -99,9 +100,11 @@ public:
         } else {
             out = m_bytes;
             for (std::size_t i = 0; i < m_positions.size(); ++i)
-                for (int c = 0; c < 3; ++c)
-                    PutBinary(out, m_places[3 * i + static_cast<std::size_t>(c)].offset, m_coordinate_types[c],
-                              Coordinate(positions[0][i], c, output, i));
+                for (int c = 0; c < 3; ++c) {
+                    const double now = Coordinate(positions[0][i], c, output, i);
+                    if (now == Component(m_positions[i], c)) continue;
+                    PutBinary(out, m_places[3 * i + static_cast<std::size_t>(c)].offset, m_coordinate_types[c], now);
+                }
         }
         return {EncodedFile{output, std::move(out)}};
     }

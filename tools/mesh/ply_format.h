@@ -1,6 +1,7 @@
 // Stanford PLY, ASCII and binary of either byte order. A file with faces is a polygon
 // mesh, one without a point cloud; nx/ny/nz give per-point normals. Writing keeps the
 // header and every other element and property in its type; only x, y and z change.
+// Debian packages no C++ PLY reader, and writing back needs each coordinate's place.
 #ifndef VORREL_MESH_PLY_FORMAT_H
 #define VORREL_MESH_PLY_FORMAT_H
 

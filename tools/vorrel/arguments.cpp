@@ -71,18 +71,18 @@ Extent Rectangle(const std::string& option, const std::string& text) {
     return Extent{v[0], v[1], v[2], v[3]};
 }
 
-struct OptionSpec {
+struct OptionDesc {
     std::vector<std::string> spellings;
     std::set<Command> commands;
     std::function<void(Arguments&, const std::string& option, const std::string& value)> take;  // null: a flag
     std::function<void(Arguments&)> flag;
 };
 
-const std::vector<OptionSpec>& Options() {
+const std::vector<OptionDesc>& Options() {
     using C = Command;
     const std::set<C> parameters{C::Deform, C::Page, C::Noise};
     const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise};
-    static const std::vector<OptionSpec> options = {
+    static const std::vector<OptionDesc> options = {
         {{"--plugin"}, all, [](Arguments& a, const std::string&, const std::string& v) { a.plugin = v; }, nullptr},
         {{"-o", "--output"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.output = v; }, nullptr},
         {{"--set"}, parameters,
@@ -114,7 +114,7 @@ const std::vector<OptionSpec>& Options() {
              a.jobs = static_cast<int>(n);
          },
          nullptr},
-        {{"--preview"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.preview = v; }, nullptr},
+        {{"--preview"}, {C::Deform, C::Demo}, [](Arguments& a, const std::string&, const std::string& v) { a.preview = v; }, nullptr},
         {{"--out"}, {C::Demo}, [](Arguments& a, const std::string&, const std::string& v) { a.out_folder = v; }, nullptr},
         {{"--image"}, {C::Noise}, [](Arguments& a, const std::string&, const std::string& v) { a.image = v; }, nullptr},
         {{"--size"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.size = Size(o, v); }, nullptr},
@@ -157,15 +157,14 @@ void CheckCombination(const Arguments& a) {
 
 Arguments ParseArguments(const std::vector<std::string>& args) {
     Arguments a;
+    // Asking for help anywhere shows it, whatever else is wrong with the line.
+    for (const std::string& arg : args)
+        if (arg == "-h" || arg == "--help") return a;
     bool have_command = false;
     // Options that precede the subcommand are taken for any subcommand and checked once it is known.
-    std::vector<std::pair<const OptionSpec*, std::string>> early;
+    std::vector<std::pair<const OptionDesc*, std::string>> early;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "-h" || arg == "--help") {
-            a.command = Command::Help;
-            return a;
-        }
         if (arg.size() > 1 && arg[0] == '-') {
             std::string name = arg, value;
             const std::size_t equals = arg.find('=');
@@ -174,8 +173,8 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
                 name = arg.substr(0, equals);
                 value = arg.substr(equals + 1);
             }
-            const OptionSpec* desc = nullptr;
-            for (const OptionSpec& o : Options())
+            const OptionDesc* desc = nullptr;
+            for (const OptionDesc& o : Options())
                 for (const std::string& s : o.spellings)
                     if (s == name) desc = &o;
             if (!desc) throw UsageError("unknown option '" + name + "'");
@@ -225,12 +224,13 @@ std::string UsageText() {
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
            "                [--preset FILE.json] [--frames A-B] [--fps N] [--jobs N] [--preview FILE.png]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with a frame\n"
-           "      range, a run of '#' in OUTPUT becomes the zero-padded frame number\n"
-           "  vorrel demo [--out DIR] [--jobs N]\n"
+           "      range, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview shows the\n"
+           "      first frame, or every frame when its name has a run of '#' too\n"
+           "  vorrel demo [--out DIR] [--jobs N] [--preview FILE.png]\n"
            "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
-           "  vorrel page [--set NAME=VALUE]... [--preset FILE.json] [--frame F]\n"
+           "  vorrel page [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
            "      prints the settings page of the deformer with its current values\n"
-           "  vorrel noise [--set NAME=VALUE]... [--preset FILE.json] [--frame F]\n"
+           "  vorrel noise [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
            "               [--image FILE.png --size WxH --extent X0,Y0,X1,Y1 [--z Z]]\n"
            "      prints the noise value for each \"x y z\" line of standard input, or draws it\n"
            "\n"

@@ -1,6 +1,4 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
-#include <mutex>
-
 #include "commands.h"
 #include "file_io.h"
 #include "frame_run.h"
@@ -34,6 +32,8 @@ void CheckOutputs(const Arguments& a, const FrameRange& frames) {
 int RunDeform(const Arguments& a, HostLog& log) {
     // Without a range the scene stays at its first frame.
     const FrameRange frames = a.frames.value_or(FrameRange{1, 1});
+    Progress progress(static_cast<std::size_t>(frames.last - frames.first + 1), a.quiet);
+    progress.Stage("reading " + a.input.string());
     std::unique_ptr<mesh::MeshDocument> document;
     try {
         CheckOutputs(a, frames);
@@ -48,7 +48,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.frames = frames;
     run.fps = a.fps;
     run.jobs = a.jobs;
-    run.quiet = a.quiet;
+    run.progress = &progress;
     for (const mesh::MeshObject& o : document->Objects()) {
         run.sources.push_back(&o);
         run.plans.push_back(plan);

@@ -12,6 +12,7 @@
 #include "tool_error.h"
 #include "tq_functions.h"
 #include "tq_perlin_noise.h"
+#include "tq_perlin_noise_fast.h"
 
 namespace vorrel {
 namespace {
@@ -40,7 +41,7 @@ int RunNoise(const Arguments& a, HostLog& log) {
     const double frame = a.frame.value_or(1.0);
     host.Host().SetFrame(frame);
     XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(property, MakeParameterPlan(a), &log).ApplyAt(property, frame);
+    PropertySettings(property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
 
     // As the operator configures its evaluator on every evaluation.
     tq_xsi::tq_cPerlin_noise noise;
@@ -51,24 +52,27 @@ int RunNoise(const Arguments& a, HostLog& log) {
 
     if (!a.image.empty()) {
         WriteNoiseImage(noise, a.image, *a.size, *a.extent, a.z);
+        log.Release();
         return 0;
     }
+    // Each point through the batch path, which samples as noise.Noise does.
+    const tq_xsi::tq_cPerlin_noise_batch batch(noise);
     std::string line;
     for (long long number = 1; std::getline(std::cin, line); ++number) {
         if (Blank(line)) continue;
         double xyz[3];
         if (!ReadPoint(line, xyz))
             throw ToolError("standard input:" + std::to_string(number) + ": expected three numbers \"x y z\"");
-        tq_xsi::tq_sVec3<double> p;
-        p.x = xyz[0];
-        p.y = xyz[1];
-        p.z = xyz[2];
+        double value;
+        batch.Noise(xyz, &value, 1);
         char text[64];
         // 17 significant digits read back to the same double.
-        const auto result = std::to_chars(text, text + sizeof text, noise.Noise(p), std::chars_format::general, 17);
+        const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::general, 17);
         *result.ptr = '\0';
         std::printf("%s\n", text);
     }
+    // Every line was a point: the run is good, and the host's log can show.
+    log.Release();
     return 0;
 }
 

@@ -2,15 +2,16 @@
 
 #include "frame_jobs.h"
 #include "plugin_host.h"
-#include "progress.h"
 #include "property_settings.h"
 #include "scene_objects.h"
+#include "tool_error.h"
+#include "wide_text.h"
 
 namespace vorrel {
 
 void RunFrames(const FrameRun& run, HostLog& log) {
     const std::size_t count = static_cast<std::size_t>(run.frames.last - run.frames.first + 1);
-    Progress progress(count, run.quiet);
+    run.progress->Stage("deforming");
     RunFrameJobs(count, run.jobs, [&](FrameQueue& queue) {
         std::size_t index = 0;
         if (!queue.Next(&index)) return;
@@ -18,17 +19,24 @@ void RunFrames(const FrameRun& run, HostLog& log) {
         if (run.fps) host.Host().SetFrameRate(*run.fps);
         const std::vector<XSI::X3DObject> objects = run.build_scene(host.Host());
         std::vector<XSI::CustomProperty> properties = host.ApplyDeformer(objects);
-        std::vector<PropertySettings> settings;
-        for (std::size_t o = 0; o < properties.size(); ++o) settings.emplace_back(properties[o], run.plans[o], &log);
+        for (std::size_t o = 0; o < properties.size(); ++o)
+            PropertySettings(properties[o], run.plans[o], &log).Apply(host.Host(), properties[o]);
         do {
             const long long frame = run.frames.first + static_cast<long long>(index);
             host.Host().SetFrame(static_cast<double>(frame));
-            for (std::size_t o = 0; o < properties.size(); ++o) settings[o].ApplyAt(properties[o], static_cast<double>(frame));
+            run.progress->Stage("deforming");
+            const std::size_t errors_before = host.Host().Errors().size();
             DeformedFrame deformed;
             for (std::size_t o = 0; o < objects.size(); ++o) deformed.push_back(DeformedPositions(objects[o], *run.sources[o]));
             host.ShowLog();
+            // Geometry that the deformer failed to update is not what was asked for.
+            if (host.Host().Errors().size() > errors_before)
+                throw ToolError("frame " + std::to_string(frame) + ": " + ToUtf8(host.Host().Errors()[errors_before]));
+            run.progress->Stage("writing");
             run.write(frame, deformed);
-            progress.Done();
+            // Once a frame is written the input and the outputs are good: show the host's log.
+            log.Release();
+            run.progress->FrameDone();
         } while (queue.Next(&index));
     });
 }

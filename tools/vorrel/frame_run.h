@@ -13,6 +13,7 @@
 #include "host_log.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
+#include "progress.h"
 #include "standin.h"
 #include "xsi.h"
 
@@ -25,7 +26,6 @@ struct FrameRun {
     FrameRange frames;
     std::optional<double> fps;
     int jobs = 1;
-    bool quiet = false;
     // Puts the objects into a host's scene, one per source, in the same order.
     std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;
     std::vector<const mesh::MeshObject*> sources;
@@ -33,6 +33,7 @@ struct FrameRun {
     std::vector<ParameterPlan> plans;
     // Called from any worker thread, once per frame.
     std::function<void(long long frame, const DeformedFrame&)> write;
+    Progress* progress = nullptr;  // told each stage and each frame done
 };
 
 // ToolError (or MeshError from the writer) for the first frame that fails.

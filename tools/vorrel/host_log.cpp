@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform.h"
 #include "wide_text.h"
 
 namespace vorrel {
@@ -32,10 +33,24 @@ void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* e
 
 void HostLog::Warn(const std::string& text) { Print("vorrel: warning: " + text); }
 
+HostLog::HostLog(bool quiet) : m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {}
+
+void HostLog::Release() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_holding = false;
+    for (const std::string& line : m_waiting) Write(line);
+    m_waiting.clear();
+}
+
 void HostLog::Print(const std::string& line) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_quiet || !m_seen.insert(line).second) return;
-    std::fprintf(stderr, "%s\n", line.c_str());
+    if (m_holding) m_waiting.push_back(line);
+    else Write(line);
+}
+
+void HostLog::Write(const std::string& line) const {
+    std::fprintf(stderr, m_terminal ? "\r\033[K%s\n" : "%s\n", line.c_str());
 }
 
 }  // namespace vorrel

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "standin.h"
 
@@ -13,7 +14,11 @@ namespace vorrel {
 
 class HostLog {
 public:
-    explicit HostLog(bool quiet) : m_quiet(quiet) {}
+    explicit HostLog(bool quiet);
+
+    // Until Release, lines wait: a run that fails while it checks its input shows its
+    // one error line and nothing else. Release shows what waited.
+    void Release();
 
     // Shows the entries of host's log past *shown (and sets *shown past them), and the
     // errors the host met calling the plug-in past *errors_shown.
@@ -23,10 +28,14 @@ public:
 
 private:
     void Print(const std::string& line);
+    void Write(const std::string& line) const;
 
     bool m_quiet;
+    bool m_terminal;  // a progress line may stand where the next line goes
+    bool m_holding = true;
     std::mutex m_mutex;
     std::set<std::string> m_seen;
+    std::vector<std::string> m_waiting;
 };
 
 }  // namespace vorrel

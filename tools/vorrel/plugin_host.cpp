@@ -1,5 +1,7 @@
 #include "plugin_host.h"
 
+#include <exception>
+
 #include "platform.h"
 #include "tool_error.h"
 #include "wide_text.h"
@@ -13,7 +15,8 @@ const wchar_t* const kPropertyName = L"Vorrel";
 
 }  // namespace
 
-PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log) : m_log(log) {
+PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log)
+    : m_log(log), m_exceptions_at_start(std::uncaught_exceptions()) {
     m_host.MakeCurrent();
     m_host.SetInteractive(false);
     std::wstring error;
@@ -25,7 +28,8 @@ PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log) : m_lo
 PluginHost::~PluginHost() {
     m_host.MakeCurrent();
     m_host.UnloadPlugins();
-    ShowLog();
+    // A failing run ends with its error line, not with the host's goodbye.
+    if (std::uncaught_exceptions() == m_exceptions_at_start) ShowLog();
 }
 
 std::vector<XSI::CustomProperty> PluginHost::ApplyDeformer(const std::vector<XSI::X3DObject>& objects) {

@@ -40,6 +40,7 @@ private:
     HostLog& m_log;
     std::size_t m_shown = 0;
     std::size_t m_errors_shown = 0;
+    int m_exceptions_at_start;
 };
 
 // The plug-in library beside the program, where the build puts it.

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "number_text.h"
 #include "tool_error.h"
 #include "wide_text.h"
 
@@ -18,16 +19,26 @@ std::string Lower(std::string s) {
     return s;
 }
 
-std::string Text(const XSI::CValue& v) { return ToUtf8(v.GetAsText().GetWideString()); }
-
+// Looked up in the property's own list: asking the host for a missing name would log a
+// host error besides ours.
 XSI::Parameter FindParameter(const XSI::CustomProperty& property, const std::string& name) {
-    XSI::Parameter parameter = property.GetParameter(XSI::CString(FromUtf8(name).c_str()));
-    if (parameter.IsValid()) return parameter;
+    const std::wstring wanted = FromUtf8(name);
     std::string valid;
     const XSI::CParameterRefArray all = property.GetParameters();
-    for (long i = 0; i < all.GetCount(); ++i)
-        valid += (i ? ", " : "") + ToUtf8(XSI::Parameter(all[i]).GetScriptName().GetWideString());
+    for (long i = 0; i < all.GetCount(); ++i) {
+        const XSI::Parameter parameter(all[i]);
+        const std::wstring script_name = parameter.GetScriptName().GetWideString();
+        if (script_name == wanted) return parameter;
+        valid += (i ? ", " : "") + ToUtf8(script_name);
+    }
     throw ToolError("unknown parameter '" + name + "' (valid names: " + valid + ")");
+}
+
+// A range's end as the host was given it: single-precision ends in their shortest form.
+std::string RangeEnd(const XSI::CValue& v) {
+    const double d = static_cast<double>(v);
+    return static_cast<double>(static_cast<float>(d)) == d ? mesh::ShortestText(static_cast<float>(d))
+                                                           : mesh::ShortestText(d);
 }
 
 // The value in the parameter's kind; the host converts it to the exact type.
@@ -49,9 +60,9 @@ XSI::CValue Convert(const XSI::Parameter& parameter, const std::string& name, co
         throw ToolError("parameter " + name + ": '" + text + "' is not a whole number");
     const double low = static_cast<double>(parameter.GetMin()), high = static_cast<double>(parameter.GetMax());
     if (warnings && (number < low || number > high))
-        warnings->Warn(name + "=" + text + " is outside its range " + Text(parameter.GetMin()) + ".." +
-                       Text(parameter.GetMax()) + "; the host clamps it to " + Text(number < low ? parameter.GetMin()
-                                                                                                 : parameter.GetMax()));
+        warnings->Warn(name + "=" + text + " is outside its range " + RangeEnd(parameter.GetMin()) + ".." +
+                       RangeEnd(parameter.GetMax()) + "; the host clamps it to " +
+                       RangeEnd(number < low ? parameter.GetMin() : parameter.GetMax()));
     if (IsFloatType(type)) return XSI::CValue(number);
     // Clamp before narrowing, so that a huge number reaches the host as its range's end.
     return XSI::CValue(static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, number))));
@@ -66,38 +77,16 @@ PropertySettings::PropertySettings(const XSI::CustomProperty& property, const Pa
     }
     for (const ParameterKey& k : plan.keys) {
         const XSI::Parameter parameter = FindParameter(property, k.name);
-        Track& track = m_tracks[FromUtf8(k.name)];
-        track.interpolate = IsFloatType(parameter.GetValueType());
-        const XSI::CValue value = Convert(parameter, k.name, k.value, warnings);
-        auto at = std::lower_bound(track.keys.begin(), track.keys.end(), k.frame,
-                                   [](const Key& key, double f) { return key.frame < f; });
-        if (at != track.keys.end() && at->frame == k.frame) at->value = value;
-        else track.keys.insert(at, Key{k.frame, value});
+        m_keys.push_back(Key{FromUtf8(k.name), k.frame, Convert(parameter, k.name, k.value, warnings)});
     }
 }
 
-void PropertySettings::ApplyAt(XSI::CustomProperty& property, double frame) const {
+void PropertySettings::Apply(standin::Host& host, XSI::CustomProperty& property) const {
     for (const auto& [name, value] : m_settings) property.PutParameterValue(XSI::CString(name.c_str()), value);
-    for (const auto& [name, track] : m_tracks) {
-        const std::vector<Key>& keys = track.keys;
-        XSI::CValue value;
-        if (frame <= keys.front().frame) {
-            value = keys.front().value;
-        } else if (frame >= keys.back().frame) {
-            value = keys.back().value;
-        } else {
-            const auto next = std::upper_bound(keys.begin(), keys.end(), frame,
-                                               [](double f, const Key& key) { return f < key.frame; });
-            const auto previous = next - 1;
-            if (track.interpolate) {
-                const double a = static_cast<double>(previous->value), b = static_cast<double>(next->value);
-                const double u = (frame - previous->frame) / (next->frame - previous->frame);
-                value = XSI::CValue(a + (b - a) * u);
-            } else {
-                value = previous->value;
-            }
-        }
-        property.PutParameterValue(XSI::CString(name.c_str()), value);
+    for (const Key& key : m_keys) {
+        const XSI::Parameter parameter = property.GetParameter(XSI::CString(key.name.c_str()));
+        if (!host.SetKey(parameter, key.frame, key.value))
+            throw ToolError("the host refused the key " + ToUtf8(key.name) + " at frame " + std::to_string(key.frame));
     }
 }
 

@@ -4,12 +4,12 @@
 #ifndef VORREL_TOOLS_PROPERTY_SETTINGS_H
 #define VORREL_TOOLS_PROPERTY_SETTINGS_H
 
-#include <map>
 #include <string>
 #include <vector>
 
 #include "host_log.h"
 #include "parameter_plan.h"
+#include "standin.h"
 #include "xsi.h"
 
 namespace vorrel {
@@ -20,24 +20,19 @@ public:
     // kind; a warning naming the range for a value the host will clamp.
     PropertySettings(const XSI::CustomProperty& property, const ParameterPlan& plan, HostLog* warnings);
 
-    // Puts every setting, then each animated parameter's value at frame: linear between
-    // keys for floating-point parameters, held from the previous key for the others,
-    // held before the first and after the last key.
-    void ApplyAt(XSI::CustomProperty& property, double frame) const;
-
+    // Puts every setting, then every key, as an artist would in the host: from then on
+    // the host's own animation gives each parameter its value at the current frame.
+    void Apply(standin::Host& host, XSI::CustomProperty& property) const;
 
 private:
     struct Key {
+        std::wstring name;
         double frame;
         XSI::CValue value;
     };
-    struct Track {
-        bool interpolate = false;
-        std::vector<Key> keys;  // sorted by frame
-    };
 
     std::vector<std::pair<std::wstring, XSI::CValue>> m_settings;
-    std::map<std::wstring, Track> m_tracks;
+    std::vector<Key> m_keys;
 };
 
 }  // namespace vorrel

@@ -1,0 +1,19 @@
+// Reading the pictures that `vorrel` writes, to look at what they show.
+#ifndef VORREL_TESTS_TOOLS_PNG_READ_H
+#define VORREL_TESTS_TOOLS_PNG_READ_H
+
+#include <filesystem>
+#include <vector>
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;  // rows from the top; empty when the file is no PNG
+    // The share of pixels that differ from the top-left one (the background).
+    double CoveredShare() const;
+    // The number of distinct grey values (of the red channel).
+    int DistinctLevels() const;
+};
+
+Picture ReadPng(const std::filesystem::path& path);
+
+#endif

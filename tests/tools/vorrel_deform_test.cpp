@@ -1,0 +1,225 @@
+// `vorrel deform` end to end: the built program loads the built plug-in through the
+// stand-in's loader and deforms files of every format.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <functional>
+
+#include "mesh_file.h"
+#include "mesh_fixtures.h"
+#include "number_text.h"
+#include "png_read.h"
+#include "scratch_folder.h"
+#include "vorrel_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using vorrel::mesh::MeshObject;
+using vorrel::mesh::Point;
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+    bool single_precision;  // the format stores float coordinates
+};
+
+const std::vector<FormatCase>& Formats() {
+    static const std::vector<FormatCase> cases = {
+        {"ObjWithNormals", "grid.obj", fixtures::ObjWithNormals, false},
+        {"PlyAscii", "grid.ply", [] { return fixtures::Ply(fixtures::PlyEncoding::Ascii); }, true},
+        {"PlyLittleEndian", "grid.ply", [] { return fixtures::Ply(fixtures::PlyEncoding::Little); }, true},
+        {"PlyBigEndian", "grid.ply", [] { return fixtures::Ply(fixtures::PlyEncoding::Big); }, true},
+        {"Glb", "grid.glb", fixtures::Glb, true},
+        {"GltfWithBufferFile", "grid.gltf", [] { return fixtures::GltfJson("grid.bin"); }, true},
+    };
+    return cases;
+}
+
+class DeformFormat : public ::testing::TestWithParam<FormatCase> {
+protected:
+    void SetUp() override {
+        input = folder.Path() / GetParam().file;
+        WriteFile(input, GetParam().bytes());
+        if (input.extension() == ".gltf") WriteFile(folder.Path() / "grid.bin", fixtures::GltfBuffer());
+        output = folder.Path() / ("out" + input.extension().string());
+    }
+
+    MeshObject Read(const std::filesystem::path& path) const { return vorrel::mesh::ReadMeshFile(path)->Objects().at(0); }
+
+    // The noise that `vorrel noise` gives at each point, with the same settings.
+    std::vector<double> NoiseAt(const std::vector<Point>& points) const {
+        std::string lines;
+        for (const Point& p : points)
+            lines += vorrel::mesh::ShortestText(p.x) + " " + vorrel::mesh::ShortestText(p.y) + " " +
+                     vorrel::mesh::ShortestText(p.z) + "\n";
+        const RunResult r = RunVorrel({"noise"}, folder.Path(), lines);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::vector<double> values;
+        const char* at = r.out.data();
+        const char* end = at + r.out.size();
+        while (at < end) {
+            double v = 0.0;
+            at = std::from_chars(at, end, v).ptr + 1;
+            values.push_back(v);
+        }
+        return values;
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path input, output;
+};
+
+TEST_P(DeformFormat, NoDisplacementGivesTheInputBack) {
+    const RunResult r = RunVorrel({"deform", input.string(), "-o", output.string(), "--set", "Displacement=0"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    if (input.extension() != ".gltf") {
+        EXPECT_EQ(ReadFile(output), ReadFile(input));
+    } else {
+        // The output's buffer is a file of its own beside it.
+        EXPECT_EQ(ReadFile(folder.Path() / "out.bin"), fixtures::GltfBuffer());
+        EXPECT_EQ(Read(output).positions, Read(input).positions);
+    }
+    EXPECT_THAT(r.err, HasSubstr("// INFO : tq_xsiVorrel loaded.\n"));
+    EXPECT_THAT(r.err, HasSubstr("// INFO : tq_xsiVorrel unloaded.\n"));
+}
+
+TEST_P(DeformFormat, EveryPointMovesAlongItsNormalByTheNoise) {
+    const RunResult r = RunVorrel({"deform", input.string(), "-o", output.string()}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const MeshObject before = Read(input), after = Read(output);
+    const std::vector<double> noise = NoiseAt(before.positions);
+    ASSERT_EQ(noise.size(), before.positions.size());
+    ASSERT_EQ(after.positions.size(), before.positions.size());
+    for (std::size_t i = 0; i < before.positions.size(); ++i) {
+        const Point& p = before.positions[i];
+        const Point& n = before.normals.at(i);
+        // The host computes in double precision; a float format stores the result rounded.
+        auto stored = [](double v) { return GetParam().single_precision ? static_cast<double>(static_cast<float>(v)) : v; };
+        const Point expected{stored(p.x + n.x * noise[i]), stored(p.y + n.y * noise[i]), stored(p.z + n.z * noise[i])};
+        EXPECT_EQ(after.positions[i], expected) << "point " << i;
+        EXPECT_NE(after.positions[i], p) << "point " << i;
+    }
+    EXPECT_EQ(after.normals, before.normals);
+    EXPECT_EQ(after.polygons, before.polygons);
+    EXPECT_EQ(ReadFile(input), GetParam().bytes());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, DeformFormat, ::testing::ValuesIn(Formats()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Everything but the `v` lines' numbers is the input's text.
+std::string WithoutVertexLines(const std::string& obj) {
+    std::string kept;
+    std::size_t start = 0;
+    while (start < obj.size()) {
+        std::size_t end = obj.find('\n', start);
+        if (end == std::string::npos) end = obj.size();
+        if (obj.compare(start, 2, "v ") != 0) kept += obj.substr(start, end - start + 1);
+        start = end + 1;
+    }
+    return kept;
+}
+
+struct KindCase {
+    const char* name;
+    std::function<std::string()> obj;
+};
+
+class DeformObjKind : public ::testing::TestWithParam<KindCase> {};
+
+// Without normals in the file, the host's rule for the kind of geometry gives them.
+TEST_P(DeformObjKind, MovesThePointsAndKeepsEverythingElse) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "in.obj", GetParam().obj());
+    const RunResult r = RunVorrel({"deform", "in.obj", "-o", "out.obj"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string in = ReadFile(folder.Path() / "in.obj"), out = ReadFile(folder.Path() / "out.obj");
+    EXPECT_EQ(WithoutVertexLines(out), WithoutVertexLines(in));
+    const MeshObject before = vorrel::mesh::ReadMeshFile(folder.Path() / "in.obj")->Objects()[0];
+    const MeshObject after = vorrel::mesh::ReadMeshFile(folder.Path() / "out.obj")->Objects()[0];
+    EXPECT_EQ(after.kind, before.kind);
+    ASSERT_EQ(after.positions.size(), before.positions.size());
+    for (std::size_t i = 0; i < before.positions.size(); ++i) EXPECT_NE(after.positions[i], before.positions[i]) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DeformObjKind,
+                         ::testing::Values(KindCase{"PolygonMesh", fixtures::ObjWithoutNormals},
+                                           KindCase{"CurveList", fixtures::ObjCurves},
+                                           KindCase{"PointCloud", fixtures::ObjPointCloud}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+class DeformAnimation : public ::testing::Test {
+protected:
+    void SetUp() override { WriteFile(folder.Path() / "in.obj", fixtures::ObjWithNormals()); }
+    RunResult Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"deform", "in.obj"});
+        return RunVorrel(args, folder.Path());
+    }
+    std::string Output(const std::string& name) { return ReadFile(folder.Path() / name); }
+    ScratchFolder folder;
+};
+
+// Keys animate a parameter as the host does: linearly between keys, held outside them.
+TEST_F(DeformAnimation, KeysGiveEachFrameTheHostsValue) {
+    ASSERT_EQ(Run({"-o", "anim_##.obj", "--frames", "1-4", "--key", "Perlin_time=2:0", "--key", "Perlin_time=4:3"}).status, 0);
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"anim_01.obj", "anim_02.obj", "anim_03.obj", "anim_04.obj", "in.obj"}));
+    ASSERT_EQ(Run({"-o", "t0.obj", "--set", "Perlin_time=0"}).status, 0);
+    ASSERT_EQ(Run({"-o", "t15.obj", "--set", "Perlin_time=1.5"}).status, 0);
+    ASSERT_EQ(Run({"-o", "t3.obj", "--set", "Perlin_time=3"}).status, 0);
+    EXPECT_EQ(Output("anim_01.obj"), Output("t0.obj"));
+    EXPECT_EQ(Output("anim_02.obj"), Output("t0.obj"));
+    EXPECT_EQ(Output("anim_03.obj"), Output("t15.obj"));
+    EXPECT_EQ(Output("anim_04.obj"), Output("t3.obj"));
+    EXPECT_NE(Output("t0.obj"), Output("t3.obj"));
+}
+
+TEST_F(DeformAnimation, JobsGiveTheSameFilesAsOneJob) {
+    const std::vector<std::string> common = {"--frames", "1-8", "--key", "Perlin_time=1:0", "--key", "Perlin_time=8:5",
+                                             "--key", "Perlin_frequency=1:1", "--key", "Perlin_frequency=8:3"};
+    std::vector<std::string> one = {"-o", "one_#.obj", "--jobs", "1"}, four = {"-o", "four_#.obj", "--jobs", "4"};
+    one.insert(one.end(), common.begin(), common.end());
+    four.insert(four.end(), common.begin(), common.end());
+    ASSERT_EQ(Run(one).status, 0);
+    ASSERT_EQ(Run(four).status, 0);
+    for (int f = 1; f <= 8; ++f) {
+        EXPECT_EQ(Output("four_" + std::to_string(f) + ".obj"), Output("one_" + std::to_string(f) + ".obj")) << f;
+        if (f > 1) {
+            EXPECT_NE(Output("one_" + std::to_string(f) + ".obj"), Output("one_1.obj")) << f;
+        }
+    }
+}
+
+TEST_F(DeformAnimation, APresetSaysWhatTheCommandLineSays) {
+    WriteFile(folder.Path() / "p.json",
+              R"({"set": {"Displacement": 0.5, "Swim": true, "Perlin_complexity": 5}, "keys": {"Perlin_time": [[1, 0], [3, 2]]}})");
+    ASSERT_EQ(Run({"-o", "p_#.obj", "--frames", "1-3", "--preset", "p.json"}).status, 0);
+    ASSERT_EQ(Run({"-o", "c_#.obj", "--frames", "1-3", "--set", "Displacement=0.5", "--set", "Swim=true", "--set",
+                   "Perlin_complexity=5", "--key", "Perlin_time=1:0", "--key", "Perlin_time=3:2"})
+                  .status,
+              0);
+    for (const char* f : {"1", "2", "3"}) EXPECT_EQ(Output(std::string("p_") + f + ".obj"), Output(std::string("c_") + f + ".obj"));
+    // The command line comes after the preset.
+    ASSERT_EQ(Run({"-o", "z.obj", "--preset", "p.json", "--set", "Displacement=0"}).status, 0);
+    EXPECT_EQ(Output("z.obj"), Output("in.obj"));
+}
+
+TEST_F(DeformAnimation, AValueOutsideItsRangeIsClampedWithAWarning) {
+    const RunResult r = Run({"-o", "big.obj", "--set", "Perlin_frequency=1000"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("warning: Perlin_frequency=1000 is outside its range 1e-04..512; the host clamps it to 512"));
+    ASSERT_EQ(Run({"-o", "512.obj", "--set", "Perlin_frequency=512"}).status, 0);
+    EXPECT_EQ(Output("big.obj"), Output("512.obj"));
+}
+
+TEST_F(DeformAnimation, APreviewShowsTheDeformedGeometry) {
+    const RunResult r = Run({"-o", "out.obj", "--preview", "p.png"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture picture = ReadPng(folder.Path() / "p.png");
+    EXPECT_EQ(picture.width, 512);
+    EXPECT_GT(picture.CoveredShare(), 0.02);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// Bad input to `vorrel`: one line on standard error, exit status 1 (2 for a wrong command
+// line), the input untouched and no output file, not even a partial one.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "mesh_fixtures.h"
+#include "scratch_folder.h"
+#include "vorrel_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+
+struct ErrorCase {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // written before the run
+    std::vector<std::string> args;
+    int status;
+    const char* message;
+    std::string input = "";  // standard input
+};
+
+std::string Ply(const std::string& after_header) {
+    return "ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+           "element face 1\nproperty list uchar int vertex_indices\nend_header\n" + after_header;
+}
+
+const std::string kGood = fixtures::ObjWithNormals();
+
+class BadInput : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(BadInput, GivesOneLineAndLeavesNoOutput) {
+    const ErrorCase& c = GetParam();
+    ScratchFolder folder;
+    for (const auto& [name, bytes] : c.files) {
+        if (bytes == "<folder>") std::filesystem::create_directory(folder.Path() / name);
+        else WriteFile(folder.Path() / name, bytes);
+    }
+    const std::vector<std::string> before = FilesIn(folder.Path());
+    const RunResult r = RunVorrel(c.args, folder.Path(), c.input);
+    EXPECT_EQ(r.status, c.status);
+    ASSERT_EQ(r.ErrorLines().size(), 1u) << r.err;
+    EXPECT_THAT(r.ErrorLines()[0], HasSubstr(c.message));
+    EXPECT_EQ(r.ErrorLines()[0].rfind("vorrel: ", 0), 0u) << r.ErrorLines()[0];
+    EXPECT_EQ(FilesIn(folder.Path()), before);
+    for (const auto& [name, bytes] : c.files) {
+        if (bytes != "<folder>") {
+            EXPECT_EQ(ReadFile(folder.Path() / name), bytes) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    ::testing::ValuesIn(std::vector<ErrorCase>{
+        {"MissingFile", {}, {"deform", "none.obj", "-o", "out.obj"}, 1, "none.obj: cannot open: No such file"},
+        {"FolderAsInput", {{"in.obj", "<folder>"}}, {"deform", "in.obj", "-o", "out.obj"}, 1, "in.obj: is a folder"},
+        {"MalformedObj", {{"in.obj", "v 0 0 0\nv 1 0 0\nv 0 1 zero\nf 1 2 3\n"}}, {"deform", "in.obj", "-o", "out.obj"}, 1,
+         "in.obj:3: 'zero' is not a number"},
+        {"MalformedBinaryPly",
+         {{"in.ply", "ply\nformat binary_little_endian 1.0\nelement vertex 2\nproperty float x\nproperty float y\n"
+                     "property float z\nelement face 1\nproperty list uchar int vertex_indices\nend_header\n" +
+                         std::string(24, '\0') + std::string("\x03\x01\x00\x00\x00", 5)}},
+         {"deform", "in.ply", "-o", "out.ply"}, 1, "in.ply: byte 193: a list of 3 values runs past the end of the file"},
+        {"ObjFaceIndexOutOfRange", {{"in.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 9\n"}}, {"deform", "in.obj", "-o", "out.obj"}, 1,
+         "in.obj:4: vertex index 9 is out of range (the file has 3)"},
+        {"PlyFaceIndexOutOfRange", {{"in.ply", Ply("0 0 0\n1 0 0\n0 1 0\n3 0 1 3\n")}}, {"deform", "in.ply", "-o", "out.ply"}, 1,
+         "uses vertex 3, out of range (the file has 3 vertices)"},
+        {"HeaderCountTooLarge",
+         {{"in.ply", "ply\nformat ascii 1.0\nelement vertex 4000000000\nproperty float x\nproperty float y\n"
+                     "property float z\nend_header\n0 0 0\n"}},
+         {"deform", "in.ply", "-o", "out.ply"}, 1, "in.ply:3: element 'vertex' declares 4000000000 records"},
+        {"GltfAccessorLongerThanItsBuffer",
+         {{"in.gltf", [] {
+               std::string j = fixtures::GltfJson("in.bin");
+               j.replace(j.find("\"count\": 9"), 10, "\"count\": 90");
+               return j;
+           }()},
+          {"in.bin", fixtures::GltfBuffer()}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1, "in.gltf: "},
+        {"NaNCoordinate", {{"in.obj", "v 0 0 0\nv nan 0 0\nv 0 1 0\nf 1 2 3\n"}}, {"deform", "in.obj", "-o", "out.obj"}, 1,
+         "in.obj:2: a vertex has a coordinate that is not finite (nan)"},
+        {"InfiniteCoordinate", {{"in.ply", Ply("0 0 0\n1 inf 0\n0 1 0\n3 0 1 2\n")}}, {"deform", "in.ply", "-o", "out.ply"}, 1,
+         "in.ply:11: vertex 1 has a coordinate that is not finite"},
+        {"UnknownParameter", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--set", "Perlin_speed=2"}, 1,
+         "unknown parameter 'Perlin_speed' (valid names: Mute, Displacement, Swim, Surface_decay, Perlin_active,"},
+        {"UnknownParameterKey", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "o_#.obj", "--frames", "1-2", "--key", "Time=1:0"}, 1,
+         "unknown parameter 'Time'"},
+        {"ValueNotANumber", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--set", "Displacement=lots"}, 1,
+         "parameter Displacement: 'lots' is not a number"},
+        {"BooleanNotTrueOrFalse", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--set", "Swim=maybe"}, 1,
+         "parameter Swim: 'maybe' is not true or false"},
+        {"FractionForAnInteger", {{"in.obj", kGood}}, {"page", "--set", "Perlin_complexity=2.5"}, 1,
+         "parameter Perlin_complexity: '2.5' is not a whole number"},
+        {"OutputIsTheInput", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "./in.obj"}, 1, "the output would overwrite the input"},
+        {"AFrameOverwritesTheInput", {{"in_2.obj", kGood}}, {"deform", "in_2.obj", "-o", "in_#.obj", "--frames", "1-3"}, 1,
+         "in_2.obj: the output would overwrite the input"},
+        {"UnwritableOutput", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "no/such/folder/out.obj"}, 1,
+         "no/such/folder/out.obj: cannot write"},
+        {"OutputInAnotherFormat", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.ply"}, 1, "the output must have the input's format"},
+        {"UnknownFormat", {{"in.stl", "solid x\n"}}, {"deform", "in.stl", "-o", "out.stl"}, 1,
+         "unknown file type '.stl' (supported: .obj, .ply, .gltf, .glb)"},
+        {"PresetNotJson", {{"in.obj", kGood}, {"p.json", "{\"set\": {"}}, {"deform", "in.obj", "-o", "out.obj", "--preset", "p.json"}, 1,
+         "p.json: byte 10: not valid JSON"},
+        {"PresetUnknownSection", {{"p.json", "{\"values\": {}}"}}, {"page", "--preset", "p.json"}, 1, "unknown section \"values\""},
+        {"PluginMissing", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--plugin", "nothere.so"}, 1,
+         "cannot load the plug-in nothere.so"},
+        {"NoiseInputNotAPoint", {}, {"noise"}, 1, "standard input:2: expected three numbers \"x y z\"", "1 2 3\n1 2\n"},
+        {"UsageRangeWithoutHashes", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--frames", "1-3"}, 2,
+         "needs a run of '#'"},
+        {"UsageUnknownCommand", {}, {"bend"}, 2, "unknown command 'bend'"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

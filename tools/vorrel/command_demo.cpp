@@ -1,0 +1,86 @@
+// vorrel demo: the built-in scene through the deformer, as an artist would do it at the
+// host: select the four objects, click "Vorrel", animate the noise's time, and write
+// every object's frames and a preview picture.
+#include <cstdio>
+
+#include "commands.h"
+#include "demo_scene.h"
+#include "file_io.h"
+#include "frame_run.h"
+#include "mesh_error.h"
+#include "output_pattern.h"
+#include "preview_render.h"
+#include "tool_error.h"
+
+namespace vorrel {
+namespace {
+
+const FrameRange kDemoFrames{1, 24};
+const double kDemoFps = 24.0;
+
+// What every object's property gets: a displacement that suits the unit-sized objects,
+// and the noise's time running from 0 to 2 over the frames.
+ParameterPlan DemoPlan(const DemoObject& object) {
+    ParameterPlan plan;
+    plan.settings.push_back(ParameterSetting{"Displacement", "0.35"});
+    plan.settings.insert(plan.settings.end(), object.settings.begin(), object.settings.end());
+    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoFrames.first), "0"});
+    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoFrames.last), "2"});
+    return plan;
+}
+
+std::filesystem::path FramePattern(const std::filesystem::path& folder, const DemoObject& object) {
+    return folder / (object.name + "_####" + object.extension);
+}
+
+}  // namespace
+
+int RunDemo(const Arguments& a, HostLog& log) {
+    const std::vector<DemoObject> scene = MakeDemoScene();
+    std::error_code ec;
+    std::filesystem::create_directories(a.out_folder, ec);
+    if (ec) throw ToolError(a.out_folder.string() + ": cannot make the folder: " + ec.message());
+    const std::filesystem::path preview = a.preview.empty() ? a.out_folder / "preview.png" : a.preview;
+
+    FrameRun run;
+    run.plugin = a.plugin;
+    run.frames = kDemoFrames;
+    run.fps = kDemoFps;
+    run.jobs = a.jobs;
+    Progress progress(static_cast<std::size_t>(kDemoFrames.last - kDemoFrames.first + 1), a.quiet);
+    run.progress = &progress;
+    for (const DemoObject& object : scene) {
+        run.sources.push_back(&object.document->Objects().front());
+        run.plans.push_back(DemoPlan(object));
+    }
+    run.build_scene = [&scene](standin::Host& host) {
+        std::vector<XSI::X3DObject> objects;
+        for (const DemoObject& object : scene) objects.push_back(AddDemoObject(host, object));
+        return objects;
+    };
+    run.write = [&](long long frame, const DeformedFrame& deformed) {
+        for (std::size_t o = 0; o < scene.size(); ++o) {
+            const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
+            try {
+                mesh::WriteFilesAtomically(scene[o].document->Encode(output, {deformed[o]}));
+            } catch (const mesh::MeshError& e) {
+                throw ToolError(e.what());
+            }
+        }
+        if (frame != kDemoFrames.first) return;
+        std::vector<PreviewObject> picture;
+        for (std::size_t o = 0; o < scene.size(); ++o)
+            picture.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o]});
+        WritePreview(preview, picture);
+    };
+    RunFrames(run, log);
+
+    std::printf("vorrel demo: frames %lld to %lld of each object in %s:\n", kDemoFrames.first, kDemoFrames.last,
+                a.out_folder.string().c_str());
+    for (const DemoObject& object : scene)
+        std::printf("  %s\n", FramePattern(a.out_folder, object).string().c_str());
+    std::printf("preview of frame %lld: %s\n", kDemoFrames.first, preview.string().c_str());
+    return 0;
+}
+
+}  // namespace vorrel

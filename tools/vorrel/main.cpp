@@ -1,0 +1,44 @@
+// vorrel: the deformer plug-in on mesh files, without the host application.
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "commands.h"
+#include "host_log.h"
+#include "plugin_host.h"
+#include "tool_error.h"
+
+int main(int argc, char** argv) {
+    using namespace vorrel;
+    Arguments arguments;
+    try {
+        arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        std::fprintf(stderr, "vorrel: %s (see vorrel --help)\n", e.what());
+        return 2;
+    }
+    if (arguments.command == Command::Help) {
+        std::fputs(UsageText().c_str(), stdout);
+        return 0;
+    }
+    if (arguments.plugin.empty()) arguments.plugin = DefaultPluginPath(argv[0]);
+    HostLog log(arguments.quiet);
+    try {
+        switch (arguments.command) {
+            case Command::Deform: return RunDeform(arguments, log);
+            case Command::Demo: return RunDemo(arguments, log);
+            case Command::Page: return RunPage(arguments, log);
+            case Command::Noise: return RunNoise(arguments, log);
+            case Command::Help: break;
+        }
+    } catch (const ToolError& e) {
+        std::fprintf(stderr, "vorrel: %s\n", e.what());
+        return 1;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "vorrel: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
