@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ make pkg-config
   googletest libbenchmark-dev libglm-dev
-  libtinyobjloader-dev libtinygltf-dev nlohmann-json3-dev
+  libtinygltf-dev nlohmann-json3-dev
   libpng-dev libosmesa6-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
 )
