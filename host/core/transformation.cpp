@@ -2,6 +2,7 @@
 // vectors (a point is scaled, then rotated, then translated).
 #include <cmath>
 
+#include "portable_math.h"
 #include "xsi_math.h"
 
 namespace XSI {
@@ -12,17 +13,17 @@ namespace {
 // The single-axis rotations for row vectors, counter-clockwise (right-handed) for a
 // positive angle: with Rz(90 degrees), (1, 0, 0) * Rz = (0, 1, 0).
 CMatrix3 RotationX(double a) {
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = portable_math::Cosine(a), s = portable_math::Sine(a);
     return CMatrix3(1.0, 0.0, 0.0, 0.0, c, s, 0.0, -s, c);
 }
 
 CMatrix3 RotationY(double a) {
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = portable_math::Cosine(a), s = portable_math::Sine(a);
     return CMatrix3(c, 0.0, -s, 0.0, 1.0, 0.0, s, 0.0, c);
 }
 
 CMatrix3 RotationZ(double a) {
-    const double c = std::cos(a), s = std::sin(a);
+    const double c = portable_math::Cosine(a), s = portable_math::Sine(a);
     return CMatrix3(c, s, 0.0, -s, c, 0.0, 0.0, 0.0, 1.0);
 }
 
