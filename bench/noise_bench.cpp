@@ -1,56 +1,23 @@
-// Nanoseconds per sample of the noise kernel and of the fractal evaluation, and of GLM's
-// glm::perlin(dvec4) on the same points, which is what a user would otherwise reach for.
-// One iteration evaluates every point once; the counter "sec_per_sample" is the time of
-// one sample, and the run ends with the ratio of GLM's time to the kernel's.
+// The noise kernel and the fractal evaluation, per path, beside GLM's glm::perlin(dvec4)
+// (what a user would otherwise reach for) built with the same flags. One iteration
+// evaluates every point once.
 #include <benchmark/benchmark.h>
 
-#include <array>
-#include <cstdint>
-#include <cstdio>
-#include <map>
-#include <memory>
-#include <random>
-#include <string>
 #include <vector>
 
 #include <glm/gtc/noise.hpp>
 #include <glm/vec4.hpp>
 
-#include "tq_perlin_noise.h"
+#include "bench_points.h"
+#include "tq_perlin_noise_fast.h"
 
+namespace vorrel_bench {
 namespace {
 
-constexpr std::size_t kPointCount = 1u << 18;
+using tq_xsi::NoisePath;
 
-// Fixed-seed points in [-100, 100]^4, built once and shared by every benchmark.
-const std::vector<std::array<double, 4>>& points() {
-    static const std::vector<std::array<double, 4>> all = [] {
-        std::mt19937_64 rng(0x5eed);
-        auto uniform = [&rng] { return static_cast<double>(rng() >> 11) * 0x1p-53 * 200.0 - 100.0; };
-        std::vector<std::array<double, 4>> v(kPointCount);
-        for (auto& p : v)
-            for (double& c : p) c = uniform();
-        return v;
-    }();
-    return all;
-}
-
-void count_samples(benchmark::State& state) {
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPointCount));
-    state.counters["sec_per_sample"] = benchmark::Counter(
-        static_cast<double>(kPointCount), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_Noise_step_4D(benchmark::State& state) {
-    const auto& pts = points();
-    const tq_xsi::tq_cPerlin_noise noise;
-    for (auto _ : state)
-        for (const auto& p : pts) benchmark::DoNotOptimize(noise.Noise_step_4D(p[0], p[1], p[2], p[3]));
-    count_samples(state);
-}
-
-void BM_Noise_default_3_octaves(benchmark::State& state) {
-    const auto& pts = points();
+// The settings of a new deformer: 3 octaves, frequency 1, range and clamp 0..1.
+tq_xsi::tq_cPerlin_noise default_noise() {
     tq_xsi::tq_cPerlin_noise noise;
     noise.type = 0;
     noise.complexity = 3;
@@ -62,63 +29,81 @@ void BM_Noise_default_3_octaves(benchmark::State& state) {
     noise.noise_max = 1.0;
     noise.clamp_min = 0.0;
     noise.clamp_max = 1.0;
+    return noise;
+}
+
+bool skip_unless_available(benchmark::State& state, NoisePath path) {
+    if (tq_xsi::Noise_path_available(path)) return false;
+    state.SkipWithError("this processor cannot run the path");
+    return true;
+}
+
+void BM_kernel_reference(benchmark::State& state) {
+    const Points& p = points();
+    const tq_xsi::tq_cPerlin_noise noise;
     for (auto _ : state)
-        for (const auto& p : pts) {
+        for (std::size_t i = 0; i < kPointCount; ++i)
+            benchmark::DoNotOptimize(noise.Noise_step_4D(p.x[i], p.y[i], p.z[i], p.w[i]));
+    count_samples(state, kPointCount);
+}
+
+void BM_kernel_batch(benchmark::State& state, NoisePath path) {
+    if (skip_unless_available(state, path)) return;
+    const Points& p = points();
+    const tq_xsi::tq_cPerlin_noise noise;
+    const tq_xsi::tq_cPerlin_noise_batch batch(noise, path);
+    std::vector<double> out(kPointCount);
+    for (auto _ : state) {
+        batch.Noise_step_4D(p.x.data(), p.y.data(), p.z.data(), p.w.data(), out.data(), kPointCount);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    count_samples(state, kPointCount);
+}
+
+void BM_kernel_glm_perlin_dvec4(benchmark::State& state) {
+    const Points& p = points();
+    for (auto _ : state)
+        for (std::size_t i = 0; i < kPointCount; ++i)
+            benchmark::DoNotOptimize(glm::perlin(glm::dvec4(p.x[i], p.y[i], p.z[i], p.w[i])));
+    count_samples(state, kPointCount);
+}
+
+void BM_noise_3_octaves_reference(benchmark::State& state) {
+    const Points& p = points();
+    const tq_xsi::tq_cPerlin_noise noise = default_noise();
+    for (auto _ : state)
+        for (std::size_t i = 0; i < kPointCount; ++i) {
             tq_xsi::tq_sVec3<double> v;
-            v.x = p[0];
-            v.y = p[1];
-            v.z = p[2];
+            v.x = p.xyz[3 * i];
+            v.y = p.xyz[3 * i + 1];
+            v.z = p.xyz[3 * i + 2];
             benchmark::DoNotOptimize(noise.Noise(v));
         }
-    count_samples(state);
+    count_samples(state, kPointCount);
 }
 
-void BM_glm_perlin_dvec4(benchmark::State& state) {
-    const auto& pts = points();
-    for (auto _ : state)
-        for (const auto& p : pts) benchmark::DoNotOptimize(glm::perlin(glm::dvec4(p[0], p[1], p[2], p[3])));
-    count_samples(state);
-}
-
-BENCHMARK(BM_Noise_step_4D)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Noise_default_3_octaves)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_glm_perlin_dvec4)->Unit(benchmark::kMillisecond);
-
-// The usual display report (it follows --benchmark_format and --benchmark_color),
-// remembering each benchmark's time per sample for the summary.
-class RememberingReporter : public benchmark::BenchmarkReporter {
-public:
-    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
-    void ReportRuns(const std::vector<Run>& runs) override {
-        display_->ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto counter = run.counters.find("sec_per_sample");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && counter != run.counters.end())
-                seconds_per_sample[run.run_name.function_name] = counter->second.value;
-        }
+void BM_noise_3_octaves_batch(benchmark::State& state, NoisePath path) {
+    if (skip_unless_available(state, path)) return;
+    const Points& p = points();
+    const tq_xsi::tq_cPerlin_noise_batch batch(default_noise(), path);
+    std::vector<double> out(kPointCount);
+    for (auto _ : state) {
+        batch.Noise(p.xyz.data(), out.data(), kPointCount);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
     }
-    void Finalize() override { display_->Finalize(); }
+    count_samples(state, kPointCount);
+}
 
-    std::map<std::string, double> seconds_per_sample;
-
-private:
-    std::unique_ptr<benchmark::BenchmarkReporter> display_{benchmark::CreateDefaultDisplayReporter()};
-};
+BENCHMARK(BM_kernel_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_kernel_batch, scalar, NoisePath::Scalar)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_kernel_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_kernel_batch, avx2, NoisePath::Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_kernel_glm_perlin_dvec4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_noise_3_octaves_reference)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, avx2, NoisePath::Avx2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RememberingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    const auto& t = reporter.seconds_per_sample;
-    for (const auto& [name, seconds] : t) std::printf("%-28s %8.1f ns per sample\n", name.c_str(), seconds * 1e9);
-    const auto kernel = t.find("BM_Noise_step_4D"), glm_noise = t.find("BM_glm_perlin_dvec4");
-    if (kernel != t.end() && glm_noise != t.end())
-        std::printf("glm::perlin(dvec4) / Noise_step_4D: %.2f (the kernel is %s)\n", glm_noise->second / kernel->second,
-                    kernel->second <= glm_noise->second ? "at least as fast as GLM" : "SLOWER than GLM");
-    return 0;
-}
+}  // namespace vorrel_bench

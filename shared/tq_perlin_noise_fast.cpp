@@ -47,21 +47,30 @@ bool Noise_path_available(NoisePath path) { return path != NoisePath::Avx2 || be
 
 NoisePath Noise_best_path() { return best_path(); }
 
-void Noise_batch(const tq_cPerlin_noise& noise, const double* xyz, double* out, std::size_t n, NoisePath path) {
-    const Noise_settings s = settings_of(noise);
-    switch (runnable(path)) {
-        case NoisePath::Avx2: Noise_batch_avx2(s, xyz, out, n); break;
-        case NoisePath::Scalar: Noise_batch_scalar(s, xyz, out, n); break;
-        default: Noise_batch_sse2(s, xyz, out, n); break;
+tq_cPerlin_noise_batch::tq_cPerlin_noise_batch(const tq_cPerlin_noise& noise, NoisePath path)
+    : noise_(noise), path_(runnable(path)), corner_codes_() {
+    switch (path_) {
+        case NoisePath::Avx2: Corner_codes_avx2(noise_.perm, corner_codes_); break;
+        case NoisePath::Sse2: Corner_codes_sse2(noise_.perm, corner_codes_); break;
+        default: Corner_codes_scalar(noise_.perm, corner_codes_); break;
     }
 }
 
-void Noise_step_4D_batch(const tq_cPerlin_noise& noise, const double* x, const double* y, const double* z,
-                         const double* w, double* out, std::size_t n, NoisePath path) {
-    switch (runnable(path)) {
-        case NoisePath::Avx2: Noise_step_4D_batch_avx2(noise.perm, x, y, z, w, out, n); break;
-        case NoisePath::Scalar: Noise_step_4D_batch_scalar(noise.perm, x, y, z, w, out, n); break;
-        default: Noise_step_4D_batch_sse2(noise.perm, x, y, z, w, out, n); break;
+void tq_cPerlin_noise_batch::Noise(const double* xyz, double* out, std::size_t n) const {
+    const Noise_settings s = settings_of(noise_);
+    switch (path_) {
+        case NoisePath::Avx2: Noise_batch_avx2(s, corner_codes_, xyz, out, n); break;
+        case NoisePath::Sse2: Noise_batch_sse2(s, corner_codes_, xyz, out, n); break;
+        default: Noise_batch_scalar(s, corner_codes_, xyz, out, n); break;
+    }
+}
+
+void tq_cPerlin_noise_batch::Noise_step_4D(const double* x, const double* y, const double* z, const double* w,
+                                           double* out, std::size_t n) const {
+    switch (path_) {
+        case NoisePath::Avx2: Noise_step_4D_batch_avx2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
+        case NoisePath::Sse2: Noise_step_4D_batch_sse2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
+        default: Noise_step_4D_batch_scalar(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
     }
 }
 

@@ -27,17 +27,28 @@ struct Noise_settings {
     double matrix[16];
 };
 
-// Each path: the full evaluation of n points (xyz interleaved) and the bare kernel.
-void Noise_batch_scalar(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
-void Noise_batch_sse2(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
-void Noise_batch_avx2(const Noise_settings& s, const double* xyz, double* out, std::size_t n);
+// corner_codes[q]: the corner code (see each path) of the gradient number perm[q] & 31,
+// for every hash index q of the kernel (0..511). Each path lays out its code so that its
+// own instructions decode it cheaply.
+void Corner_codes_scalar(const std::uint8_t* perm, std::uint64_t* corner_codes);
+void Corner_codes_sse2(const std::uint8_t* perm, std::uint64_t* corner_codes);
+void Corner_codes_avx2(const std::uint8_t* perm, std::uint64_t* corner_codes);
 
-void Noise_step_4D_batch_scalar(const std::uint8_t* perm, const double* x, const double* y, const double* z,
-                                const double* w, double* out, std::size_t n);
-void Noise_step_4D_batch_sse2(const std::uint8_t* perm, const double* x, const double* y, const double* z,
-                              const double* w, double* out, std::size_t n);
-void Noise_step_4D_batch_avx2(const std::uint8_t* perm, const double* x, const double* y, const double* z,
-                              const double* w, double* out, std::size_t n);
+// Each path: the full evaluation of n points (xyz interleaved) and the bare kernel, with
+// the corner codes that its Corner_codes_* function built from s.perm.
+void Noise_batch_scalar(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                        std::size_t n);
+void Noise_batch_sse2(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                      std::size_t n);
+void Noise_batch_avx2(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                      std::size_t n);
+
+void Noise_step_4D_batch_scalar(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
+                                const double* y, const double* z, const double* w, double* out, std::size_t n);
+void Noise_step_4D_batch_sse2(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
+                              const double* y, const double* z, const double* w, double* out, std::size_t n);
+void Noise_step_4D_batch_avx2(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
+                              const double* y, const double* z, const double* w, double* out, std::size_t n);
 
 }  // namespace noise_paths
 }  // namespace tq_xsi

@@ -1,3 +1,5 @@
+// Every batch noise path against the scalar reference, bit for bit: the kernel over a
+// million points, Noise over every option, any batch length, and the path dispatch.
 #include "tq_perlin_noise_fast.h"
 
 #include <gtest/gtest.h>
@@ -108,13 +110,21 @@ protected:
     NoisePath path() const { return GetParam().path; }
 };
 
-// Counts the outputs whose bits differ from the reference's and describes the first few.
+// The same bits, or NaN on both sides. Which NaN comes out is the compiler's choice,
+// not the reference's: when both operands of + or * are NaN the processor keeps the first
+// one's sign, and the compiler may swap the operands; the reference's own NaN signs
+// change with the optimisation level.
+bool same_result(double expected, double actual) {
+    return bits(expected) == bits(actual) || (std::isnan(expected) && std::isnan(actual));
+}
+
+// Counts the outputs that differ from the reference's and describes the first few.
 template <class Input>
 void expect_same_bits(const std::vector<double>& expected, const std::vector<double>& actual, Input input) {
     ASSERT_EQ(expected.size(), actual.size());
     std::size_t mismatches = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        if (bits(expected[i]) == bits(actual[i])) continue;
+        if (same_result(expected[i], actual[i])) continue;
         if (++mismatches <= 5)
             ADD_FAILURE() << "point " << i << " " << input(i) << ": reference " << describe(expected[i])
                           << ", fast path " << describe(actual[i]);
@@ -128,8 +138,8 @@ TEST_P(FastNoisePath, KernelMatchesReferenceBitForBitOverAMillionPoints) {
     const tq_cPerlin_noise noise;
     std::vector<double> expected(kCount), actual(kCount);
     for (std::size_t i = 0; i < kCount; ++i) expected[i] = noise.Noise_step_4D(p.x[i], p.y[i], p.z[i], p.w[i]);
-    tq_xsi::Noise_step_4D_batch(noise, p.x.data(), p.y.data(), p.z.data(), p.w.data(), actual.data(), kCount,
-                                path());
+    tq_xsi::tq_cPerlin_noise_batch(noise, path())
+        .Noise_step_4D(p.x.data(), p.y.data(), p.z.data(), p.w.data(), actual.data(), kCount);
     expect_same_bits(expected, actual, [&](std::size_t i) {
         return "(" + describe(p.x[i]) + ", " + describe(p.y[i]) + ", " + describe(p.z[i]) + ", " +
                describe(p.w[i]) + ")";
@@ -195,7 +205,7 @@ TEST_P(FastNoisePath, NoiseMatchesReferenceBitForBitForEverySetting) {
         configure(noise, s);
         std::vector<double> expected(kCount), actual(kCount);
         for (std::size_t i = 0; i < kCount; ++i) expected[i] = noise.Noise(vec(&xyz[3 * i]));
-        tq_xsi::Noise_batch(noise, xyz.data(), actual.data(), kCount, path());
+        tq_xsi::tq_cPerlin_noise_batch(noise, path()).Noise(xyz.data(), actual.data(), kCount);
         expect_same_bits(expected, actual, [&](std::size_t i) {
             return "(" + describe(xyz[3 * i]) + ", " + describe(xyz[3 * i + 1]) + ", " + describe(xyz[3 * i + 2]) +
                    ")";
@@ -203,24 +213,24 @@ TEST_P(FastNoisePath, NoiseMatchesReferenceBitForBitForEverySetting) {
     }
 }
 
-// Lengths around the lane counts, from odd offsets into the buffers: every point is
-// still the reference's value, and nothing past n is written.
+// Lengths around the lane counts and the 64-point chunks, from odd offsets into the
+// buffers: every point is still the reference's value, and nothing past n is written.
 TEST_P(FastNoisePath, AnyBatchLengthAndAlignmentWritesExactlyNValues) {
     constexpr double kUntouched = -12345.678;
-    const std::vector<double> xyz = points3(16, 0x11);
-    const Points4 p = points4(16, 0x12);
+    const std::vector<double> xyz = points3(140, 0x11);
+    const Points4 p = points4(140, 0x12);
     tq_cPerlin_noise noise;
     configure(noise, kSettings[4]);
-    for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 9u}) {
+    for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 9u, 63u, 64u, 65u, 129u}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         std::vector<double> out(n + 3, kUntouched), kernel_out(n + 3, kUntouched);
-        tq_xsi::Noise_batch(noise, xyz.data() + 3, out.data() + 1, n, path());
-        tq_xsi::Noise_step_4D_batch(noise, p.x.data() + 1, p.y.data() + 1, p.z.data() + 1, p.w.data() + 1,
-                                    kernel_out.data() + 1, n, path());
+        const tq_xsi::tq_cPerlin_noise_batch batch(noise, path());
+        batch.Noise(xyz.data() + 3, out.data() + 1, n);
+        batch.Noise_step_4D(p.x.data() + 1, p.y.data() + 1, p.z.data() + 1, p.w.data() + 1, kernel_out.data() + 1, n);
         for (std::size_t i = 0; i < n; ++i) {
-            EXPECT_EQ(bits(out[i + 1]), bits(noise.Noise(vec(&xyz[3 * (i + 1)])))) << "point " << i;
-            EXPECT_EQ(bits(kernel_out[i + 1]),
-                      bits(noise.Noise_step_4D(p.x[i + 1], p.y[i + 1], p.z[i + 1], p.w[i + 1])))
+            EXPECT_PRED2(same_result, noise.Noise(vec(&xyz[3 * (i + 1)])), out[i + 1]) << "point " << i;
+            EXPECT_PRED2(same_result, noise.Noise_step_4D(p.x[i + 1], p.y[i + 1], p.z[i + 1], p.w[i + 1]),
+                         kernel_out[i + 1])
                 << "point " << i;
         }
         for (const auto* v : {&out, &kernel_out}) {
@@ -241,6 +251,26 @@ TEST(FastNoiseDispatch, BestIsTheWidestPathThisProcessorRuns) {
     const NoisePath best = tq_xsi::Noise_best_path();
     EXPECT_EQ(best, __builtin_cpu_supports("avx2") ? NoisePath::Avx2 : NoisePath::Sse2);
     EXPECT_EQ(tq_xsi::Noise_path_available(NoisePath::Avx2), best == NoisePath::Avx2);
+
+    const tq_cPerlin_noise noise;
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise).Path(), best);
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Scalar).Path(), NoisePath::Scalar);
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Sse2).Path(), NoisePath::Sse2);
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Avx2).Path(), best);
+}
+
+// The batch samples the evaluator as it was when the batch was made.
+TEST(FastNoiseBatch, KeepsTheSettingsItWasMadeWith) {
+    tq_cPerlin_noise noise;
+    configure(noise, kSettings[0]);
+    const tq_xsi::tq_cPerlin_noise_batch batch(noise);
+    const std::vector<double> xyz = points3(8, 0x21);
+    std::vector<double> expected(8), actual(8);
+    for (std::size_t i = 0; i < 8; ++i) expected[i] = noise.Noise(vec(&xyz[3 * i]));
+    configure(noise, kSettings[4]);
+    noise.perm[0] = noise.perm[256] = static_cast<std::uint8_t>(noise.perm[0] ^ 1);
+    batch.Noise(xyz.data(), actual.data(), 8);
+    for (std::size_t i = 0; i < 8; ++i) EXPECT_PRED2(same_result, expected[i], actual[i]) << "point " << i;
 }
 
 }  // namespace

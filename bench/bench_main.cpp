@@ -1,0 +1,90 @@
+// vorrel_bench's entry point: the usual report, then a table of nanoseconds per sample
+// with each row's speed-up over the scalar reference and over GLM.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The usual display report (it follows --benchmark_format and --benchmark_color),
+// remembering each benchmark's time per sample and per iteration for the summary.
+class RememberingReporter : public benchmark::BenchmarkReporter {
+public:
+    struct Times {
+        double seconds_per_sample;
+        double seconds_per_iteration;
+    };
+
+    bool ReportContext(const Context& context) override { return display_->ReportContext(context); }
+    void ReportRuns(const std::vector<Run>& runs) override {
+        display_->ReportRuns(runs);
+        for (const Run& run : runs) {
+            const auto counter = run.counters.find("sec_per_sample");
+            if (run.run_type != Run::RT_Iteration || run.error_occurred || counter == run.counters.end()) continue;
+            times[run.benchmark_name()] = {counter->second.value,
+                                           run.real_accumulated_time / static_cast<double>(run.iterations)};
+        }
+    }
+    void Finalize() override { display_->Finalize(); }
+
+    std::map<std::string, Times> times;
+
+private:
+    std::unique_ptr<benchmark::BenchmarkReporter> display_{benchmark::CreateDefaultDisplayReporter()};
+};
+
+struct Row {
+    const char* benchmark;
+    const char* label;
+    const char* reference;  // the row it is a speed-up over, if any
+};
+
+const Row kRows[] = {
+    {"BM_kernel_reference", "kernel: reference scalar (Noise_step_4D)", "BM_kernel_reference"},
+    {"BM_kernel_batch/scalar", "kernel: fast scalar", "BM_kernel_reference"},
+    {"BM_kernel_batch/sse2", "kernel: SSE2 batch", "BM_kernel_reference"},
+    {"BM_kernel_batch/avx2", "kernel: AVX2 batch", "BM_kernel_reference"},
+    {"BM_kernel_glm_perlin_dvec4", "kernel: glm::perlin(dvec4)", "BM_kernel_reference"},
+    {"BM_noise_3_octaves_reference", "Noise, 3 octaves: reference", "BM_noise_3_octaves_reference"},
+    {"BM_noise_3_octaves_batch/sse2", "Noise, 3 octaves: SSE2 batch", "BM_noise_3_octaves_reference"},
+    {"BM_noise_3_octaves_batch/avx2", "Noise, 3 octaves: AVX2 batch", "BM_noise_3_octaves_reference"},
+    {"BM_update_1M_point_mesh/noise", "update, 1M-point mesh, 3 octaves", nullptr},
+    {"BM_update_1M_point_mesh/no_kernel", "update, 1M-point mesh, no kernel", nullptr},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RememberingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const auto& t = reporter.times;
+    const auto glm_row = t.find("BM_kernel_glm_perlin_dvec4");
+    std::printf("\n%-42s %10s %14s %10s\n", "", "ns/sample", "x reference", "x GLM");
+    for (const Row& row : kRows) {
+        const auto found = t.find(row.benchmark);
+        if (found == t.end()) continue;
+        const double seconds = found->second.seconds_per_sample;
+        std::printf("%-42s %10.1f", row.label, seconds * 1e9);
+        const auto reference = row.reference ? t.find(row.reference) : t.end();
+        if (reference != t.end()) std::printf(" %14.2f", reference->second.seconds_per_sample / seconds);
+        else std::printf(" %14s", "-");
+        if (glm_row != t.end() && std::string(row.benchmark).find("BM_kernel_") == 0)
+            std::printf(" %10.2f", glm_row->second.seconds_per_sample / seconds);
+        std::printf("\n");
+    }
+    for (const char* run : {"noise", "no_kernel"}) {
+        const auto update = t.find(std::string("BM_update_1M_point_mesh/") + run);
+        if (update != t.end())
+            std::printf("update of a 1M-point mesh (%s): %.1f ms per frame\n", run,
+                        update->second.seconds_per_iteration * 1e3);
+    }
+    return 0;
+}
