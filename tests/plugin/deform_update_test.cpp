@@ -2,6 +2,7 @@
 // noise x weight x Displacement, checked to the last bit against the noise evaluator.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 
 #include "loaded_plugin.h"
@@ -94,6 +95,25 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"varied_noise", Varied(), 4.0, false},
                       SettingsCase{"swim_at_identity", Varied(), 4.0, true}),
     CaseName());
+
+// More points than one batch of samples holds, with a partial batch at the end, so
+// that every point of every batch is checked against its own noise value.
+TEST_F(DeformUpdate, ManyPointsAreEachMovedByTheNoiseAtThatPoint) {
+    Points points, normals;
+    for (int i = 0; i < 1001; ++i) {
+        const double t = i * 0.731;
+        points.emplace_back(std::sin(t) * 37.5 - i * 0.01, std::cos(t * 1.3) * 12.25, i * -0.125 + 40.0);
+        normals.emplace_back(std::cos(t), 0.5 - (i % 7) * 0.25, std::sin(t * 0.7));
+    }
+    const XSI::X3DObject cloud = host.AddPointCloud(L"cloud", points);
+    ASSERT_TRUE(host.SetNormals(cloud, normals));
+    ASSERT_EQ(Apply({cloud}).GetCount(), 1);
+    XSI::Property settings = Settings(cloud);
+    PutNoiseSettings(settings, Varied());
+    settings.PutParameterValue(L"Displacement", 1.5);
+
+    ExpectSameBits(Evaluated(cloud), Expected(points, normals, Varied(), 1.5, Full));
+}
 
 TEST_F(DeformUpdate, ZeroDisplacementWritesThePositionsBackUnchanged) {
     const XSI::X3DObject mesh = DeformedMesh();
