@@ -2,6 +2,9 @@
 #ifndef SICPPSDK_GEOMETRY_DATA_H
 #define SICPPSDK_GEOMETRY_DATA_H
 
+#include <cstddef>
+#include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "xsi_math.h"
@@ -23,16 +26,56 @@ struct SurfaceData {
     int degreeU = 3, degreeV = 3;
 };
 
-struct GeometryData {
-    GeometryKind kind = GeometryKind::None;
-    std::vector<XSI::MATH::CVector3> points;
-    std::vector<std::vector<long>> polygons;  // PolygonMesh: point indices, counter-clockwise
+// Polygons as point indices, packed into one array: a heavy mesh is a few allocations
+// rather than one per polygon.
+class PolygonList {
+public:
+    void Add(const long* corners, std::size_t count);
+    void Add(std::initializer_list<long> corners) { Add(corners.begin(), corners.size()); }
+    void Reserve(std::size_t polygons, std::size_t corners);
+
+    std::size_t Count() const { return m_starts.size() - 1; }
+    std::size_t Size(std::size_t polygon) const { return m_starts[polygon + 1] - m_starts[polygon]; }
+    const long* Corners(std::size_t polygon) const { return m_corners.data() + m_starts[polygon]; }
+
+private:
+    std::vector<long> m_corners;
+    std::vector<std::size_t> m_starts{0};  // polygon p's corners begin at m_starts[p]
+};
+
+// What deformation leaves alone: how the points are joined.
+struct GeometryTopology {
+    PolygonList polygons;  // PolygonMesh: counter-clockwise
     std::vector<CurveData> curves;
     std::vector<SurfaceData> surfaces;
-    // Given normals replace the computed ones and no longer follow the points.
-    std::vector<XSI::MATH::CVector3> givenNormals;
+};
 
-    // One unit normal per point:
+// Copies share everything, the points too until one of them is written, so evaluating
+// an operator copies nothing that it does not change, however heavy the mesh. The arrays
+// are the host's own, so that handing them to a plug-in is one copy with no fill. Not for
+// use from two threads at once (the normals are made on first use), as a host is not.
+class GeometryData {
+public:
+    using Vectors = XSI::MATH::CVector3Array;
+
+    GeometryData();
+    GeometryData(GeometryKind kind, const std::vector<XSI::MATH::CVector3>& points,
+                 GeometryTopology topology = {});
+
+    GeometryKind Kind() const { return m_kind; }
+    const Vectors& Points() const { return *m_points; }
+    long PointCount() const { return m_points->GetCount(); }
+    const GeometryTopology& Topology() const { return *m_topology; }
+
+    // Replaces every position. False, with nothing changed, unless there is one per point
+    // and the memory for them.
+    bool PutPoints(const Vectors& positions);
+    // Given normals replace the computed ones and no longer follow the points. False,
+    // with nothing changed, unless there is one per point.
+    bool GiveNormals(const std::vector<XSI::MATH::CVector3>& normals);
+
+    // One normal per point, the given ones or else one unit normal made from the
+    // topology and kept until the points change:
     // - polygon mesh: the angle-weighted average of the adjacent faces' normals;
     // - NURBS surface mesh: the same over each surface's control net, taking the quads
     //   (u, v), (u+1, v), (u+1, v+1), (u, v+1), so the normal points along dP/du x dP/dv;
@@ -42,7 +85,18 @@ struct GeometryData {
     //   tangent, or of +X when the tangent is along Y;
     // - point cloud: the direction from the points' centroid.
     // A point with no direction of its own (isolated, at the centroid) gets (0, 1, 0).
-    std::vector<XSI::MATH::CVector3> Normals() const;
+    // The reference lasts until the points or the normals are next changed. Throws
+    // std::bad_alloc when there is no memory for them.
+    const Vectors& Normals() const;
+
+private:
+    std::vector<XSI::MATH::CVector3> ComputedNormals() const;
+
+    GeometryKind m_kind = GeometryKind::None;
+    std::shared_ptr<const Vectors> m_points;
+    std::shared_ptr<const GeometryTopology> m_topology;
+    std::shared_ptr<const Vectors> m_givenNormals;
+    mutable std::shared_ptr<const Vectors> m_computedNormals;  // null until asked for
 };
 
 }  // namespace sdk

@@ -37,14 +37,13 @@ double Angle(const CVector3& a, const CVector3& b) {
 
 // Adds each polygon's unit normal (Newell's method), weighted by the corner angle, to its
 // corners' sums.
-void AccumulatePolygons(const std::vector<CVector3>& pts, const std::vector<std::vector<long>>& polys,
-                        std::vector<CVector3>& sums) {
-    const long n = static_cast<long>(pts.size());
-    for (const std::vector<long>& poly : polys) {
-        const std::size_t m = poly.size();
+void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, std::vector<CVector3>& sums) {
+    for (std::size_t face = 0; face < polys.Count(); ++face) {
+        const long* poly = polys.Corners(face);
+        const std::size_t m = polys.Size(face);
         if (m < 3) continue;
         bool inRange = true;
-        for (long i : poly) inRange = inRange && i >= 0 && i < n;
+        for (std::size_t k = 0; k < m; ++k) inRange = inRange && poly[k] >= 0 && poly[k] < n;
         if (!inRange) continue;
         CVector3 normal;
         for (std::size_t k = 0; k < m; ++k) {
@@ -64,12 +63,12 @@ void AccumulatePolygons(const std::vector<CVector3>& pts, const std::vector<std:
     }
 }
 
-std::vector<std::vector<long>> ControlNetQuads(const SurfaceData& s) {
-    std::vector<std::vector<long>> quads;
+PolygonList ControlNetQuads(const SurfaceData& s) {
+    PolygonList quads;
     for (long v = 0; v + 1 < s.countV; ++v)
         for (long u = 0; u + 1 < s.countU; ++u) {
             const long a = s.first + v * s.countU + u;
-            quads.push_back({a, a + 1, a + 1 + s.countU, a + s.countU});
+            quads.Add({a, a + 1, a + 1 + s.countU, a + s.countU});
         }
     return quads;
 }
@@ -82,7 +81,7 @@ CVector3 StraightCurveNormal(const CVector3& tangent) {
     return UnitOrUp(n);
 }
 
-void CurveNormals(const std::vector<CVector3>& pts, const CurveData& c, std::vector<CVector3>& out) {
+void CurveNormals(const CVector3* pts, const CurveData& c, std::vector<CVector3>& out) {
     const long n = c.count;
     if (n <= 0) return;
     auto at = [&](long i) -> const CVector3& {
@@ -110,30 +109,34 @@ void CurveNormals(const std::vector<CVector3>& pts, const CurveData& c, std::vec
 
 }  // namespace
 
-std::vector<CVector3> GeometryData::Normals() const {
-    if (!givenNormals.empty() && givenNormals.size() == points.size()) return givenNormals;
-    std::vector<CVector3> out(points.size(), kUp);
-    switch (kind) {
+std::vector<CVector3> GeometryData::ComputedNormals() const {
+    const CVector3* points = m_points->GetArray();
+    const long count = PointCount();
+    const std::size_t size = static_cast<std::size_t>(count);
+    const GeometryTopology& topology = *m_topology;
+    std::vector<CVector3> out(size, kUp);
+    switch (m_kind) {
         case GeometryKind::PolygonMesh:
         case GeometryKind::SurfaceMesh: {
-            std::vector<CVector3> sums(points.size());
-            if (kind == GeometryKind::PolygonMesh) {
-                AccumulatePolygons(points, polygons, sums);
+            std::vector<CVector3> sums(size);
+            if (m_kind == GeometryKind::PolygonMesh) {
+                AccumulatePolygons(points, count, topology.polygons, sums);
             } else {
-                for (const SurfaceData& s : surfaces) AccumulatePolygons(points, ControlNetQuads(s), sums);
+                for (const SurfaceData& s : topology.surfaces)
+                    AccumulatePolygons(points, count, ControlNetQuads(s), sums);
             }
             for (std::size_t i = 0; i < sums.size(); ++i) out[i] = UnitOrUp(sums[i]);
             break;
         }
         case GeometryKind::CurveList:
-            for (const CurveData& c : curves) CurveNormals(points, c, out);
+            for (const CurveData& c : topology.curves) CurveNormals(points, c, out);
             break;
         case GeometryKind::PointCloud: {
-            if (points.empty()) break;
+            if (size == 0) break;
             CVector3 centroid;
-            for (const CVector3& p : points) centroid += p;
-            centroid *= 1.0 / static_cast<double>(points.size());
-            for (std::size_t i = 0; i < points.size(); ++i) {
+            for (std::size_t i = 0; i < size; ++i) centroid += points[i];
+            centroid *= 1.0 / static_cast<double>(size);
+            for (std::size_t i = 0; i < size; ++i) {
                 const CVector3 d = Sub(points[i], centroid);
                 out[i] = d.GetLength() > 1e-12 ? UnitOrUp(d) : kUp;
             }

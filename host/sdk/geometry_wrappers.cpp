@@ -35,34 +35,28 @@ CPointRefArray& CPointRefArray::operator=(const CRef& in_ref) {
 
 long CPointRefArray::GetCount() const {
     const GeometryObj* g = As<GeometryObj>(m_ref);
-    return g ? static_cast<long>(g->Data().points.size()) : 0;
+    return g ? g->Data().PointCount() : 0;
 }
 
 MATH::CVector3Array CPointRefArray::GetPositionArray() const {
-    MATH::CVector3Array out;
-    if (const GeometryObj* g = As<GeometryObj>(m_ref)) {
-        const std::vector<MATH::CVector3>& pts = g->Data().points;
-        out.Resize(static_cast<long>(pts.size()));
-        for (std::size_t i = 0; i < pts.size(); ++i) out[static_cast<long>(i)] = pts[i];
-    }
-    return out;
+    const GeometryObj* g = As<GeometryObj>(m_ref);
+    return g ? g->Data().Points() : MATH::CVector3Array();
 }
 
 MATH::CVector3Array CPointRefArray::GetNormalArray() const {
-    MATH::CVector3Array out;
-    if (const GeometryObj* g = As<GeometryObj>(m_ref)) {
-        try {
-            const std::vector<MATH::CVector3> normals = g->Data().Normals();
-            const long missing = g->Host()->normalShortfall;
-            const long all = static_cast<long>(normals.size());
-            const long count = all > missing ? all - missing : 0;
-            out.Resize(count);
-            for (long i = 0; i < count; ++i) out[i] = normals[static_cast<std::size_t>(i)];
-        } catch (...) {
-            out.Clear();
-        }
+    const GeometryObj* g = As<GeometryObj>(m_ref);
+    if (!g) return MATH::CVector3Array();
+    try {
+        const MATH::CVector3Array& normals = g->Data().Normals();
+        MATH::CVector3Array out(normals);
+        // A copy that found no memory is empty, and must not grow back as zeros.
+        if (out.GetCount() != normals.GetCount()) return MATH::CVector3Array();
+        const long missing = g->Host()->normalShortfall;
+        if (missing > 0) out.Resize(out.GetCount() > missing ? out.GetCount() - missing : 0);
+        return out;
+    } catch (...) {
+        return MATH::CVector3Array();
     }
-    return out;
 }
 
 CStatus CPointRefArray::PutPositionArray(const MATH::CVector3Array& in_positions) {
@@ -99,15 +93,15 @@ NurbsSurface& NurbsSurface::operator=(const CRef& in_ref) {
 
 CStatus NurbsSurface::Get(siNurbsFormat, CNurbsSurfaceData& out_data) const {
     const sdk::NurbsSurfaceObj* s = As<sdk::NurbsSurfaceObj>(m_ref);
-    if (!s || s->Index() >= s->Data().surfaces.size()) return CStatus::InvalidArgument;
+    if (!s || s->Index() >= s->Data().Topology().surfaces.size()) return CStatus::InvalidArgument;
     try {
-        const sdk::SurfaceData& d = s->Data().surfaces[s->Index()];
-        const std::vector<MATH::CVector3>& pts = s->Data().points;
+        const sdk::SurfaceData& d = s->Data().Topology().surfaces[s->Index()];
+        const MATH::CVector3Array& pts = s->Data().Points();
         const long count = d.countU * d.countV;
         out_data.m_aControlPoints.Resize(count);
         for (long i = 0; i < count; ++i) {
-            const std::size_t at = static_cast<std::size_t>(d.first + i);
-            out_data.m_aControlPoints[i] = at < pts.size() ? pts[at] : MATH::CVector3();
+            const long at = d.first + i;
+            out_data.m_aControlPoints[i] = at < pts.GetCount() ? pts[at] : MATH::CVector3();
         }
         out_data.m_lControlPointsCountU = d.countU;
         out_data.m_lControlPointsCountV = d.countV;
@@ -144,7 +138,7 @@ CNurbsSurfaceRefArray NurbsSurfaceMesh::GetSurfaces() const {
     GeometryObj* g = As<GeometryObj>(m_ref);
     if (!g) return CNurbsSurfaceRefArray(out);
     const Counted<GeometryObj> geometry(g);
-    for (std::size_t i = 0; i < g->Data().surfaces.size(); ++i)
+    for (std::size_t i = 0; i < g->Data().Topology().surfaces.size(); ++i)
         out.Add(sdk::Make<sdk::NurbsSurfaceObj>(g->Host(), geometry, i).ref());
     return CNurbsSurfaceRefArray(out);
 }

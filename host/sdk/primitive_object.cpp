@@ -77,7 +77,7 @@ GeometryObj::GeometryObj(HostState* host, const Counted<PrimitiveObj>& primitive
     : SdkObject(host), m_primitive(primitive), m_data(std::move(data)), m_access(access) {}
 
 XSI::siClassID GeometryObj::ClassID() const {
-    switch (m_data->kind) {
+    switch (m_data->Kind()) {
         case GeometryKind::PolygonMesh: return XSI::siPolygonMeshID;
         case GeometryKind::CurveList: return XSI::siNurbsCurveListID;
         case GeometryKind::SurfaceMesh: return XSI::siNurbsSurfaceMeshID;
@@ -88,7 +88,7 @@ XSI::siClassID GeometryObj::ClassID() const {
 }
 
 XSI::CString GeometryObj::ClassIDName() const {
-    switch (m_data->kind) {
+    switch (m_data->Kind()) {
         case GeometryKind::PolygonMesh: return L"PolygonMesh";
         case GeometryKind::CurveList: return L"NurbsCurveList";
         case GeometryKind::SurfaceMesh: return L"NurbsSurfaceMesh";
@@ -104,10 +104,9 @@ XSI::CString GeometryObj::Type() const { return m_primitive->Type(); }
 
 XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions) {
     if (m_access == Access::ReadOnly) return XSI::CStatus::AccessDenied;
-    if (positions.GetCount() < 0 || static_cast<std::size_t>(positions.GetCount()) != m_data->points.size())
-        return XSI::CStatus::InvalidArgument;
+    if (positions.GetCount() != m_data->PointCount()) return XSI::CStatus::InvalidArgument;
     if (m_access == Access::Output && Host()->positionWriteFailure) return XSI::CStatus::Fail;
-    for (std::size_t i = 0; i < m_data->points.size(); ++i) m_data->points[i] = positions[static_cast<long>(i)];
+    if (!m_data->PutPoints(positions)) return XSI::CStatus::Fail;
     if (m_access == Access::Base) m_primitive->BaseChanged();
     return XSI::CStatus::OK;
 }

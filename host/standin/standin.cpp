@@ -118,52 +118,53 @@ XSI::Model Host::Root() const { return XSI::Model(m_state->model.root.ref()); }
 
 XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                     const std::vector<std::vector<long>>& polygons, const XSI::X3DObject& parent) {
-    sdk::GeometryData g;
-    g.kind = sdk::GeometryKind::PolygonMesh;
-    g.points = points;
-    g.polygons = polygons;
-    return Added(m_state->model, parent, name, L"polymsh", std::move(g));
+    sdk::GeometryTopology t;
+    std::size_t corners = 0;
+    for (const std::vector<long>& polygon : polygons) corners += polygon.size();
+    t.polygons.Reserve(polygons.size(), corners);
+    for (const std::vector<long>& polygon : polygons) t.polygons.Add(polygon.data(), polygon.size());
+    return Added(m_state->model, parent, name, L"polymsh",
+                 sdk::GeometryData(sdk::GeometryKind::PolygonMesh, points, std::move(t)));
 }
 
 XSI::X3DObject Host::AddCurveList(const std::wstring& name, const std::vector<CurveDesc>& curves,
                                   const XSI::X3DObject& parent) {
-    sdk::GeometryData g;
-    g.kind = sdk::GeometryKind::CurveList;
+    std::vector<XSI::MATH::CVector3> points;
+    sdk::GeometryTopology t;
     for (const CurveDesc& c : curves) {
-        g.curves.push_back(sdk::CurveData{static_cast<long>(g.points.size()), static_cast<long>(c.points.size()),
+        t.curves.push_back(sdk::CurveData{static_cast<long>(points.size()), static_cast<long>(c.points.size()),
                                           c.degree, c.closed});
-        g.points.insert(g.points.end(), c.points.begin(), c.points.end());
+        points.insert(points.end(), c.points.begin(), c.points.end());
     }
-    return Added(m_state->model, parent, name, L"crvlist", std::move(g));
+    return Added(m_state->model, parent, name, L"crvlist",
+                 sdk::GeometryData(sdk::GeometryKind::CurveList, points, std::move(t)));
 }
 
 XSI::X3DObject Host::AddNurbsSurfaceMesh(const std::wstring& name, const std::vector<SurfaceDesc>& surfaces,
                                          const XSI::X3DObject& parent) {
-    sdk::GeometryData g;
-    g.kind = sdk::GeometryKind::SurfaceMesh;
+    std::vector<XSI::MATH::CVector3> points;
+    sdk::GeometryTopology t;
     for (const SurfaceDesc& s : surfaces) {
         if (s.countU < 0 || s.countV < 0 || static_cast<std::size_t>(s.countU * s.countV) != s.points.size())
             return XSI::X3DObject();
         sdk::SurfaceData d;
-        d.first = static_cast<long>(g.points.size());
+        d.first = static_cast<long>(points.size());
         d.countU = s.countU;
         d.countV = s.countV;
         d.knotsU = s.knotsU;
         d.knotsV = s.knotsV;
         d.degreeU = s.degreeU;
         d.degreeV = s.degreeV;
-        g.surfaces.push_back(d);
-        g.points.insert(g.points.end(), s.points.begin(), s.points.end());
+        t.surfaces.push_back(d);
+        points.insert(points.end(), s.points.begin(), s.points.end());
     }
-    return Added(m_state->model, parent, name, L"surfmsh", std::move(g));
+    return Added(m_state->model, parent, name, L"surfmsh",
+                 sdk::GeometryData(sdk::GeometryKind::SurfaceMesh, points, std::move(t)));
 }
 
 XSI::X3DObject Host::AddPointCloud(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                    const XSI::X3DObject& parent) {
-    sdk::GeometryData g;
-    g.kind = sdk::GeometryKind::PointCloud;
-    g.points = points;
-    return Added(m_state->model, parent, name, L"cloud", std::move(g));
+    return Added(m_state->model, parent, name, L"cloud", sdk::GeometryData(sdk::GeometryKind::PointCloud, points));
 }
 
 XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& type, const XSI::X3DObject& parent) {
@@ -173,8 +174,7 @@ XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& typ
 
 bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals) {
     sdk::SceneObject* o = ObjectOf(object);
-    if (!o || !o->primitive || normals.size() != o->primitive->Base()->points.size()) return false;
-    o->primitive->Base()->givenNormals = normals;
+    if (!o || !o->primitive || !o->primitive->Base()->GiveNormals(normals)) return false;
     o->primitive->BaseChanged();
     return true;
 }

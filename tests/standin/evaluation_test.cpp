@@ -157,6 +157,25 @@ TEST_F(EvaluationTest, TheContextGivesTimeSourceAndPorts) {
         *r = XSI::CRef();
 }
 
+// The output starts with its input's normals already made; once the operator moves the
+// points, the normals must come from the moved points.
+TEST_F(EvaluationTest, TheOutputsNormalsFollowThePointsWrittenToIt) {
+    const CVector3Array before = cloud.GetActivePrimitive().GetGeometry().GetPoints().GetNormalArray();
+    ASSERT_GT(before[1].GetX(), 0.0);
+    host.RegisterCallback(L"ev_idle_Update", [](XSI::CRef& in_context) -> CStatus {
+        XSI::CPointRefArray output =
+            XSI::Primitive(XSI::OperatorContext(in_context).GetOutputTarget()).GetGeometry().GetPoints();
+        CVector3Array mirrored = output.GetPositionArray();
+        for (long i = 0; i < mirrored.GetCount(); ++i) mirrored[i].PutX(-mirrored[i].GetX());
+        return output.PutPositionArray(mirrored);
+    });
+    Add(L"ev_idle", L"mirror");
+    const CVector3Array after = cloud.GetActivePrimitive().GetGeometry().GetPoints().GetNormalArray();
+    ASSERT_EQ(after.GetCount(), 2);
+    EXPECT_EQ(after[1], CVector3(-before[1].GetX(), before[1].GetY(), before[1].GetZ()));
+    EXPECT_TRUE(host.Errors().empty());
+}
+
 TEST_F(EvaluationTest, AnOperatorsOwnMuteSkipsIt) {
     XSI::CustomOperator a = Add(L"ev_add", L"a", 1.0);
     Add(L"ev_add", L"b", 10.0);

@@ -183,6 +183,25 @@ TEST_F(GeometryTest, GivenNormalsReplaceTheComputedOnes) {
     EXPECT_EQ(normals[1], CVector3(0, 0, -1));
 }
 
+// Normals are kept from one query to the next: new positions must give new ones, while
+// given normals stay as they were given.
+TEST_F(GeometryTest, NewPositionsGiveFreshNormalsUnlessTheNormalsWereGiven) {
+    XSI::X3DObject tri = host.AddPolygonMesh(L"tri", {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}}, {{0, 1, 2}});
+    EXPECT_EQ(PointsOf(tri).GetNormalArray()[0], CVector3(0, 1, 0));
+    CVector3Array upright(3);  // turned into the XY plane, facing +Z
+    upright[1] = CVector3(1, 0, 0);
+    upright[2] = CVector3(0, 1, 0);
+    ASSERT_EQ(PointsOf(tri).PutPositionArray(upright), XSI::CStatus::OK);
+    EXPECT_EQ(PointsOf(tri).GetNormalArray()[0], CVector3(0, 0, 1));
+
+    ASSERT_TRUE(host.SetNormals(tri, {{1, 0, 0}, {1, 0, 0}, {1, 0, 0}}));
+    CVector3Array flat(3);
+    flat[1] = CVector3(1, 0, 0);
+    flat[2] = CVector3(0, 0, -1);
+    ASSERT_EQ(PointsOf(tri).PutPositionArray(flat), XSI::CStatus::OK);
+    EXPECT_EQ(PointsOf(tri).GetNormalArray()[2], CVector3(1, 0, 0));
+}
+
 TEST_F(GeometryTest, PutPositionArrayNeedsOnePositionPerPoint) {
     XSI::X3DObject cloud = host.AddPointCloud(L"cloud", {{1, 0, 0}, {2, 0, 0}});
     XSI::CPointRefArray points = PointsOf(cloud);

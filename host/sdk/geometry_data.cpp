@@ -1,0 +1,77 @@
+// Points, shared topology and the normals kept with them.
+#include "geometry_data.h"
+
+#include <algorithm>
+#include <new>
+
+namespace sdk {
+
+using XSI::MATH::CVector3;
+using XSI::MATH::CVector3Array;
+
+namespace {
+
+// Every geometry without polygons, curves or surfaces shares this one.
+const std::shared_ptr<const GeometryTopology>& NoTopology() {
+    static const std::shared_ptr<const GeometryTopology> none = std::make_shared<const GeometryTopology>();
+    return none;
+}
+
+const std::shared_ptr<const CVector3Array>& NoPoints() {
+    static const std::shared_ptr<const CVector3Array> none = std::make_shared<const CVector3Array>();
+    return none;
+}
+
+// The host's list keeps itself as it was when it cannot grow; here that is a failure.
+std::shared_ptr<const CVector3Array> ArrayOf(const std::vector<CVector3>& vectors) {
+    const long count = static_cast<long>(vectors.size());
+    auto array = std::make_shared<CVector3Array>(count);
+    if (array->GetCount() != count) throw std::bad_alloc();
+    std::copy(vectors.begin(), vectors.end(), array->GetArray());
+    return array;
+}
+
+}  // namespace
+
+void PolygonList::Add(const long* corners, std::size_t count) {
+    m_corners.insert(m_corners.end(), corners, corners + count);
+    m_starts.push_back(m_corners.size());
+}
+
+void PolygonList::Reserve(std::size_t polygons, std::size_t corners) {
+    m_starts.reserve(polygons + 1);
+    m_corners.reserve(corners);
+}
+
+GeometryData::GeometryData() : m_points(NoPoints()), m_topology(NoTopology()) {}
+
+GeometryData::GeometryData(GeometryKind kind, const std::vector<CVector3>& points, GeometryTopology topology)
+    : m_kind(kind), m_points(ArrayOf(points)),
+      m_topology(std::make_shared<const GeometryTopology>(std::move(topology))) {}
+
+bool GeometryData::PutPoints(const CVector3Array& positions) {
+    if (positions.GetCount() != PointCount()) return false;
+    try {
+        auto copy = std::make_shared<const CVector3Array>(positions);
+        if (copy->GetCount() != positions.GetCount()) return false;
+        m_points = std::move(copy);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    m_computedNormals.reset();
+    return true;
+}
+
+bool GeometryData::GiveNormals(const std::vector<CVector3>& normals) {
+    if (static_cast<long>(normals.size()) != PointCount()) return false;
+    m_givenNormals = ArrayOf(normals);
+    return true;
+}
+
+const CVector3Array& GeometryData::Normals() const {
+    if (m_givenNormals) return *m_givenNormals;
+    if (!m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals());
+    return *m_computedNormals;
+}
+
+}  // namespace sdk
