@@ -8,6 +8,7 @@
 #define SICORE_ARRAY_STORAGE_H
 
 #include <cassert>
+#include <type_traits>
 #include <vector>
 
 namespace XSI {
@@ -63,12 +64,19 @@ void Add(Impl*& io_impl, const T& in_value) {
 }
 
 // The element at in_index. An index out of range is a caller error: it asserts in
-// a debug build and otherwise yields the given sink rather than touching memory.
+// a debug build and otherwise yields a sink of the calling thread's own, reset to the
+// default value, rather than touching memory. Only that error path touches the sink, so
+// threads reading their own lists never share a write.
 template <class T, class Impl>
-T& At(Impl* in_impl, long in_index, T& io_sink) {
+T& At(Impl* in_impl, long in_index) {
     const bool inside = in_index >= 0 && in_index < Count(in_impl);
     assert(inside && "list index out of range");
-    if (!inside) return io_sink;
+    if (!inside) {
+        using Value = std::remove_const_t<T>;
+        thread_local Value s_sink;
+        s_sink = Value();
+        return s_sink;
+    }
     return in_impl->items[static_cast<typename decltype(in_impl->items)::size_type>(in_index)];
 }
 

@@ -22,14 +22,10 @@ CLongArray& CLongArray::operator=(const CLongArray& in_other) {
 }
 long CLongArray::GetCount() const { return detail::Count(m_impl); }
 const long& CLongArray::operator[](long in_index) const {
-    static long s_sink;
-    s_sink = 0;
-    return detail::At<long>(m_impl, in_index, s_sink);
+    return detail::At<long>(m_impl, in_index);
 }
 long& CLongArray::operator[](long in_index) {
-    static long s_sink;
-    s_sink = 0;
-    return detail::At<long>(m_impl, in_index, s_sink);
+    return detail::At<long>(m_impl, in_index);
 }
 void CLongArray::Add(long in_value) { detail::Add(m_impl, in_value); }
 void CLongArray::Clear() { detail::Clear(m_impl); }
@@ -51,14 +47,10 @@ CDoubleArray& CDoubleArray::operator=(const CDoubleArray& in_other) {
 }
 long CDoubleArray::GetCount() const { return detail::Count(m_impl); }
 const double& CDoubleArray::operator[](long in_index) const {
-    static double s_sink;
-    s_sink = 0.0;
-    return detail::At<double>(m_impl, in_index, s_sink);
+    return detail::At<double>(m_impl, in_index);
 }
 double& CDoubleArray::operator[](long in_index) {
-    static double s_sink;
-    s_sink = 0.0;
-    return detail::At<double>(m_impl, in_index, s_sink);
+    return detail::At<double>(m_impl, in_index);
 }
 void CDoubleArray::Add(double in_value) { detail::Add(m_impl, in_value); }
 void CDoubleArray::Clear() { detail::Clear(m_impl); }

@@ -28,13 +28,11 @@ CRefArray& CRefArray::operator=(const CRefArray& in_other) {
 long CRefArray::GetCount() const { return detail::Count(m_impl); }
 
 const CRef& CRefArray::operator[](long in_index) const {
-    static CRef s_sink;
-    return detail::At<CRef>(m_impl, in_index, s_sink);
+    return detail::At<CRef>(m_impl, in_index);
 }
 
 CRef& CRefArray::operator[](long in_index) {
-    static CRef s_sink;
-    return detail::At<CRef>(m_impl, in_index, s_sink);
+    return detail::At<CRef>(m_impl, in_index);
 }
 
 CRef CRefArray::GetItem(long in_index) const {

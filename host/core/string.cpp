@@ -123,7 +123,7 @@ const wchar_t& CString::operator[](unsigned long in_index) const {
 wchar_t& CString::operator[](unsigned long in_index) {
     assert(in_index < Length() && "CString index out of range");
     if (in_index >= Length()) {
-        static wchar_t s_sink;  // a caller error: writes land nowhere
+        thread_local wchar_t s_sink;  // a caller error: writes land nowhere
         s_sink = L'\0';
         return s_sink;
     }

@@ -26,14 +26,11 @@ CValueArray& CValueArray::operator=(const CValueArray& in_other) {
 long CValueArray::GetCount() const { return detail::Count(m_impl); }
 
 const CValue& CValueArray::operator[](long in_index) const {
-    static const CValue s_sink;
-    return detail::At<const CValue>(m_impl, in_index, s_sink);
+    return detail::At<const CValue>(m_impl, in_index);
 }
 
 CValue& CValueArray::operator[](long in_index) {
-    static CValue s_sink;
-    s_sink.Clear();
-    return detail::At<CValue>(m_impl, in_index, s_sink);
+    return detail::At<CValue>(m_impl, in_index);
 }
 
 void CValueArray::Add(const CValue& in_value) { detail::Add(m_impl, in_value); }

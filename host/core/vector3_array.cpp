@@ -23,14 +23,10 @@ CVector3Array& CVector3Array::operator=(const CVector3Array& in_other) {
 }
 long CVector3Array::GetCount() const { return detail::Count(m_impl); }
 const CVector3& CVector3Array::operator[](long in_index) const {
-    static CVector3 s_sink;
-    s_sink = CVector3();
-    return detail::At<CVector3>(m_impl, in_index, s_sink);
+    return detail::At<CVector3>(m_impl, in_index);
 }
 CVector3& CVector3Array::operator[](long in_index) {
-    static CVector3 s_sink;
-    s_sink = CVector3();
-    return detail::At<CVector3>(m_impl, in_index, s_sink);
+    return detail::At<CVector3>(m_impl, in_index);
 }
 void CVector3Array::Add(const CVector3& in_v) { detail::Add(m_impl, in_v); }
 void CVector3Array::Clear() { detail::Clear(m_impl); }

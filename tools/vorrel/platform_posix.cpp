@@ -1,4 +1,7 @@
 #include <unistd.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <system_error>
 
@@ -16,5 +19,13 @@ std::filesystem::path ProgramPath(const char* argv0) {
 const char* PluginFileName() { return "TQVORRELPlugin.so"; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+    constexpr int c_large = 256 << 20;
+    mallopt(M_MMAP_THRESHOLD, c_large);
+    mallopt(M_TRIM_THRESHOLD, c_large);
+#endif
+}
 
 }  // namespace vorrel

@@ -51,8 +51,9 @@ XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
 std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, const mesh::MeshObject& source) {
     const XSI::MATH::CVector3Array array =
         scene_object.GetActivePrimitive().GetGeometry(XSI::siCurrentTime).GetPoints().GetPositionArray();
-    auto at = [&array](long i) {
-        const XSI::MATH::CVector3& v = array[i];
+    const XSI::MATH::CVector3* points = array.GetArray();
+    auto at = [points](long i) {
+        const XSI::MATH::CVector3& v = points[i];
         return mesh::Point{v.GetX(), v.GetY(), v.GetZ()};
     };
     std::vector<mesh::Point> result;
