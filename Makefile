@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # native build under the sanitizers.
 TEST_PRESETS ?= native linux-i386 windows-x64 sanitize
 
-.PHONY: deps configure build test demo bench fuzz clean $(addprefix test-,$(TEST_PRESETS))
+.PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz clean $(addprefix test-,$(TEST_PRESETS))
 
 deps:
 	@bash scripts/install-deps.sh
@@ -17,7 +17,7 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-test: $(addprefix test-,$(TEST_PRESETS))
+test: $(addprefix test-,$(TEST_PRESETS)) test-fuzz
 
 # One preset's build and tests; `make test-native` runs just the native suite.
 $(addprefix test-,$(TEST_PRESETS)): test-%: deps
@@ -32,6 +32,26 @@ demo: build
 	  echo "Built the host stand-in, the noise engine and the plug-in in $(BUILD_DIR)/bin;"; \
 	  echo "the command-line host that deforms the demo scene is not built yet."; \
 	fi
+
+# The fuzz targets, a clang build of their own (build/fuzz). `make fuzz` runs each for
+# FUZZ_SECONDS over its seed corpus, keeping what it finds in build/fuzz/fuzz-corpus and
+# any crashing input in build/fuzz/fuzz-crashes; the suite runs each for a few seconds.
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS := obj ply gltf deform
+
+fuzz-build: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
+fuzz: fuzz-build
+	@for t in $(FUZZ_TARGETS); do \
+	  echo "== $${t}_fuzzer for $(FUZZ_SECONDS) s"; \
+	  build/fuzz/bin/$${t}_fuzzer -max_total_time=$(FUZZ_SECONDS) -timeout=1 -rss_limit_mb=2048 -print_final_stats=1 \
+	    -artifact_prefix=build/fuzz/fuzz-crashes/$$t- build/fuzz/fuzz-corpus/$$t tests/fuzz/corpus/$$t || exit 1; \
+	done
+
+test-fuzz: fuzz-build
+	ctest --preset fuzz
 
 bench: build
 	$(BUILD_DIR)/bin/vorrel_bench

@@ -8,6 +8,7 @@ packages=(
   libtinygltf-dev nlohmann-json3-dev
   libpng-dev libosmesa6-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -141,7 +141,9 @@ class SICORE_API CRotation {
 public:
     // The order in which the three axis rotations are applied: siXYZ turns about X
     // first, then Y, then Z. Positive angles turn counter-clockwise about their axis.
-    enum RotationOrder { siXYZ = 0, siXZY = 1, siYXZ = 2, siYZX = 3, siZXY = 4, siZYX = 5 };
+    // A fixed underlying type: a scripted order outside 0..5 is passed on as it is, and
+    // only an enumeration with one holds such a value without undefined behaviour.
+    enum RotationOrder : int { siXYZ = 0, siXZY = 1, siYXZ = 2, siYZX = 3, siZXY = 4, siZYX = 5 };
 };
 
 // Scaling, then rotation, then translation: a point times S, then R, then T.
