@@ -4,6 +4,7 @@ namespace vorrel::mesh {
 
 std::vector<Token> SplitTokens(std::string_view line, std::size_t line_offset, char comment) {
     std::vector<Token> tokens;
+    tokens.reserve(8);  // one allocation for the common lines: a keyword and up to seven values
     std::size_t i = 0;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
     while (i < line.size()) {
