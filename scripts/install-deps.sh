@@ -6,7 +6,7 @@ packages=(
   cmake ninja-build g++ make pkg-config
   googletest libbenchmark-dev libglm-dev
   libtinygltf-dev nlohmann-json3-dev
-  libpng-dev libosmesa6-dev
+  libpng-dev libosmesa6-dev libjemalloc-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   clang libclang-rt-14-dev
 )

@@ -7,13 +7,11 @@
 #include "arguments.h"
 #include "commands.h"
 #include "host_log.h"
-#include "platform.h"
 #include "plugin_host.h"
 #include "tool_error.h"
 
 int main(int argc, char** argv) {
     using namespace vorrel;
-    KeepFreedMemory();
     Arguments arguments;
     try {
         arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));

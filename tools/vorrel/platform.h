@@ -12,9 +12,6 @@ std::filesystem::path ProgramPath(const char* argv0);
 // The file name that the build gives the plug-in library on this platform.
 const char* PluginFileName();
 bool StandardErrorIsTerminal();
-// Keeps large freed blocks for reuse: every frame allocates and frees arrays of the same
-// sizes, and handing them back to the system each time costs a page fault per page.
-void KeepFreedMemory();
 
 }  // namespace vorrel
 

@@ -1,7 +1,4 @@
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <system_error>
 
@@ -19,13 +16,5 @@ std::filesystem::path ProgramPath(const char* argv0) {
 const char* PluginFileName() { return "TQVORRELPlugin.so"; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-    constexpr int c_large = 256 << 20;
-    mallopt(M_MMAP_THRESHOLD, c_large);
-    mallopt(M_TRIM_THRESHOLD, c_large);
-#endif
-}
 
 }  // namespace vorrel

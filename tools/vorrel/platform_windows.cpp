@@ -24,7 +24,4 @@ const char* PluginFileName() { return "tq_xsiVorrel.64.dll"; }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
-// The Windows heap keeps freed blocks on its own.
-void KeepFreedMemory() {}
-
 }  // namespace vorrel
