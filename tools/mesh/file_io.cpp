@@ -1,6 +1,7 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -42,6 +43,9 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
     if (!file) Fail(path.string(), "cannot open: " + Reason());
     std::string bytes;
+    // One allocation for a regular file; the loop below still reads whatever is there.
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
