@@ -179,6 +179,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.SetFrameRate(in.Number());
     host.SetFrame(in.Number());
     host.SetPositionWriteFailure(in.Byte() < 16);
+    // Read last, so that every earlier input keeps its meaning: a host handing out fewer
+    // normals than points.
+    host.SetNormalShortfall(static_cast<long>(in.Below(static_cast<std::uint32_t>(point_count) + 2)));
 
     const XSI::MATH::CVector3Array after =
         object.GetActivePrimitive().GetGeometry(XSI::siCurrentTime).GetPoints().GetPositionArray();
