@@ -1,7 +1,8 @@
 // What the dispatcher hands to each instruction-set path of the batch noise. The AVX2
 // path is compiled with -mavx2, so it must not include headers with inline functions of
-// their own (the linker could keep its AVX2 copy for everyone): this header and
-// tq_perlin_noise_fast_corners.h declare only plain data and internal-linkage code.
+// their own (the linker could keep its AVX2 copy for everyone): this header,
+// tq_perlin_noise_fast_corners.h and tq_perlin_noise_fast_pipeline.h declare only plain
+// data and internal-linkage code.
 #ifndef TQ_PERLIN_NOISE_FAST_PATHS_H
 #define TQ_PERLIN_NOISE_FAST_PATHS_H
 

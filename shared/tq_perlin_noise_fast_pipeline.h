@@ -1,0 +1,229 @@
+// The chunk pipeline of the SIMD batch noise, written once over the vector width. Each
+// path (.cpp) supplies an Ops struct of its intrinsics and instantiates these templates;
+// nothing else may include this header. Everything here sits in an unnamed namespace,
+// so the AVX2 path's instantiations (compiled with -mavx2) stay in its own object and
+// the linker can never hand them to a caller on a processor without AVX2.
+//
+// Each lane performs the reference's operations in the reference's order, so results
+// match it bit for bit; nothing here may be fused or reordered.
+//
+// Points go through in chunks: first the cells and fractions of the whole chunk
+// (vector), then block by block the gradients and blends (vector), among which run the
+// hash chains of the next block (scalar byte loads), so that both kinds of work overlap.
+//
+// What an Ops struct provides, V being its vector of kLanes doubles:
+//   load, store (unaligned), set1, add, sub, mul, floor;
+//   greater(a, b): the mask of a > b, false where either is NaN;
+//   select(mask, if_set, if_clear);
+//   store_cells(cells, floored): the low 8 bits of each truncated floor, as kLanes int32;
+//   code_of(g): the corner code of gradient number g, laid out for grad;
+//   grad(codes, x, y, z, w): per lane, the gradient whose corner code is at codes
+//     dotted with the offset (x, y, z, w).
+#ifndef TQ_PERLIN_NOISE_FAST_PIPELINE_H
+#define TQ_PERLIN_NOISE_FAST_PIPELINE_H
+
+#include <cstddef>
+#include <cstdint>
+
+#include "tq_perlin_noise_fast_corners.h"
+#include "tq_perlin_noise_fast_paths.h"
+
+namespace tq_xsi {
+namespace noise_paths {
+namespace {
+
+constexpr std::size_t kChunk = 64;  // points per pass; its corner codes take 8 KB
+
+template <class Ops>
+void build_corner_codes(const std::uint8_t* perm, std::uint64_t* codes) {
+    for (int q = 0; q < 512; ++q) codes[q] = Ops::code_of(perm[q] & 31u);
+}
+
+template <class Ops>
+typename Ops::V fade(typename Ops::V f) {
+    const typename Ops::V cube = Ops::mul(Ops::mul(f, f), f);
+    const typename Ops::V poly =
+        Ops::add(Ops::mul(f, Ops::sub(Ops::mul(f, Ops::set1(6.0)), Ops::set1(15.0))), Ops::set1(10.0));
+    return Ops::mul(cube, poly);
+}
+
+template <class Ops>
+typename Ops::V lerp(typename Ops::V f, typename Ops::V a, typename Ops::V b) {
+    return Ops::add(a, Ops::mul(f, Ops::sub(b, a)));
+}
+
+// Fractions and the corner codes of their cells ([corner][lane]) to the kernel's value.
+// between(q) runs after each quarter of the corners: scalar work placed there overlaps
+// the vector work instead of queueing behind it.
+template <class Ops, class Between>
+typename Ops::V blend_corners(const double* fx, const double* fy, const double* fz, const double* fw,
+                              const std::uint64_t* codes, Between between) {
+    using V = typename Ops::V;
+    const V x = Ops::load(fx), y = Ops::load(fy), z = Ops::load(fz), w = Ops::load(fw);
+    const V u = fade<Ops>(x), v = fade<Ops>(y), t = fade<Ops>(z), s = fade<Ops>(w);
+    const V one = Ops::set1(1.0);
+    const V dx[2] = {x, Ops::sub(x, one)}, dy[2] = {y, Ops::sub(y, one)};
+    const V dz[2] = {z, Ops::sub(z, one)}, dw[2] = {w, Ops::sub(w, one)};
+    V L3[2];
+    // Unrolled, so that the 16 corners are independent work rather than a loop-carried chain.
+#pragma GCC unroll 2
+    for (int l = 0; l < 2; ++l) {
+        V L2[2];
+#pragma GCC unroll 2
+        for (int k = 0; k < 2; ++k) {
+            V L1[2];
+#pragma GCC unroll 2
+            for (int j = 0; j < 2; ++j) {
+                const std::uint64_t* c = codes + (2 * j + 4 * k + 8 * l) * Ops::kLanes;
+                // Both gradients as arguments leave their order to gcc, whose schedule
+                // for AVX2 is the fastest we measured.
+                L1[j] = lerp<Ops>(u, Ops::grad(c, dx[0], dy[j], dz[k], dw[l]),
+                                  Ops::grad(c + Ops::kLanes, dx[1], dy[j], dz[k], dw[l]));
+            }
+            L2[k] = lerp<Ops>(v, L1[0], L1[1]);
+            between(2 * l + k);
+        }
+        L3[l] = lerp<Ops>(t, L2[0], L2[1]);
+    }
+    return lerp<Ops>(s, L3[0], L3[1]);
+}
+
+template <class Ops>
+std::size_t blocks_for(std::size_t count) {
+    return (count + Ops::kLanes - 1) / Ops::kLanes;
+}
+
+// The kernel at blocks * kLanes points (blocks <= kChunk / kLanes), written to out.
+template <class Ops>
+void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x, const double* y,
+                  const double* z, const double* w, std::size_t blocks, double* out) {
+    constexpr std::size_t kLanes = Ops::kLanes, kBlocks = kChunk / kLanes;
+    using V = typename Ops::V;
+    double fraction[4][kChunk];
+    std::int32_t cell[4][kChunk];
+    const double* in[4] = {x, y, z, w};
+    for (std::size_t b = 0; b < blocks; ++b) {
+        for (int d = 0; d < 4; ++d) {
+            const V c = Ops::load(in[d] + b * kLanes);
+            const V floored = Ops::floor(c);
+            // Truncating an out-of-range or NaN floor yields 0x80000000, whose low 8 bits
+            // are 0: exactly the reference's cell for such floors.
+            Ops::store_cells(cell[d] + b * kLanes, floored);
+            Ops::store(fraction[d] + b * kLanes, Ops::sub(c, floored));
+        }
+    }
+    std::uint64_t codes[kBlocks][kCorners][kLanes];
+    // Inlined, or each call would spill every vector register of the caller.
+    auto hash_point = [&](std::size_t i) __attribute__((always_inline)) {
+        corner_codes_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][i],
+                             &codes[i / kLanes][0][i % kLanes], kLanes);
+    };
+    // The hash chains of the next block run among the gradients of this one: scalar and
+    // vector work overlap, and every code is stored well before its vector load.
+    for (std::size_t lane = 0; lane < kLanes; ++lane) hash_point(lane);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t i = b * kLanes, next = i + kLanes;
+        auto hash_next = [&](int quarter) __attribute__((always_inline)) {
+            if (next < blocks * kLanes)
+                for (std::size_t lane = quarter * kLanes / 4; lane < (quarter + 1) * kLanes / 4; ++lane)
+                    hash_point(next + lane);
+        };
+        Ops::store(out + i, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i,
+                                               codes[b][0], hash_next));
+    }
+}
+
+// The full evaluation of count <= kChunk points, xyz interleaved.
+template <class Ops>
+void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                 std::size_t count) {
+    constexpr std::size_t kLanes = Ops::kLanes;
+    using V = typename Ops::V;
+    const std::size_t blocks = blocks_for<Ops>(count);
+    double p[3][kChunk] = {};
+    for (std::size_t i = 0; i < count; ++i)
+        for (int d = 0; d < 3; ++d) p[d][i] = xyz[3 * i + d];
+
+    const double* m = s.matrix;
+    const V frequency = Ops::set1(s.frequency);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        const std::size_t i = b * kLanes;
+        const V px = Ops::load(p[0] + i), py = Ops::load(p[1] + i), pz = Ops::load(p[2] + i);
+        V row[3];
+        for (int col = 0; col < 3; ++col)
+            row[col] = Ops::add(Ops::add(Ops::add(Ops::mul(px, Ops::set1(m[col])), Ops::mul(py, Ops::set1(m[4 + col]))),
+                                         Ops::mul(pz, Ops::set1(m[8 + col]))),
+                                Ops::set1(m[12 + col]));
+        for (int d = 0; d < 3; ++d) Ops::store(p[d] + i, Ops::mul(row[d], frequency));
+    }
+
+    double sum[kChunk] = {};
+    double w[kChunk];
+    double octave[kChunk];
+    double w_octave = s.frequency * s.time;
+    double amplitude = 1.0;
+    const V frequency_mul = Ops::set1(s.frequency_mul);
+    for (std::int32_t o = 0; o < s.complexity; ++o) {
+        if (s.type == 0) {
+            for (std::size_t i = 0; i < blocks * kLanes; ++i) w[i] = w_octave;
+            kernel_chunk<Ops>(s.perm, corner_codes, p[0], p[1], p[2], w, blocks, octave);
+            const V a = Ops::set1(amplitude);
+            for (std::size_t i = 0; i < blocks * kLanes; i += kLanes)
+                Ops::store(sum + i, Ops::add(Ops::load(sum + i), Ops::mul(Ops::load(octave + i), a)));
+        }
+        for (int d = 0; d < 3; ++d)
+            for (std::size_t i = 0; i < blocks * kLanes; i += kLanes)
+                Ops::store(p[d] + i, Ops::mul(Ops::load(p[d] + i), frequency_mul));
+        w_octave = s.frequency_mul * w_octave;
+        amplitude = s.decay * amplitude;
+    }
+
+    const V half = Ops::set1(1.0 - 0.5), range = Ops::set1(s.noise_max - s.noise_min);
+    const V lo = Ops::set1(s.clamp_min), hi = Ops::set1(s.clamp_max);
+    double result[kChunk];
+    for (std::size_t i = 0; i < blocks * kLanes; i += kLanes) {
+        V v = Ops::add(Ops::mul(Ops::load(sum + i), half), Ops::set1(0.5));
+        v = Ops::add(Ops::mul(v, range), Ops::set1(s.noise_min));
+        // lo when lo > v, else hi when v > hi, else v: the ordered compares let NaN through.
+        v = Ops::select(Ops::greater(lo, v), lo, Ops::select(Ops::greater(v, hi), hi, v));
+        Ops::store(result + i, v);
+    }
+    for (std::size_t i = 0; i < count; ++i) out[i] = result[i];
+}
+
+// The bare kernel at n points; a short last chunk goes through zero-padded copies.
+template <class Ops>
+void noise_step_4D_batch(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
+                         const double* y, const double* z, const double* w, double* out, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + kChunk <= n; i += kChunk)
+        kernel_chunk<Ops>(perm, corner_codes, x + i, y + i, z + i, w + i, kChunk / Ops::kLanes, out + i);
+    if (i < n) {
+        const std::size_t count = n - i, blocks = blocks_for<Ops>(count);
+        double in[4][kChunk] = {};
+        for (std::size_t k = 0; k < count; ++k) {
+            in[0][k] = x[i + k];
+            in[1][k] = y[i + k];
+            in[2][k] = z[i + k];
+            in[3][k] = w[i + k];
+        }
+        double result[kChunk];
+        kernel_chunk<Ops>(perm, corner_codes, in[0], in[1], in[2], in[3], blocks, result);
+        for (std::size_t k = 0; k < count; ++k) out[i + k] = result[k];
+    }
+}
+
+template <class Ops>
+void noise_batch(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                 std::size_t n) {
+    for (std::size_t i = 0; i < n; i += kChunk) {
+        const std::size_t count = n - i < kChunk ? n - i : kChunk;
+        noise_chunk<Ops>(s, corner_codes, xyz + 3 * i, out + i, count);
+    }
+}
+
+}  // namespace
+}  // namespace noise_paths
+}  // namespace tq_xsi
+
+#endif
