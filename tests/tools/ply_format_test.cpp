@@ -115,6 +115,22 @@ TEST_P(PlyEncoding, WritesNewPositionsInTheirTypesAndKeepsEverythingElse) {
     }
 }
 
+// A float coordinate moved past the largest float has no text or bits that read back.
+TEST_P(PlyEncoding, RefusesAPositionThatAFloatCoordinateCannotHold) {
+    const auto doc = ParsePly(Fixture(GetParam()), "t.ply");
+    std::vector<Point> moved = doc->Objects()[0].positions;
+    moved[2].x = 1e39;
+    try {
+        doc->Encode("o.ply", {moved});
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("vertex 2 was moved to a position that single precision cannot hold"));
+    }
+    moved[2].x = 0.0;
+    moved[2].y = 1e39;  // y is a double: written as it is
+    EXPECT_EQ(ParsePly(doc->Encode("o.ply", {moved})[0].bytes, "o.ply")->Objects()[0].positions[2].y, 1e39);
+}
+
 INSTANTIATE_TEST_SUITE_P(Encodings, PlyEncoding, ::testing::Values(Encoding::Ascii, Encoding::Little, Encoding::Big),
                          [](const auto& row) { return std::string(FormatName(row.param)); });
 
@@ -185,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"TwoCorners", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "2 0 1\n"), "bad.ply:13: face 0 has 2 corners"},
         {"NaN", AsciiTriangle("0 0 0\n1 nan 0\n0 1 0\n", "3 0 1 2\n"), "bad.ply:11: vertex 1 has a coordinate that is not finite"},
         {"Infinity", AsciiTriangle("0 0 0\n1 0 0\n0 1 inf\n", "3 0 1 2\n"), "bad.ply:12: vertex 2 has a coordinate that is not finite"},
+        {"BeyondSinglePrecision", AsciiTriangle("0 0 0\n1e39 0 0\n0 1 0\n", "3 0 1 2\n"),
+         "bad.ply:11: vertex 1 has a coordinate that is not finite"},
         {"NotANumber", AsciiTriangle("0 0 0\n1 0 x\n0 1 0\n", "3 0 1 2\n"), "bad.ply:11: 'x' is not a valid property value"},
         {"AsciiTruncated", AsciiTriangle("0 0 0\n1 0 0\n0 1 0\n", "3 0 1\n"), "the file ends early"},
         {"ListBeyondFile",

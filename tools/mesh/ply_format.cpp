@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string_view>
 
@@ -112,10 +113,14 @@ public:
 private:
     static double Component(const Point& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
 
-    static double Coordinate(const Point& p, int c, const std::filesystem::path& output, std::size_t i) {
+    // The coordinate, when the file's type for it can hold it.
+    double Coordinate(const Point& p, int c, const std::filesystem::path& output, std::size_t i) const {
         const double v = Component(p, c);
         if (!std::isfinite(v))
             Fail(output.string(), "vertex " + std::to_string(i) + " was moved to a non-finite position");
+        if (m_coordinate_types[c] == Type::Float32 && std::fabs(v) > std::numeric_limits<float>::max())
+            Fail(output.string(),
+                 "vertex " + std::to_string(i) + " was moved to a position that single precision cannot hold");
         return v;
     }
 
@@ -244,7 +249,13 @@ private:
                 const std::optional<double> probe = ParseDouble(text);
                 if (!probe) Bad(text, what);
                 const std::string_view digits = !text.empty() && text.front() == '+' ? text.substr(1) : text;
-                std::from_chars(digits.data(), digits.data() + digits.size(), f);
+                const auto read = std::from_chars(digits.data(), digits.data() + digits.size(), f);
+                // Beyond a float's range: the infinity or the zero that the double reading
+                // rounds to, with its sign (the vertex check then refuses an infinity).
+                if (read.ec == std::errc::result_out_of_range) {
+                    const float magnitude = std::fabs(*probe) > 1.0 ? std::numeric_limits<float>::infinity() : 0.0f;
+                    f = std::signbit(*probe) ? -magnitude : magnitude;
+                }
                 v.number = f;
             } else if (type == Type::Float64) {
                 const std::optional<double> d = ParseDouble(text);
