@@ -105,6 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"PresetNotJson", {{"in.obj", kGood}, {"p.json", "{\"set\": {"}}, {"deform", "in.obj", "-o", "out.obj", "--preset", "p.json"}, 1,
          "p.json: byte 10: not valid JSON"},
         {"PresetUnknownSection", {{"p.json", "{\"values\": {}}"}}, {"page", "--preset", "p.json"}, 1, "unknown section \"values\""},
+        {"PresetNumberBeyondADouble", {{"p.json", "{\"set\": {\"Displacement\": 1e999}}"}}, {"page", "--preset", "p.json"}, 1,
+         "p.json: [json.exception.out_of_range.406] number overflow"},
         {"PluginMissing", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--plugin", "nothere.so"}, 1,
          "cannot load the plug-in nothere.so"},
         {"NoiseInputNotAPoint", {}, {"noise"}, 1, "standard input:2: expected three numbers \"x y z\"", "1 2 3\n1 2\n"},

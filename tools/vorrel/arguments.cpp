@@ -41,6 +41,13 @@ FrameRange Frames(const std::string& option, const std::string& text) {
     range.first = Integer(option, text.substr(0, dash));
     range.last = dash == std::string::npos ? range.first : Integer(option, text.substr(dash + 1));
     if (range.last < range.first) throw UsageError(option + ": the range " + text + " ends before it starts");
+    // Bounds that keep frame arithmetic and file names in range and a run finite.
+    constexpr long long c_largest_frame = 1000000000, c_most_frames = 1000000;
+    if (range.first < -c_largest_frame || range.last > c_largest_frame)
+        throw UsageError(option + ": frames must lie within -" + std::to_string(c_largest_frame) + ".." +
+                         std::to_string(c_largest_frame) + ", got " + text);
+    if (range.last - range.first >= c_most_frames)
+        throw UsageError(option + ": at most " + std::to_string(c_most_frames) + " frames in one run, got " + text);
     return range;
 }
 

@@ -32,6 +32,8 @@ void ReadPreset(const std::filesystem::path& path, ParameterPlan& plan) {
         preset = Json::parse(text);
     } catch (const Json::parse_error& e) {
         throw ToolError(file + ": byte " + std::to_string(e.byte) + ": not valid JSON");
+    } catch (const Json::exception& e) {
+        throw ToolError(file + ": " + e.what());  // a number too large for a double, say
     }
     if (!preset.is_object()) throw ToolError(file + ": expected an object with \"set\" and \"keys\"");
     for (const auto& [section, content] : preset.items()) {
