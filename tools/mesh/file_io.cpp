@@ -75,13 +75,18 @@ void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
         std::unique_ptr<std::FILE, FileCloser> out(raw);
         const bool written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out.get()) == file.bytes.size() &&
                              std::fflush(out.get()) == 0;
-        const std::string reason = Reason();
-        if (std::fclose(out.release()) != 0 || !written) {
+        std::string reason = written ? std::string() : Reason();
+        const bool closed = std::fclose(out.release()) == 0;
+        if (written && !closed) reason = Reason();
+        if (!written || !closed) {
             discard();
             Fail(file.path.string(), "cannot write: " + reason);
         }
     }
-    for (std::size_t i = 0; i < files.size(); ++i) {
+    // The side files first, the main file last: a main file in place never names side
+    // files that are not.
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::size_t i = (k + 1) % files.size();
         std::error_code ec;
         std::filesystem::rename(temporaries[i], files[i].path, ec);
         if (ec) {

@@ -14,9 +14,11 @@ namespace vorrel::mesh {
 // The file's bytes; MeshError naming the file when it is missing or unreadable.
 std::string ReadWholeFile(const std::filesystem::path& path);
 
-// Writes every file, or none: all temporaries are written and flushed first, then
-// renamed one by one. On failure the temporaries are removed and MeshError names the
-// file that could not be written.
+// Writes the files, the first being the main one: every file goes to a temporary beside
+// it, all are written and flushed, then renamed into place one by one, the main file
+// last. A failure before the renames leaves every output as it was; a failed rename
+// leaves the main file as it was. Either way the temporaries are removed and MeshError
+// names the file that could not be written.
 void WriteFilesAtomically(const std::vector<EncodedFile>& files);
 
 }  // namespace vorrel::mesh
