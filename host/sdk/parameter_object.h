@@ -60,7 +60,6 @@ public:
     bool IsAnimated() const { return !m_keys.empty(); }
     // The owner no longer exists (or the parameter moved); the name loses its prefix.
     void Detach() { m_owner = nullptr; }
-    void SetOwner(SdkObject* owner) { m_owner = owner; }
 
 private:
     // The value in the parameter's type, numbers clamped to the hard range.

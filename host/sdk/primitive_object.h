@@ -52,7 +52,6 @@ public:
     void Detach();
 
     const std::shared_ptr<GeometryData>& Base() const { return m_base; }
-    std::uint64_t BaseId() const { return m_baseId; }
     // Records a change of the base geometry.
     void BaseChanged();
     // The geometry after the whole stack at a frame (the base when the stack is empty).
@@ -107,7 +106,6 @@ public:
     XSI::CRef Parent() const override { return m_primitive.ref(); }
 
     const GeometryData& Data() const { return *m_data; }
-    std::shared_ptr<GeometryData> DataPtr() const { return m_data; }
     // Replaces every position; see CPointRefArray::PutPositionArray.
     XSI::CStatus PutPositions(const XSI::MATH::CVector3Array& positions);
 

@@ -28,7 +28,6 @@ public:
 
     SdkObject* Owner() const { return m_owner; }
     void Detach();
-    bool IsShared() const { return static_cast<bool>(m_shared); }
     // Shares the parameters of a scene-wide property.
     void ShareFrom(const Counted<PropertyObj>& master) { m_shared = master; }
     // Gives the view its own copies of the shared parameters.

@@ -55,6 +55,17 @@ TEST_F(SceneTest, EveryApplicationWrapperLogsIntoTheOneHostInOrderWithItsSeverit
     EXPECT_EQ(log[2].severity, 4);
 }
 
+TEST_F(SceneTest, LogEchoWritesEachMessageToStandardErrorWhenOn) {
+    ::testing::internal::CaptureStderr();
+    XSI::Application().LogMessage(L"quiet");
+    host.SetLogEcho(true);
+    XSI::Application().LogMessage(L"loud \u00e9");
+    host.SetLogEcho(false);
+    XSI::Application().LogMessage(L"quiet again");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "loud \xc3\xa9\n");
+    EXPECT_EQ(host.Log().size(), 3u);
+}
+
 TEST_F(SceneTest, WrappersAddressTheHostThatIsCurrent) {
     standin::Host other;  // current from now on
     XSI::Application().LogMessage(L"to the other host");
