@@ -164,6 +164,7 @@ const std::vector<Refusal>& Refusals() {
         {"binary_list_past_the_end.ply", "a list of 255 values runs past the end"},
         {"binary_truncated_vertex.ply", "only 17 bytes follow the header"},
         {"binary_index_out_of_range.ply", "uses vertex -2147483648, out of range"},
+        {"duplicate_coordinate_property.ply", "property 'x' appears twice in element 'vertex'"},
         {"binary_infinite_coordinate.ply", "not finite"},
         {"buffer_longer_than_its_data.gltf", "Buffer"},
         {"buffer_from_a_device.gltf", "/dev/zero"},

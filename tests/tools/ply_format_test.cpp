@@ -190,6 +190,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"UnknownType", "ply\nformat ascii 1.0\nelement vertex 1\nproperty quad x\nend_header\n", "bad.ply:4: unknown property type"},
         {"IntegerCoordinates", "ply\nformat ascii 1.0\nelement vertex 1\nproperty int x\nproperty int y\nproperty int z\nend_header\n1 2 3\n",
          "bad.ply:3: vertex coordinate 'x' must be float or double"},
+        {"DuplicateProperty", "ply\nformat ascii 1.0\nelement vertex 1\nproperty float x\nproperty float y\nproperty float z\n"
+                              "property float x\nend_header\n1 2 3 4\n",
+         "bad.ply:7: property 'x' appears twice in element 'vertex'"},
         {"NoVertexElement", "ply\nformat ascii 1.0\nend_header\n", "bad.ply: no vertex element"},
         {"BinaryCountBeyondFile", BinaryVertices("1000000000000", 2),
          "bad.ply:3: element 'vertex' declares 1000000000000 records of at least 12 bytes, but only 24 bytes follow"},

@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "mesh_error.h"
 #include "number_text.h"
@@ -180,7 +181,14 @@ private:
                 m_elements.push_back(Element{std::string(t[1].text), static_cast<std::uint64_t>(*count), number, {}});
             } else if (keyword == "property") {
                 if (m_elements.empty()) FailAtLine(m_label, number, "a property before any element");
-                m_elements.back().properties.push_back(ReadProperty(t, number));
+                Property property = ReadProperty(t, number);
+                // Which of two same-named properties a reader takes is anyone's guess, and the
+                // writer must rewrite the one that was read.
+                for (const Property& earlier : m_elements.back().properties)
+                    if (earlier.name == property.name)
+                        FailAtLine(m_label, number, "property '" + property.name + "' appears twice in element '" +
+                                                        m_elements.back().name + "'");
+                m_elements.back().properties.push_back(std::move(property));
             } else {
                 FailAtLine(m_label, number, "unknown header line '" + std::string(keyword) + "'");
             }
