@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vorrel::mesh {
@@ -35,6 +36,13 @@ struct EncodedFile {
     std::filesystem::path path;
     std::string bytes;
 };
+
+// One encoded file, its bytes moved in: a braced list would copy them.
+inline std::vector<EncodedFile> SingleFile(const std::filesystem::path& path, std::string bytes) {
+    std::vector<EncodedFile> files;
+    files.push_back(EncodedFile{path, std::move(bytes)});
+    return files;
+}
 
 class MeshDocument {
 public:

@@ -60,7 +60,7 @@ public:
             }
         }
         out.append(m_bytes, copied, std::string::npos);
-        return {EncodedFile{output, std::move(out)}};
+        return SingleFile(output, std::move(out));
     }
 
 private:

@@ -108,7 +108,7 @@ public:
                     PutBinary(out, m_places[3 * i + static_cast<std::size_t>(c)].offset, m_coordinate_types[c], now);
                 }
         }
-        return {EncodedFile{output, std::move(out)}};
+        return SingleFile(output, std::move(out));
     }
 
 private:
