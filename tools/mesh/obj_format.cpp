@@ -78,8 +78,9 @@ private:
         const std::size_t skipped = m_bytes.size() - text.size();
 
         std::size_t texcoords = 0;
+        std::vector<Token> tokens;
         ForEachLine(text, [&](const Line& line, std::size_t number) {
-            const std::vector<Token> tokens = SplitTokens(line.text, line.offset + skipped, '#');
+            SplitTokens(line.text, line.offset + skipped, '#', tokens);
             if (tokens.empty()) return;
             const std::string_view keyword = tokens[0].text;
             if (keyword == "v") {

@@ -155,6 +155,7 @@ private:
         std::size_t start = 0;
         std::size_t number = 0;
         bool have_format = false;
+        std::vector<Token> t;
         for (;;) {
             const std::size_t end = m_bytes.find('\n', start);
             ++number;
@@ -163,7 +164,7 @@ private:
             if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
             start = end + 1;
             if (number == 1) continue;
-            const std::vector<Token> t = SplitTokens(line, 0, '\0');
+            SplitTokens(line, 0, '\0', t);
             if (t.empty()) continue;
             const std::string_view keyword = t[0].text;
             if (keyword == "end_header") break;

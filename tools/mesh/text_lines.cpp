@@ -2,9 +2,8 @@
 
 namespace vorrel::mesh {
 
-std::vector<Token> SplitTokens(std::string_view line, std::size_t line_offset, char comment) {
-    std::vector<Token> tokens;
-    tokens.reserve(8);  // one allocation for the common lines: a keyword and up to seven values
+void SplitTokens(std::string_view line, std::size_t line_offset, char comment, std::vector<Token>& tokens) {
+    tokens.clear();
     std::size_t i = 0;
     auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; };
     while (i < line.size()) {
@@ -14,7 +13,6 @@ std::vector<Token> SplitTokens(std::string_view line, std::size_t line_offset, c
         while (i < line.size() && !blank(line[i]) && !(comment != '\0' && line[i] == comment)) ++i;
         tokens.push_back(Token{line.substr(begin, i - begin), line_offset + begin});
     }
-    return tokens;
 }
 
 }  // namespace vorrel::mesh

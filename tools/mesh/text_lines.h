@@ -15,8 +15,9 @@ struct Token {
 };
 
 // The tokens of line (which starts at offset line_offset in the file), separated by
-// blanks, tabs, and carriage returns; stops at `comment` when it is not '\0'.
-std::vector<Token> SplitTokens(std::string_view line, std::size_t line_offset, char comment);
+// blanks, tabs, and carriage returns; stops at `comment` when it is not '\0'. They
+// replace what tokens held, so that one vector serves every line of a file.
+void SplitTokens(std::string_view line, std::size_t line_offset, char comment, std::vector<Token>& tokens);
 
 // One line of text without its end ('\n', and a '\r' before it).
 struct Line {
