@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "noise_settings.h"
+
 namespace {
 
 using tq_xsi::tq_cPerlin_noise;
@@ -34,26 +36,10 @@ tq_sVec3<double> vec(double x, double y, double z) {
     return v;
 }
 
-struct Settings {
-    std::int32_t type, complexity;
-    double frequency, frequency_mul, decay, time, noise_min, noise_max, clamp_min, clamp_max;
-};
+using Settings = vorrel_test::NoiseFields;
+constexpr Settings kDefaults = vorrel_test::kDefaultNoise;
 
-// What the default parameter values give.
-constexpr Settings kDefaults = {0, 3, 0.256, 2.0, 0.5, 0.0, 0.0, 1.0, 0.0, 1.0};
-
-void configure(tq_cPerlin_noise& noise, const Settings& s) {
-    noise.type = s.type;
-    noise.complexity = s.complexity;
-    noise.frequency = s.frequency;
-    noise.frequency_mul = s.frequency_mul;
-    noise.decay = s.decay;
-    noise.time = s.time;
-    noise.noise_min = s.noise_min;
-    noise.noise_max = s.noise_max;
-    noise.clamp_min = s.clamp_min;
-    noise.clamp_max = s.clamp_max;
-}
+void configure(tq_cPerlin_noise& noise, const Settings& s) { vorrel_test::Configure(noise, s); }
 
 // ---------------------------------------------------------------------------------------
 // An independent, deliberately plain re-implementation of the kernel and the octave sum:

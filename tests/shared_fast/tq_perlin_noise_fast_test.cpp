@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "../shared/noise_settings.h"
+
 namespace {
 
 using tq_xsi::NoisePath;
@@ -148,8 +150,7 @@ TEST_P(FastNoisePath, KernelMatchesReferenceBitForBitOverAMillionPoints) {
 
 struct Settings {
     const char* name;
-    std::int32_t type, complexity;
-    double frequency, frequency_mul, decay, time, noise_min, noise_max, clamp_min, clamp_max;
+    vorrel_test::NoiseFields fields;
     bool rotated;  // a non-identity matrix with a translation
 };
 
@@ -172,16 +173,7 @@ const Settings kSettings[] = {
 };
 
 void configure(tq_cPerlin_noise& noise, const Settings& s) {
-    noise.type = s.type;
-    noise.complexity = s.complexity;
-    noise.frequency = s.frequency;
-    noise.frequency_mul = s.frequency_mul;
-    noise.decay = s.decay;
-    noise.time = s.time;
-    noise.noise_min = s.noise_min;
-    noise.noise_max = s.noise_max;
-    noise.clamp_min = s.clamp_min;
-    noise.clamp_max = s.clamp_max;
+    vorrel_test::Configure(noise, s.fields);
     if (s.rotated) {
         const double m[16] = {0.36, 0.48, -0.8, 0, -0.8, 0.6, 0, 0, 0.48, 0.64, 0.6, 0, -10.5, 3.25, 7.0, 1};
         for (int i = 0; i < 16; ++i) noise.matrix[i] = m[i];
