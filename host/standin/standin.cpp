@@ -118,26 +118,18 @@ XSI::Model Host::Root() const { return XSI::Model(m_state->model.root.ref()); }
 
 XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                     const std::vector<std::vector<long>>& polygons, const XSI::X3DObject& parent) {
-    sdk::GeometryTopology t;
-    std::size_t corners = 0;
-    for (const std::vector<long>& polygon : polygons) corners += polygon.size();
-    t.polygons.Reserve(polygons.size(), corners);
-    for (const std::vector<long>& polygon : polygons) t.polygons.Add(polygon.data(), polygon.size());
-    return Added(m_state->model, parent, name, L"polymsh",
-                 sdk::GeometryData(sdk::GeometryKind::PolygonMesh, points, std::move(t)));
+    std::vector<long> sizes, corners;
+    sizes.reserve(polygons.size());
+    for (const std::vector<long>& polygon : polygons) {
+        sizes.push_back(static_cast<long>(polygon.size()));
+        corners.insert(corners.end(), polygon.begin(), polygon.end());
+    }
+    return AddGeometry(name, Geometry::PolygonMesh(points, sizes, corners), parent);
 }
 
 XSI::X3DObject Host::AddCurveList(const std::wstring& name, const std::vector<CurveDesc>& curves,
                                   const XSI::X3DObject& parent) {
-    std::vector<XSI::MATH::CVector3> points;
-    sdk::GeometryTopology t;
-    for (const CurveDesc& c : curves) {
-        t.curves.push_back(sdk::CurveData{static_cast<long>(points.size()), static_cast<long>(c.points.size()),
-                                          c.degree, c.closed});
-        points.insert(points.end(), c.points.begin(), c.points.end());
-    }
-    return Added(m_state->model, parent, name, L"crvlist",
-                 sdk::GeometryData(sdk::GeometryKind::CurveList, points, std::move(t)));
+    return AddGeometry(name, Geometry::CurveList(curves), parent);
 }
 
 XSI::X3DObject Host::AddNurbsSurfaceMesh(const std::wstring& name, const std::vector<SurfaceDesc>& surfaces,
@@ -164,7 +156,15 @@ XSI::X3DObject Host::AddNurbsSurfaceMesh(const std::wstring& name, const std::ve
 
 XSI::X3DObject Host::AddPointCloud(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                    const XSI::X3DObject& parent) {
-    return Added(m_state->model, parent, name, L"cloud", sdk::GeometryData(sdk::GeometryKind::PointCloud, points));
+    return AddGeometry(name, Geometry::PointCloud(points), parent);
+}
+
+XSI::X3DObject Host::AddGeometry(const std::wstring& name, const Geometry& geometry, const XSI::X3DObject& parent) {
+    if (!geometry.IsValid()) return XSI::X3DObject();
+    const std::wstring type = geometry.m_data->Kind() == sdk::GeometryKind::PolygonMesh ? L"polymsh"
+                              : geometry.m_data->Kind() == sdk::GeometryKind::CurveList ? L"crvlist"
+                                                                                        : L"cloud";
+    return Added(m_state->model, parent, name, type, *geometry.m_data);
 }
 
 XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& type, const XSI::X3DObject& parent) {

@@ -11,6 +11,10 @@
 
 #include "xsi.h"
 
+namespace sdk {
+class GeometryData;
+}
+
 namespace standin {
 
 struct LogEntry {
@@ -91,6 +95,28 @@ struct SurfaceDesc {
     int degreeU = 3, degreeV = 3;
 };
 
+// Geometry made once and added to any number of hosts, from any threads at once: they
+// all share its points, topology and normals until they change them, so a heavy mesh
+// costs its memory and its normals once however many hosts hold it. The normals are the
+// given ones, or else made here by the rule of the kind.
+class SICPPSDK_API Geometry {
+public:
+    // Polygon p has sizes[p] corners, taken in order from corners. Invalid when the
+    // sizes do not add up to the corners, or the normals are given but not one per point.
+    static Geometry PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
+                                const std::vector<long>& corners,
+                                const std::vector<XSI::MATH::CVector3>& normals = {});
+    static Geometry CurveList(const std::vector<CurveDesc>& curves);
+    static Geometry PointCloud(const std::vector<XSI::MATH::CVector3>& points,
+                               const std::vector<XSI::MATH::CVector3>& normals = {});
+
+    bool IsValid() const { return m_data != nullptr; }
+
+private:
+    friend class Host;
+    std::shared_ptr<const sdk::GeometryData> m_data;
+};
+
 // A plug-in callback as the host calls it.
 using Callback = XSI::CStatus (*)(XSI::CRef&);
 
@@ -156,6 +182,9 @@ public:
     XSI::X3DObject AddPointCloud(const std::wstring& name,
                                  const std::vector<XSI::MATH::CVector3>& points,
                                  const XSI::X3DObject& parent = XSI::X3DObject());
+    // An object of geometry's kind; invalid when the geometry is.
+    XSI::X3DObject AddGeometry(const std::wstring& name, const Geometry& geometry,
+                               const XSI::X3DObject& parent = XSI::X3DObject());
     // Objects the deformer must reject: type "null", "light", "camera", or an implicit
     // primitive's type ("sphere", "cube", ...) of class "X3DObject".
     XSI::X3DObject AddObject(const std::wstring& name, const std::wstring& type,

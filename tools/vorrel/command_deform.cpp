@@ -53,9 +53,14 @@ int RunDeform(const Arguments& a, HostLog& log) {
         run.sources.push_back(&o);
         run.plans.push_back(plan);
     }
-    run.build_scene = [&document](standin::Host& host) {
+    // Built once: every worker's host shares the points, polygons and normals.
+    progress.Stage("building the scene");
+    std::vector<standin::Geometry> geometry;
+    for (const mesh::MeshObject& o : document->Objects()) geometry.push_back(SceneGeometry(o));
+    run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;
-        for (const mesh::MeshObject& o : document->Objects()) objects.push_back(AddToScene(host, o));
+        for (std::size_t o = 0; o < geometry.size(); ++o)
+            objects.push_back(AddToScene(host, document->Objects()[o], geometry[o]));
         return objects;
     };
     const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;

@@ -10,18 +10,25 @@ XSI::MATH::CVector3 ToHost(const mesh::Point& p) { return XSI::MATH::CVector3(p.
 
 }  // namespace
 
-XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
-    const std::wstring name = FromUtf8(object.name);
+standin::Geometry SceneGeometry(const mesh::MeshObject& object) {
     std::vector<XSI::MATH::CVector3> points;
     points.reserve(object.positions.size());
     for (const mesh::Point& p : object.positions) points.push_back(ToHost(p));
-    XSI::X3DObject added;
+    std::vector<XSI::MATH::CVector3> normals;
+    if (object.kind != mesh::GeometryKind::CurveList) {
+        normals.reserve(object.normals.size());
+        for (const mesh::Point& n : object.normals) normals.push_back(ToHost(n));
+    }
+    standin::Geometry geometry;
     switch (object.kind) {
         case mesh::GeometryKind::PolygonMesh: {
-            std::vector<std::vector<long>> polygons;
-            polygons.reserve(object.polygons.size());
-            for (const auto& polygon : object.polygons) polygons.emplace_back(polygon.begin(), polygon.end());
-            added = host.AddPolygonMesh(name, points, polygons);
+            std::vector<long> sizes, corners;
+            sizes.reserve(object.polygons.size());
+            for (const auto& polygon : object.polygons) {
+                sizes.push_back(static_cast<long>(polygon.size()));
+                corners.insert(corners.end(), polygon.begin(), polygon.end());
+            }
+            geometry = standin::Geometry::PolygonMesh(points, sizes, corners, normals);
             break;
         }
         case mesh::GeometryKind::CurveList: {
@@ -32,20 +39,25 @@ XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
                 for (std::uint32_t i : curve) c.points.push_back(points[i]);
                 curves.push_back(std::move(c));
             }
-            added = host.AddCurveList(name, curves);
+            geometry = standin::Geometry::CurveList(curves);
             break;
         }
         case mesh::GeometryKind::PointCloud:
-            added = host.AddPointCloud(name, points);
+            geometry = standin::Geometry::PointCloud(points, normals);
             break;
     }
+    if (!geometry.IsValid()) throw ToolError("the host refused the geometry of " + object.name);
+    return geometry;
+}
+
+XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry) {
+    const XSI::X3DObject added = host.AddGeometry(FromUtf8(object.name), geometry);
     if (!added.IsValid()) throw ToolError("the host refused the geometry of " + object.name);
-    if (!object.normals.empty() && object.kind != mesh::GeometryKind::CurveList) {
-        std::vector<XSI::MATH::CVector3> normals;
-        for (const mesh::Point& n : object.normals) normals.push_back(ToHost(n));
-        if (!host.SetNormals(added, normals)) throw ToolError("the host refused the normals of " + object.name);
-    }
     return added;
+}
+
+XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
+    return AddToScene(host, object, SceneGeometry(object));
 }
 
 std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, const mesh::MeshObject& source) {

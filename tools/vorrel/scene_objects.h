@@ -11,8 +11,13 @@
 
 namespace vorrel {
 
-// Adds the object as a polygon mesh, a curve list (one linear curve per file curve) or a
-// point cloud, with the file's normals when it has them.
+// The object's geometry as a polygon mesh, a curve list (one linear curve per file curve)
+// or a point cloud, with the file's normals when it has them: made once, for as many
+// hosts as there are workers.
+standin::Geometry SceneGeometry(const mesh::MeshObject& object);
+
+// Adds the object with its geometry from SceneGeometry, or made here.
+XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry);
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object);
 
 // The object's points after its operators, at the current frame, one per point of

@@ -1,0 +1,53 @@
+// Geometry built once for many hosts: everything it holds is made here, so that the hosts
+// only ever read it.
+#include "standin.h"
+
+#include "geometry_data.h"
+
+namespace standin {
+
+Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
+                               const std::vector<long>& corners, const std::vector<XSI::MATH::CVector3>& normals) {
+    sdk::GeometryTopology t;
+    t.polygons.Reserve(sizes.size(), corners.size());
+    std::size_t used = 0;
+    for (long size : sizes) {
+        if (size < 0 || static_cast<std::size_t>(size) > corners.size() - used) return Geometry();
+        t.polygons.Add(corners.data() + used, static_cast<std::size_t>(size));
+        used += static_cast<std::size_t>(size);
+    }
+    if (used != corners.size()) return Geometry();
+    auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
+    if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
+    data->Normals();
+    Geometry g;
+    g.m_data = std::move(data);
+    return g;
+}
+
+Geometry Geometry::CurveList(const std::vector<CurveDesc>& curves) {
+    std::vector<XSI::MATH::CVector3> points;
+    sdk::GeometryTopology t;
+    for (const CurveDesc& c : curves) {
+        t.curves.push_back(sdk::CurveData{static_cast<long>(points.size()), static_cast<long>(c.points.size()),
+                                          c.degree, c.closed});
+        points.insert(points.end(), c.points.begin(), c.points.end());
+    }
+    auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::CurveList, points, std::move(t));
+    data->Normals();
+    Geometry g;
+    g.m_data = std::move(data);
+    return g;
+}
+
+Geometry Geometry::PointCloud(const std::vector<XSI::MATH::CVector3>& points,
+                              const std::vector<XSI::MATH::CVector3>& normals) {
+    auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PointCloud, points);
+    if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
+    data->Normals();
+    Geometry g;
+    g.m_data = std::move(data);
+    return g;
+}
+
+}  // namespace standin
