@@ -1,6 +1,8 @@
 // The OBJ reader and its lossless writer.
 #include "obj_format.h"
 
+#include <sstream>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -38,9 +40,7 @@ TEST_P(ObjKind, ReadsKindAndCounts) {
     EXPECT_EQ(o.normals.size(), c.normals);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ObjKind,
-    ::testing::ValuesIn(std::vector<KindCase>{
+const std::vector<KindCase> kKindCases{
         {"Quad", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", GeometryKind::PolygonMesh, 4, 1, 0, 0},
         {"RelativeAndSlashes", "v 0 0 0\nv 1 0 0\nv 1 1 0\nvt 0 0\nf -3/1 -2/1 -1/1\n", GeometryKind::PolygonMesh, 3, 1, 0, 0},
         {"ConsistentNormals", "v 0 0 0\nv 1 0 0\nv 0 1 0\nvn 0 0 1\nf 1//1 2//1 3//1\n", GeometryKind::PolygonMesh, 3, 1, 0, 3},
@@ -65,8 +65,10 @@ INSTANTIATE_TEST_SUITE_P(
              return s.c_str();
          }(),
          GeometryKind::PolygonMesh, 300, 1, 0, 0},
-    }),
-    [](const auto& row) { return std::string(row.param.name); });
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjKind, ::testing::ValuesIn(kKindCases),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(ObjFormat, KeepsFaceCornersInOrder) {
     const auto doc = ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 4 -3 2/1 3\nvt 0 0\n", "t.obj");
@@ -124,9 +126,7 @@ TEST_P(ObjError, NamesFileLineAndFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ObjError,
-    ::testing::ValuesIn(std::vector<ErrorCase>{
+const std::vector<ErrorCase> kErrorCases{
         {"ZeroIndex", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n", "bad.obj:4: vertex index 0"},
         {"IndexPastEnd", "v 0 0 0\nv 1 0 0\nv 0 1 0\n\nf 1 2 4\n", "bad.obj:5: vertex index 4 is out of range (the file has 3)"},
         {"HugeIndex", "v 0 0 0\nf 1 1 99999999999999999999\n", "bad.obj:2: '99999999999999999999' is not a vertex index"},
@@ -143,8 +143,87 @@ INSTANTIATE_TEST_SUITE_P(
         {"NoVertices", "# nothing\nf 1 2 3\n", "bad.obj: no vertices"},
         {"Utf16", std::string("\xFF\xFEv\0 \0", 6), "bad.obj:1: UTF-16 text is not supported"},
         {"ZeroByte", std::string("v 0 0 0\n\0", 9), "bad.obj: byte 8: a zero byte"},
-    }),
-    [](const auto& row) { return std::string(row.param.name); });
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ObjError, ::testing::ValuesIn(kErrorCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// Everything a reading gives, to compare readings: each object, and the file written
+// back with every point moved.
+std::string Outcome(const std::string& text, unsigned threads) {
+    try {
+        const auto doc = ParseObj(text, "t.obj", threads);
+        std::ostringstream out;
+        std::vector<std::vector<Point>> moved;
+        for (const MeshObject& o : doc->Objects()) {
+            out << static_cast<int>(o.kind) << " points";
+            for (const Point& p : o.positions) out << ' ' << p.x << ',' << p.y << ',' << p.z;
+            out << " normals";
+            for (const Point& n : o.normals) out << ' ' << n.x << ',' << n.y << ',' << n.z;
+            for (const auto* lists : {&o.polygons, &o.curves}) {
+                out << " elements";
+                for (const auto& element : *lists) {
+                    out << " [";
+                    for (std::uint32_t i : element) out << ' ' << i;
+                    out << " ]";
+                }
+            }
+            moved.push_back(o.positions);
+            for (Point& p : moved.back()) p.x += 1.0;
+        }
+        out << "\nwritten:\n" << doc->Encode("out.obj", moved)[0].bytes;
+        return out.str();
+    } catch (const MeshError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// Mixed elements with negative indices that reach back across any split, and two
+// faults: the earlier must win wherever the text is split.
+std::string LongFile(const char* first_fault, const char* second_fault) {
+    std::string text = "\xEF\xBB\xBF# long\r\n";
+    for (int i = 0; i < 40; ++i) {
+        text += "v " + std::to_string(i) + " " + std::to_string(i * 0.5) + " -" + std::to_string(i % 7) + "\n";
+        text += "vn 0 0 1\nvt 0.5 0.5\n";
+        if (i >= 3) text += "f -1/-1/-1 -2/-2/-2 -3/-3/-3\n";
+        if (i % 9 == 0) text += "\n   # comment line\r\n";
+        if (i == 10) text += first_fault;
+        if (i == 30) text += second_fault;
+    }
+    return text + "f 1//1 2//2 40//40";
+}
+
+struct TextCase {
+    std::string name, text;
+};
+
+// A row prints as its name in test reports.
+void PrintTo(const TextCase& row, std::ostream* os) { *os << row.name; }
+
+const std::vector<TextCase> kLongFiles{
+    {"Clean", LongFile("", "")},
+    {"TwoParseFaults", LongFile("v 1 x 2\n", "f 1 2\n")},
+    {"ForwardFaultBeforeParseFault", LongFile("f 1 2 999\n", "v 0 0\n")},
+    {"FacesBeforeLinesWhateverTheLine", LongFile("l 1 999\n", "f 1 2 998\n")},
+    {"NegativeReachingBeforeTheStart", LongFile("", "f -1 -2 -3000\n")},
+};
+
+class ObjInParts : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(ObjInParts, ReadsAndFailsAsInOnePart) {
+    const std::string whole = Outcome(GetParam().text, 1);
+    for (unsigned threads : {2u, 3u, 5u, 16u, 64u}) EXPECT_EQ(Outcome(GetParam().text, threads), whole) << threads << " parts";
+}
+
+std::vector<TextCase> EveryText() {
+    std::vector<TextCase> texts = kLongFiles;
+    for (const KindCase& c : kKindCases) texts.push_back(TextCase{c.name, c.text});
+    for (const ErrorCase& c : kErrorCases) texts.push_back(TextCase{c.name, c.text});
+    return texts;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, ObjInParts, ::testing::ValuesIn(EveryText()),
+                         [](const auto& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace vorrel::mesh

@@ -17,7 +17,8 @@ enum class Format { Obj, Ply, Gltf, Glb };
 Format FormatOfPath(const std::filesystem::path& path);
 
 // MeshError with the file and the place for a missing, unreadable or malformed file.
-std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path);
+// threads: how many a reader may use, where its format can be read in parts.
+std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, unsigned threads = 1);
 
 }  // namespace vorrel::mesh
 

@@ -1,5 +1,6 @@
 #include "obj_format.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -8,6 +9,7 @@
 
 #include "mesh_error.h"
 #include "number_text.h"
+#include "parallel_parts.h"
 #include "text_lines.h"
 
 namespace vorrel::mesh {
@@ -24,88 +26,110 @@ struct Corner {
     std::int64_t v = -1, vt = -1, vn = -1;  // zero-based; -1 when absent
 };
 
-// An element whose positive indices may point forward, checked once all counts are known.
-struct PendingElement {
-    std::size_t line;
+// Faces, lines or point elements, their corners packed. Positive indices may point
+// forward, so they are checked once all counts are known.
+struct ElementList {
     std::vector<Corner> corners;
+    std::vector<std::size_t> starts{0};  // element e's corners begin at starts[e]
+    std::vector<std::size_t> lines;      // the line each element is on
+
+    std::size_t Count() const { return lines.size(); }
+    bool Empty() const { return lines.empty(); }
 };
 
-class ObjDocument : public MeshDocument {
-public:
-    ObjDocument(std::string bytes, std::string label) : m_bytes(std::move(bytes)), m_label(std::move(label)) {
-        Parse();
-    }
+// What a line's negative indices count back over: the lines and the vertices, normals
+// and texture coordinates before it (and the faces, to size the lists).
+struct LineCounts {
+    std::size_t lines = 0, vertices = 0, normals = 0, texcoords = 0, faces = 0;
 
-    std::vector<EncodedFile> Encode(const std::filesystem::path& output,
-                                    const std::vector<std::vector<Point>>& positions) const override {
-        if (positions.size() != 1 || positions[0].size() != m_vertices.size())
-            Fail(output.string(), "internal error: wrong number of positions to write");
-        std::string out;
-        out.reserve(m_bytes.size() + m_bytes.size() / 4);
-        std::size_t copied = 0;
-        for (std::size_t i = 0; i < m_vertices.size(); ++i) {
-            const VertexText& v = m_vertices[i];
-            const Point& p = positions[0][i];
-            const std::array<double, 3> now{p.x, p.y, p.z};
-            const std::array<double, 3> before{v.value.x, v.value.y, v.value.z};
-            for (int c = 0; c < 3; ++c) {
-                if (!std::isfinite(now[c]))
-                    Fail(output.string(), "point " + std::to_string(i + 1) + " was moved to a non-finite position");
-                // Unchanged values keep their text, so a file written back unmoved is the same
-                // file; -0 + 0 gives +0, which is no move either.
-                if (now[c] == before[c]) continue;
-                out.append(m_bytes, copied, v.offset[c] - copied);
-                out += ShortestText(now[c]);
-                copied = v.offset[c] + v.length[c];
-            }
+    LineCounts& operator+=(const LineCounts& o) {
+        lines += o.lines;
+        vertices += o.vertices;
+        normals += o.normals;
+        texcoords += o.texcoords;
+        faces += o.faces;
+        return *this;
+    }
+};
+
+// One stretch of whole lines of the file, read on its own; the counts of everything
+// before it make its negative indices and line numbers those of the whole file.
+struct ObjPart {
+    std::vector<VertexText> vertices;
+    std::vector<Point> normals;
+    std::size_t texcoords = 0;
+    ElementList faces, lines, points;
+};
+
+// The stretches, each of whole lines, that a text of this size is read in.
+std::vector<std::string_view> SplitAtLines(std::string_view text, std::size_t parts) {
+    std::vector<std::string_view> stretches;
+    std::size_t begin = 0;
+    for (std::size_t k = 1; k <= parts && begin < text.size(); ++k) {
+        std::size_t end = k == parts ? text.size() : std::max(begin, text.size() / parts * k);
+        if (end < text.size()) {
+            end = text.find('\n', end);
+            end = end == std::string_view::npos ? text.size() : end + 1;
         }
-        out.append(m_bytes, copied, std::string::npos);
-        return SingleFile(output, std::move(out));
+        if (end > begin) stretches.push_back(text.substr(begin, end - begin));
+        begin = end;
+    }
+    return stretches;
+}
+
+LineCounts CountLines(std::string_view stretch) {
+    LineCounts c;
+    ForEachLine(stretch, [&](const Line& line, std::size_t) {
+        ++c.lines;
+        const std::string_view keyword = FirstToken(line.text, '#');
+        if (keyword == "v") ++c.vertices;
+        else if (keyword == "vn") ++c.normals;
+        else if (keyword == "vt") ++c.texcoords;
+        else if (keyword == "f") ++c.faces;
+    });
+    return c;
+}
+
+class PartReader {
+public:
+    PartReader(const std::string& label, const LineCounts& before, ObjPart& part)
+        : m_label(label), m_before(before), m_part(part) {}
+
+    // offset: where the stretch begins in the file; counts: the stretch's own.
+    void Read(std::string_view stretch, std::size_t offset, const LineCounts& counts) {
+        m_part.vertices.reserve(counts.vertices);
+        m_part.normals.reserve(counts.normals);
+        m_part.faces.corners.reserve(counts.faces * 4);  // quads, mostly
+        m_part.faces.starts.reserve(counts.faces + 1);
+        m_part.faces.lines.reserve(counts.faces);
+        std::vector<Token> tokens;
+        ForEachLine(stretch, [&](const Line& line, std::size_t local) {
+            SplitTokens(line.text, line.offset + offset, '#', tokens);
+            if (tokens.empty()) return;
+            const std::size_t number = m_before.lines + local;
+            const std::string_view keyword = tokens[0].text;
+            if (keyword == "v") {
+                m_part.vertices.push_back(ReadVertex(tokens, number));
+            } else if (keyword == "vn") {
+                m_part.normals.push_back(ReadTriple(tokens, number, "a normal"));
+            } else if (keyword == "vt") {
+                ++m_part.texcoords;
+            } else if (keyword == "f") {
+                if (tokens.size() < 4) FailLine(number, "a face needs at least 3 corners, this one has " +
+                                                            std::to_string(tokens.size() - 1));
+                ReadElement(tokens, number, m_part.faces);
+            } else if (keyword == "l") {
+                if (tokens.size() < 3) FailLine(number, "a line needs at least 2 points");
+                ReadElement(tokens, number, m_part.lines);
+            } else if (keyword == "p") {
+                if (tokens.size() < 2) FailLine(number, "a point element needs at least 1 point");
+                ReadElement(tokens, number, m_part.points);
+            }
+        });
     }
 
 private:
     [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
-
-    void Parse() {
-        if (m_bytes.size() >= 2 && ((m_bytes[0] == '\xFE' && m_bytes[1] == '\xFF') ||
-                                    (m_bytes[0] == '\xFF' && m_bytes[1] == '\xFE')))
-            FailLine(1, "UTF-16 text is not supported; save the file as UTF-8");
-        const std::size_t nul = m_bytes.find('\0');
-        if (nul != std::string::npos) FailAtByte(m_label, nul, "a zero byte: this is not a text file");
-
-        std::string_view text(m_bytes);
-        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-        const std::size_t skipped = m_bytes.size() - text.size();
-
-        std::size_t texcoords = 0;
-        std::vector<Token> tokens;
-        ForEachLine(text, [&](const Line& line, std::size_t number) {
-            SplitTokens(line.text, line.offset + skipped, '#', tokens);
-            if (tokens.empty()) return;
-            const std::string_view keyword = tokens[0].text;
-            if (keyword == "v") {
-                m_vertices.push_back(ReadVertex(tokens, number));
-            } else if (keyword == "vn") {
-                m_normals.push_back(ReadNormal(tokens, number));
-            } else if (keyword == "vt") {
-                ++texcoords;
-            } else if (keyword == "f") {
-                if (tokens.size() < 4) FailLine(number, "a face needs at least 3 corners, this one has " +
-                                                            std::to_string(tokens.size() - 1));
-                m_faces.push_back(ReadElement(tokens, number, texcoords));
-            } else if (keyword == "l") {
-                if (tokens.size() < 3) FailLine(number, "a line needs at least 2 points");
-                m_lines.push_back(ReadElement(tokens, number, texcoords));
-            } else if (keyword == "p") {
-                if (tokens.size() < 2) FailLine(number, "a point element needs at least 1 point");
-                m_points.push_back(ReadElement(tokens, number, texcoords));
-            }
-        });
-        if (m_vertices.empty()) Fail(m_label, "no vertices (`v` lines)");
-        for (const auto* list : {&m_faces, &m_lines, &m_points})
-            for (const PendingElement& e : *list) CheckForward(e, texcoords);
-        BuildObject();
-    }
 
     Point ReadTriple(const std::vector<Token>& tokens, std::size_t line, const char* what) const {
         if (tokens.size() < 4) FailLine(line, std::string(what) + " needs 3 coordinates");
@@ -130,10 +154,6 @@ private:
         return v;
     }
 
-    Point ReadNormal(const std::vector<Token>& tokens, std::size_t line) const {
-        return ReadTriple(tokens, line, "a normal");
-    }
-
     // One index of a corner: 1-based, or negative counting back from the last one so far.
     std::int64_t ReadIndex(std::string_view text, std::size_t line, std::size_t so_far, const char* what) const {
         const std::optional<std::int64_t> index = ParseInteger(text);
@@ -149,58 +169,162 @@ private:
         return *index - 1;
     }
 
-    PendingElement ReadElement(const std::vector<Token>& tokens, std::size_t line, std::size_t texcoords) const {
-        PendingElement element{line, {}};
+    void ReadElement(const std::vector<Token>& tokens, std::size_t line, ElementList& list) const {
+        const std::size_t vertices = m_before.vertices + m_part.vertices.size();
+        const std::size_t normals = m_before.normals + m_part.normals.size();
+        const std::size_t texcoords = m_before.texcoords + m_part.texcoords;
         for (std::size_t t = 1; t < tokens.size(); ++t) {
             const std::string_view corner = tokens[t].text;
             const std::size_t slash1 = corner.find('/');
             const std::size_t slash2 = slash1 == std::string_view::npos ? slash1 : corner.find('/', slash1 + 1);
             Corner c;
-            c.v = ReadIndex(corner.substr(0, slash1), line, m_vertices.size(), "vertex");
+            c.v = ReadIndex(corner.substr(0, slash1), line, vertices, "vertex");
             if (slash1 != std::string_view::npos) {
                 const std::string_view vt = corner.substr(slash1 + 1, slash2 == std::string_view::npos
                                                                           ? std::string_view::npos
                                                                           : slash2 - slash1 - 1);
                 if (!vt.empty()) c.vt = ReadIndex(vt, line, texcoords, "texture coordinate");
-                if (slash2 != std::string_view::npos)
-                    c.vn = ReadIndex(corner.substr(slash2 + 1), line, m_normals.size(), "normal");
+                if (slash2 != std::string_view::npos) c.vn = ReadIndex(corner.substr(slash2 + 1), line, normals, "normal");
             }
-            element.corners.push_back(c);
+            list.corners.push_back(c);
         }
-        return element;
+        list.starts.push_back(list.corners.size());
+        list.lines.push_back(line);
     }
 
-    void CheckForward(const PendingElement& e, std::size_t texcoords) const {
-        auto check = [&](std::int64_t index, std::size_t count, const char* what) {
-            if (index >= static_cast<std::int64_t>(count))
-                FailLine(e.line, std::string(what) + " index " + std::to_string(index + 1) + " is out of range (the file has " +
-                                     std::to_string(count) + ")");
-        };
-        for (const Corner& c : e.corners) {
-            check(c.v, m_vertices.size(), "vertex");
-            check(c.vt, texcoords, "texture coordinate");
-            check(c.vn, m_normals.size(), "normal");
+    const std::string& m_label;
+    LineCounts m_before;
+    ObjPart& m_part;
+};
+
+class ObjDocument : public MeshDocument {
+public:
+    ObjDocument(std::string bytes, std::string label, unsigned threads)
+        : m_bytes(std::move(bytes)), m_label(std::move(label)) {
+        Parse(threads == 0 ? 1 : threads);
+    }
+
+    std::vector<EncodedFile> Encode(const std::filesystem::path& output,
+                                    const std::vector<std::vector<Point>>& positions) const override {
+        if (positions.size() != 1 || positions[0].size() != m_vertex_count)
+            Fail(output.string(), "internal error: wrong number of positions to write");
+        std::string out;
+        out.reserve(m_bytes.size() + m_bytes.size() / 4);
+        std::size_t copied = 0, i = 0;
+        for (const ObjPart& part : m_parts)
+            for (const VertexText& v : part.vertices) {
+                const Point& p = positions[0][i++];
+                const std::array<double, 3> now{p.x, p.y, p.z};
+                const std::array<double, 3> before{v.value.x, v.value.y, v.value.z};
+                for (int c = 0; c < 3; ++c) {
+                    if (!std::isfinite(now[c]))
+                        Fail(output.string(), "point " + std::to_string(i) + " was moved to a non-finite position");
+                    // Unchanged values keep their text, so a file written back unmoved is the same
+                    // file; -0 + 0 gives +0, which is no move either.
+                    if (now[c] == before[c]) continue;
+                    out.append(m_bytes, copied, v.offset[c] - copied);
+                    out += ShortestText(now[c]);
+                    copied = v.offset[c] + v.length[c];
+                }
+            }
+        out.append(m_bytes, copied, std::string::npos);
+        return SingleFile(output, std::move(out));
+    }
+
+private:
+    [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
+
+    void Parse(unsigned threads) {
+        if (m_bytes.size() >= 2 && ((m_bytes[0] == '\xFE' && m_bytes[1] == '\xFF') ||
+                                    (m_bytes[0] == '\xFF' && m_bytes[1] == '\xFE')))
+            FailLine(1, "UTF-16 text is not supported; save the file as UTF-8");
+        const std::size_t nul = m_bytes.find('\0');
+        if (nul != std::string::npos) FailAtByte(m_label, nul, "a zero byte: this is not a text file");
+
+        std::string_view text(m_bytes);
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        const std::size_t skipped = m_bytes.size() - text.size();
+
+        // Counting first tells each stretch what comes before it, so that every stretch
+        // reads, and fails, as it would in a reading of the whole file from the top; the
+        // first stretch to fail holds the file's first fault. The stretches stay apart:
+        // everything after reads them in order.
+        const std::vector<std::string_view> stretches = SplitAtLines(text, threads);
+        std::vector<LineCounts> counts(stretches.size());
+        RunParts(stretches.size(), [&](std::size_t i) { counts[i] = CountLines(stretches[i]); });
+        std::vector<LineCounts> before(stretches.size());
+        for (std::size_t i = 1; i < before.size(); ++i) (before[i] = before[i - 1]) += counts[i - 1];
+        m_parts.resize(stretches.size());
+        RunParts(stretches.size(), [&](std::size_t i) {
+            const std::size_t offset = skipped + static_cast<std::size_t>(stretches[i].data() - text.data());
+            PartReader(m_label, before[i], m_parts[i]).Read(stretches[i], offset, counts[i]);
+        });
+        for (ObjPart& part : m_parts) {
+            m_vertex_count += part.vertices.size();
+            m_texcoords += part.texcoords;
+            m_normals.insert(m_normals.end(), part.normals.begin(), part.normals.end());
+            std::vector<Point>().swap(part.normals);
+        }
+
+        if (m_vertex_count == 0) Fail(m_label, "no vertices (`v` lines)");
+        for (ElementList ObjPart::*list : {&ObjPart::faces, &ObjPart::lines, &ObjPart::points})
+            RunParts(m_parts.size(), [&](std::size_t i) { CheckForward(m_parts[i].*list); });
+        BuildObject();
+    }
+
+    void CheckForward(const ElementList& list) const {
+        for (std::size_t e = 0; e < list.Count(); ++e) {
+            auto check = [&](std::int64_t index, std::size_t count, const char* what) {
+                if (index >= static_cast<std::int64_t>(count))
+                    FailLine(list.lines[e], std::string(what) + " index " + std::to_string(index + 1) +
+                                                " is out of range (the file has " + std::to_string(count) + ")");
+            };
+            for (std::size_t k = list.starts[e]; k < list.starts[e + 1]; ++k) {
+                const Corner& c = list.corners[k];
+                check(c.v, m_vertex_count, "vertex");
+                check(c.vt, m_texcoords, "texture coordinate");
+                check(c.vn, m_normals.size(), "normal");
+            }
         }
     }
 
-    static std::vector<std::uint32_t> PointsOf(const PendingElement& e) {
-        std::vector<std::uint32_t> points;
-        for (const Corner& c : e.corners) points.push_back(static_cast<std::uint32_t>(c.v));
-        return points;
+    bool AnyElements(ElementList ObjPart::*list) const {
+        for (const ObjPart& part : m_parts)
+            if (!(part.*list).Empty()) return true;
+        return false;
+    }
+
+    // Each element's points, in file order; every part fills its own elements at once.
+    std::vector<std::vector<std::uint32_t>> PointsOf(ElementList ObjPart::*list) const {
+        std::vector<std::size_t> first(m_parts.size() + 1, 0);
+        for (std::size_t i = 0; i < m_parts.size(); ++i) first[i + 1] = first[i] + (m_parts[i].*list).Count();
+        std::vector<std::vector<std::uint32_t>> elements(first.back());
+        RunParts(m_parts.size(), [&](std::size_t i) {
+            const ElementList& l = m_parts[i].*list;
+            for (std::size_t e = 0; e < l.Count(); ++e) {
+                std::vector<std::uint32_t>& points = elements[first[i] + e];
+                points.reserve(l.starts[e + 1] - l.starts[e]);
+                for (std::size_t k = l.starts[e]; k < l.starts[e + 1]; ++k)
+                    points.push_back(static_cast<std::uint32_t>(l.corners[k].v));
+            }
+        });
+        return elements;
     }
 
     void BuildObject() {
-        if (m_vertices.size() > UINT32_MAX) Fail(m_label, "more vertices than a mesh can hold");
+        if (m_vertex_count > UINT32_MAX) Fail(m_label, "more vertices than a mesh can hold");
         MeshObject object;
         object.name = "mesh";
-        for (const VertexText& v : m_vertices) object.positions.push_back(v.value);
-        if (!m_faces.empty()) {
+        object.positions.reserve(m_vertex_count);
+        for (const ObjPart& part : m_parts)
+            for (const VertexText& v : part.vertices) object.positions.push_back(v.value);
+        if (AnyElements(&ObjPart::faces)) {
             object.kind = GeometryKind::PolygonMesh;
-            for (const PendingElement& f : m_faces) object.polygons.push_back(PointsOf(f));
+            object.polygons = PointsOf(&ObjPart::faces);
             object.normals = PointNormals();
-        } else if (!m_lines.empty() && m_points.empty()) {
+        } else if (AnyElements(&ObjPart::lines) && !AnyElements(&ObjPart::points)) {
             object.kind = GeometryKind::CurveList;
-            for (const PendingElement& l : m_lines) object.curves.push_back(PointsOf(l));
+            object.curves = PointsOf(&ObjPart::lines);
         } else {
             object.kind = GeometryKind::PointCloud;
         }
@@ -211,9 +335,10 @@ private:
     // point has one and all corners of a point agree; otherwise (a flat-shaded cube,
     // say) the host's own rule gives a better direction than any one corner's normal.
     std::vector<Point> PointNormals() const {
-        std::vector<std::int64_t> chosen(m_vertices.size(), -1);
-        for (const PendingElement& f : m_faces)
-            for (const Corner& c : f.corners) {
+        if (m_normals.empty()) return {};
+        std::vector<std::int64_t> chosen(m_vertex_count, -1);
+        for (const ObjPart& part : m_parts)
+            for (const Corner& c : part.faces.corners) {
                 if (c.vn < 0) return {};
                 std::int64_t& slot = chosen[static_cast<std::size_t>(c.v)];
                 if (slot >= 0 && m_normals[static_cast<std::size_t>(slot)] != m_normals[static_cast<std::size_t>(c.vn)])
@@ -230,15 +355,15 @@ private:
 
     std::string m_bytes;
     std::string m_label;
-    std::vector<VertexText> m_vertices;
-    std::vector<Point> m_normals;
-    std::vector<PendingElement> m_faces, m_lines, m_points;
+    std::vector<ObjPart> m_parts;  // in file order
+    std::size_t m_vertex_count = 0, m_texcoords = 0;
+    std::vector<Point> m_normals;  // all of them, for the corners' indices
 };
 
 }  // namespace
 
-std::unique_ptr<MeshDocument> ParseObj(std::string bytes, const std::string& label) {
-    return std::make_unique<ObjDocument>(std::move(bytes), label);
+std::unique_ptr<MeshDocument> ParseObj(std::string bytes, const std::string& label, unsigned threads) {
+    return std::make_unique<ObjDocument>(std::move(bytes), label, threads);
 }
 
 }  // namespace vorrel::mesh

@@ -13,8 +13,9 @@
 
 namespace vorrel::mesh {
 
-// label names the file in error messages.
-std::unique_ptr<MeshDocument> ParseObj(std::string bytes, const std::string& label);
+// label names the file in error messages. A big file reads faster on several threads;
+// the document and any error are the same for every number.
+std::unique_ptr<MeshDocument> ParseObj(std::string bytes, const std::string& label, unsigned threads = 1);
 
 }  // namespace vorrel::mesh
 

@@ -19,6 +19,9 @@ struct Token {
 // replace what tokens held, so that one vector serves every line of a file.
 void SplitTokens(std::string_view line, std::size_t line_offset, char comment, std::vector<Token>& tokens);
 
+// The first of those tokens, or an empty view when there is none.
+std::string_view FirstToken(std::string_view line, char comment);
+
 // One line of text without its end ('\n', and a '\r' before it).
 struct Line {
     std::string_view text;

@@ -37,7 +37,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     std::unique_ptr<mesh::MeshDocument> document;
     try {
         CheckOutputs(a, frames);
-        document = mesh::ReadMeshFile(a.input);
+        document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs));
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
