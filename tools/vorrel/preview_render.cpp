@@ -1,12 +1,10 @@
 #include "preview_render.h"
 
-#include <GL/gl.h>
-#include <GL/osmesa.h>
-
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
+#include "offscreen_gl.h"
 #include "png_file.h"
 #include "tool_error.h"
 
@@ -34,7 +32,7 @@ double Distance(const mesh::Point& a, const mesh::Point& b) {
 }
 
 // Newell's normal: right for any planar polygon, reasonable for others.
-void FaceNormal(const std::vector<mesh::Point>& p, const std::vector<std::uint32_t>& face) {
+void FaceNormal(const OffscreenGl& gl, const std::vector<mesh::Point>& p, const std::vector<std::uint32_t>& face) {
     double nx = 0, ny = 0, nz = 0;
     for (std::size_t k = 0; k < face.size(); ++k) {
         const mesh::Point& a = p[face[k]];
@@ -44,40 +42,40 @@ void FaceNormal(const std::vector<mesh::Point>& p, const std::vector<std::uint32
         nz += (a.x - b.x) * (a.y + b.y);
     }
     const double length = std::sqrt(nx * nx + ny * ny + nz * nz);
-    if (length > 0) glNormal3d(nx / length, ny / length, nz / length);
+    if (length > 0) gl.glNormal3d(nx / length, ny / length, nz / length);
 }
 
-void Draw(const PreviewObject& object, double largest) {
+void Draw(const OffscreenGl& gl, const PreviewObject& object, double largest) {
     const mesh::MeshObject& source = *object.source;
     const std::vector<mesh::Point>& p = object.deformed;
     auto vertex = [&](std::uint32_t i) {
         const Colour c = Ramp(largest > 0 ? Distance(p[i], source.positions[i]) / largest : 0.0);
-        glColor3f(c.r, c.g, c.b);
-        glVertex3d(p[i].x, p[i].y, p[i].z);
+        gl.glColor3f(c.r, c.g, c.b);
+        gl.glVertex3d(p[i].x, p[i].y, p[i].z);
     };
     switch (source.kind) {
         case mesh::GeometryKind::PolygonMesh:
-            glEnable(GL_LIGHTING);
+            gl.glEnable(GL_LIGHTING);
             for (const auto& face : source.polygons) {
-                glBegin(GL_TRIANGLE_FAN);
-                FaceNormal(p, face);
+                gl.glBegin(GL_TRIANGLE_FAN);
+                FaceNormal(gl, p, face);
                 for (std::uint32_t i : face) vertex(i);
-                glEnd();
+                gl.glEnd();
             }
             break;
         case mesh::GeometryKind::CurveList:
-            glDisable(GL_LIGHTING);
+            gl.glDisable(GL_LIGHTING);
             for (const auto& curve : source.curves) {
-                glBegin(GL_LINE_STRIP);
+                gl.glBegin(GL_LINE_STRIP);
                 for (std::uint32_t i : curve) vertex(i);
-                glEnd();
+                gl.glEnd();
             }
             break;
         case mesh::GeometryKind::PointCloud:
-            glDisable(GL_LIGHTING);
-            glBegin(GL_POINTS);
+            gl.glDisable(GL_LIGHTING);
+            gl.glBegin(GL_POINTS);
             for (std::uint32_t i = 0; i < p.size(); ++i) vertex(i);
-            glEnd();
+            gl.glEnd();
             break;
     }
 }
@@ -102,50 +100,51 @@ void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObj
         }
     const int size = kPreviewSize;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(size) * size * 4);
+    const OffscreenGl& gl = LoadOffscreenGl();
     {
         std::lock_guard<std::mutex> lock(g_render);
-        OSMesaContext context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
+        OSMesaContext context = gl.OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
         if (!context) throw ToolError(png.string() + ": cannot create an off-screen OpenGL context");
-        if (!OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, size, size)) {
-            OSMesaDestroyContext(context);
+        if (!gl.OSMesaMakeCurrent(context, buffer.data(), GL_UNSIGNED_BYTE, size, size)) {
+            gl.OSMesaDestroyContext(context);
             throw ToolError(png.string() + ": cannot draw off-screen");
         }
-        glViewport(0, 0, size, size);
-        glClearColor(kPreviewBackground[0] / 255.0f, kPreviewBackground[1] / 255.0f, kPreviewBackground[2] / 255.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gl.glViewport(0, 0, size, size);
+        gl.glClearColor(kPreviewBackground[0] / 255.0f, kPreviewBackground[1] / 255.0f, kPreviewBackground[2] / 255.0f, 1.0f);
+        gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (std::isfinite(low[0])) {
             const double centre[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
             double radius = 0.5 * std::sqrt((high[0] - low[0]) * (high[0] - low[0]) + (high[1] - low[1]) * (high[1] - low[1]) +
                                             (high[2] - low[2]) * (high[2] - low[2]));
             if (!(radius > 0)) radius = 1.0;
-            glMatrixMode(GL_PROJECTION);
-            glLoadIdentity();
-            glOrtho(-radius * 1.05, radius * 1.05, -radius * 1.05, radius * 1.05, -radius * 4, radius * 4);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
+            gl.glMatrixMode(GL_PROJECTION);
+            gl.glLoadIdentity();
+            gl.glOrtho(-radius * 1.05, radius * 1.05, -radius * 1.05, radius * 1.05, -radius * 4, radius * 4);
+            gl.glMatrixMode(GL_MODELVIEW);
+            gl.glLoadIdentity();
             // The three-quarter view: from above, front and right.
-            glRotated(30.0, 1, 0, 0);
-            glRotated(-40.0, 0, 1, 0);
-            glTranslated(-centre[0], -centre[1], -centre[2]);
-            glEnable(GL_DEPTH_TEST);
-            glEnable(GL_LIGHT0);
+            gl.glRotated(30.0, 1, 0, 0);
+            gl.glRotated(-40.0, 0, 1, 0);
+            gl.glTranslated(-centre[0], -centre[1], -centre[2]);
+            gl.glEnable(GL_DEPTH_TEST);
+            gl.glEnable(GL_LIGHT0);
             const GLfloat direction[4] = {0.3f, 0.5f, 1.0f, 0.0f};
             const GLfloat ambient[4] = {0.25f, 0.25f, 0.25f, 1.0f};
-            glPushMatrix();
-            glLoadIdentity();  // the light stays with the viewer
-            glLightfv(GL_LIGHT0, GL_POSITION, direction);
-            glPopMatrix();
-            glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-            glEnable(GL_COLOR_MATERIAL);
-            glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
-            glEnable(GL_NORMALIZE);
-            glLineWidth(2.0f);
-            glPointSize(4.0f);
-            for (const PreviewObject& o : objects) Draw(o, largest);
+            gl.glPushMatrix();
+            gl.glLoadIdentity();  // the light stays with the viewer
+            gl.glLightfv(GL_LIGHT0, GL_POSITION, direction);
+            gl.glPopMatrix();
+            gl.glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+            gl.glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+            gl.glEnable(GL_COLOR_MATERIAL);
+            gl.glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+            gl.glEnable(GL_NORMALIZE);
+            gl.glLineWidth(2.0f);
+            gl.glPointSize(4.0f);
+            for (const PreviewObject& o : objects) Draw(gl, o, largest);
         }
-        glFinish();
-        OSMesaDestroyContext(context);
+        gl.glFinish();
+        gl.OSMesaDestroyContext(context);
     }
     // OpenGL's rows start at the bottom; PNG's at the top.
     std::vector<unsigned char> pixels(buffer.size());
