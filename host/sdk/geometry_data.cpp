@@ -70,8 +70,12 @@ bool GeometryData::GiveNormals(const std::vector<CVector3>& normals) {
 
 const CVector3Array& GeometryData::Normals() const {
     if (m_givenNormals) return *m_givenNormals;
-    if (!m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals());
+    if (!m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals(1));
     return *m_computedNormals;
+}
+
+void GeometryData::MakeNormals(unsigned threads) {
+    if (!m_givenNormals && !m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals(threads));
 }
 
 }  // namespace sdk

@@ -37,6 +37,9 @@ public:
     std::size_t Count() const { return m_starts.size() - 1; }
     std::size_t Size(std::size_t polygon) const { return m_starts[polygon + 1] - m_starts[polygon]; }
     const long* Corners(std::size_t polygon) const { return m_corners.data() + m_starts[polygon]; }
+    // Where polygon's corners begin among all the corners.
+    std::size_t Start(std::size_t polygon) const { return m_starts[polygon]; }
+    std::size_t CornerCount() const { return m_corners.size(); }
 
 private:
     std::vector<long> m_corners;
@@ -88,9 +91,12 @@ public:
     // The reference lasts until the points or the normals are next changed. Throws
     // std::bad_alloc when there is no memory for them.
     const Vectors& Normals() const;
+    // Makes the normals now, sharing the work among up to threads threads, so that the
+    // copies made after share them. The numbers are the same for any number of threads.
+    void MakeNormals(unsigned threads);
 
 private:
-    std::vector<XSI::MATH::CVector3> ComputedNormals() const;
+    std::vector<XSI::MATH::CVector3> ComputedNormals(unsigned threads) const;
 
     GeometryKind m_kind = GeometryKind::None;
     std::shared_ptr<const Vectors> m_points;

@@ -1,5 +1,9 @@
 // The normals of each kind of geometry.
+#include <algorithm>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "geometry_data.h"
 #include "portable_math.h"
@@ -35,32 +39,79 @@ double Angle(const CVector3& a, const CVector3& b) {
     return portable_math::ArcCosine(c);  // the C libraries differ in its last bit
 }
 
-// Adds each polygon's unit normal (Newell's method), weighted by the corner angle, to its
-// corners' sums.
-void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, std::vector<CVector3>& sums) {
-    for (std::size_t face = 0; face < polys.Count(); ++face) {
-        const long* poly = polys.Corners(face);
-        const std::size_t m = polys.Size(face);
-        if (m < 3) continue;
-        bool inRange = true;
-        for (std::size_t k = 0; k < m; ++k) inRange = inRange && poly[k] >= 0 && poly[k] < n;
-        if (!inRange) continue;
-        CVector3 normal;
-        for (std::size_t k = 0; k < m; ++k) {
-            const CVector3& a = pts[static_cast<std::size_t>(poly[k])];
-            const CVector3& b = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
-            normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()),
-                               (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
-                               (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
-        }
-        if (!normal.NormalizeInPlace().Succeeded()) continue;
-        for (std::size_t k = 0; k < m; ++k) {
-            const CVector3& p = pts[static_cast<std::size_t>(poly[k])];
-            const CVector3& prev = pts[static_cast<std::size_t>(poly[(k + m - 1) % m])];
-            const CVector3& next = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
-            sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, Angle(Sub(next, p), Sub(prev, p)));
-        }
+// Calls work(begin, end) over consecutive ranges that cover [0, count), on up to threads
+// threads at once.
+template <class Work>
+void ForRanges(std::size_t count, unsigned threads, Work work) {
+    const std::size_t parts = std::min<std::size_t>(threads < 1 ? 1 : threads, count < 1 ? 1 : count);
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started)
+            helpers.emplace_back(work, count * started / parts, count * (started + 1) / parts);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest run here.
     }
+    work(0, count / parts);
+    for (std::size_t p = started; p < parts; ++p) work(count * p / parts, count * (p + 1) / parts);
+    for (std::thread& t : helpers) t.join();
+}
+
+// A polygon's unit normal (Newell's method) and the angle at each of its corners; false
+// for a polygon that adds nothing (fewer than 3 corners, a corner out of range, no area).
+bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, CVector3& normal, double* angles) {
+    if (m < 3) return false;
+    for (std::size_t k = 0; k < m; ++k)
+        if (poly[k] < 0 || poly[k] >= n) return false;
+    normal = CVector3();
+    for (std::size_t k = 0; k < m; ++k) {
+        const CVector3& a = pts[static_cast<std::size_t>(poly[k])];
+        const CVector3& b = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
+        normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()),
+                           (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
+                           (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
+    }
+    if (!normal.NormalizeInPlace().Succeeded()) return false;
+    for (std::size_t k = 0; k < m; ++k) {
+        const CVector3& p = pts[static_cast<std::size_t>(poly[k])];
+        const CVector3& prev = pts[static_cast<std::size_t>(poly[(k + m - 1) % m])];
+        const CVector3& next = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
+        angles[k] = Angle(Sub(next, p), Sub(prev, p));
+    }
+    return true;
+}
+
+void AddFace(const long* poly, std::size_t m, const CVector3& normal, const double* angles, std::vector<CVector3>& sums) {
+    for (std::size_t k = 0; k < m; ++k) sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, angles[k]);
+}
+
+// Adds each polygon's unit normal, weighted by the corner angle, to its corners' sums. On
+// several threads the normals and angles (nearly all of the work) are made at once and
+// then added in polygon order, so the sums are the same to the bit.
+void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, std::vector<CVector3>& sums,
+                        unsigned threads) {
+    const std::size_t faces = polys.Count();
+    if (threads <= 1) {
+        std::vector<double> angles;
+        CVector3 normal;
+        for (std::size_t face = 0; face < faces; ++face) {
+            const std::size_t m = polys.Size(face);
+            angles.resize(m);
+            if (FaceWeights(pts, n, polys.Corners(face), m, normal, angles.data()))
+                AddFace(polys.Corners(face), m, normal, angles.data(), sums);
+        }
+        return;
+    }
+    std::vector<CVector3> normals(faces);
+    std::vector<double> angles(polys.CornerCount());
+    std::vector<unsigned char> adds(faces);
+    ForRanges(faces, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t face = begin; face < end; ++face)
+            adds[face] = FaceWeights(pts, n, polys.Corners(face), polys.Size(face), normals[face],
+                                     angles.data() + polys.Start(face));
+    });
+    for (std::size_t face = 0; face < faces; ++face)
+        if (adds[face]) AddFace(polys.Corners(face), polys.Size(face), normals[face], angles.data() + polys.Start(face), sums);
 }
 
 PolygonList ControlNetQuads(const SurfaceData& s) {
@@ -109,7 +160,7 @@ void CurveNormals(const CVector3* pts, const CurveData& c, std::vector<CVector3>
 
 }  // namespace
 
-std::vector<CVector3> GeometryData::ComputedNormals() const {
+std::vector<CVector3> GeometryData::ComputedNormals(unsigned threads) const {
     const CVector3* points = m_points->GetArray();
     const long count = PointCount();
     const std::size_t size = static_cast<std::size_t>(count);
@@ -120,12 +171,14 @@ std::vector<CVector3> GeometryData::ComputedNormals() const {
         case GeometryKind::SurfaceMesh: {
             std::vector<CVector3> sums(size);
             if (m_kind == GeometryKind::PolygonMesh) {
-                AccumulatePolygons(points, count, topology.polygons, sums);
+                AccumulatePolygons(points, count, topology.polygons, sums, threads);
             } else {
                 for (const SurfaceData& s : topology.surfaces)
-                    AccumulatePolygons(points, count, ControlNetQuads(s), sums);
+                    AccumulatePolygons(points, count, ControlNetQuads(s), sums, threads);
             }
-            for (std::size_t i = 0; i < sums.size(); ++i) out[i] = UnitOrUp(sums[i]);
+            ForRanges(sums.size(), threads, [&](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) out[i] = UnitOrUp(sums[i]);
+            });
             break;
         }
         case GeometryKind::CurveList:

@@ -7,7 +7,8 @@
 namespace standin {
 
 Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
-                               const std::vector<long>& corners, const std::vector<XSI::MATH::CVector3>& normals) {
+                               const std::vector<long>& corners, const std::vector<XSI::MATH::CVector3>& normals,
+                               unsigned threads) {
     sdk::GeometryTopology t;
     t.polygons.Reserve(sizes.size(), corners.size());
     std::size_t used = 0;
@@ -19,7 +20,7 @@ Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, c
     if (used != corners.size()) return Geometry();
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
-    data->Normals();
+    data->MakeNormals(threads);
     Geometry g;
     g.m_data = std::move(data);
     return g;
@@ -34,7 +35,7 @@ Geometry Geometry::CurveList(const std::vector<CurveDesc>& curves) {
         points.insert(points.end(), c.points.begin(), c.points.end());
     }
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::CurveList, points, std::move(t));
-    data->Normals();
+    data->MakeNormals(1);
     Geometry g;
     g.m_data = std::move(data);
     return g;
@@ -44,7 +45,7 @@ Geometry Geometry::PointCloud(const std::vector<XSI::MATH::CVector3>& points,
                               const std::vector<XSI::MATH::CVector3>& normals) {
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PointCloud, points);
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
-    data->Normals();
+    data->MakeNormals(1);
     Geometry g;
     g.m_data = std::move(data);
     return g;

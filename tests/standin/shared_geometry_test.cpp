@@ -1,5 +1,7 @@
 // Geometry made once and added to many hosts: the same points and normals in each, no
 // host's changes seen by another, and usable from many threads at once.
+#include <cmath>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,6 +37,53 @@ TEST(SharedGeometry, PackedPolygonsGiveWhatPolygonByPolygonGives) {
     ASSERT_EQ(b.GetCount(), 6);
     for (long i = 0; i < 6; ++i) EXPECT_EQ(a[i], b[i]) << "normal " << i;
     EXPECT_NE(b[1], CVector3(0, 1, 0)) << "the fold's normal averages both faces";
+}
+
+// A bumpy grid cut into triangles, quads and pentagons, with polygons that add nothing
+// (two corners, a corner past the points, no area) among them.
+void MixedMesh(std::vector<CVector3>& points, std::vector<long>& sizes, std::vector<long>& corners) {
+    const long n = 40;
+    for (long j = 0; j <= n; ++j)
+        for (long i = 0; i <= n; ++i)
+            points.emplace_back(i * 0.25, std::sin(i * 0.7) * std::cos(j * 0.3), j * 0.25 + 0.01 * ((i * 7 + j * 3) % 5));
+    auto at = [n](long i, long j) { return j * (n + 1) + i; };
+    auto add = [&](std::vector<long> polygon) {
+        sizes.push_back(static_cast<long>(polygon.size()));
+        corners.insert(corners.end(), polygon.begin(), polygon.end());
+    };
+    for (long j = 0; j < n; ++j)
+        for (long i = 0; i + 1 < n; i += 2) {
+            const long a = at(i, j), b = at(i + 1, j), c = at(i + 2, j), d = at(i + 2, j + 1), e = at(i + 1, j + 1),
+                       f = at(i, j + 1);
+            switch ((i + j) % 3) {
+                case 0: add({a, b, e, f}); add({b, c, d, e}); break;
+                case 1: add({a, b, c, d, e}); add({a, e, f}); break;
+                default: add({a, b, e}); add({a, e, f}); add({b, c, d}); add({b, d, e}); break;
+            }
+        }
+    add({0, 1});
+    add({0, 1, static_cast<long>(points.size())});
+    add({5, 5, 5});
+}
+
+TEST(SharedGeometry, NormalsMadeOnManyThreadsAreTheSameToTheBit) {
+    std::vector<CVector3> points;
+    std::vector<long> sizes, corners;
+    MixedMesh(points, sizes, corners);
+    standin::Host host;
+    const CVector3Array one =
+        PointsOf(host.AddGeometry(L"one", standin::Geometry::PolygonMesh(points, sizes, corners))).GetNormalArray();
+    ASSERT_EQ(one.GetCount(), static_cast<long>(points.size()));
+    for (unsigned threads : {2u, 3u, 8u, 5000u}) {
+        const CVector3Array many = PointsOf(host.AddGeometry(L"many", standin::Geometry::PolygonMesh(
+                                                                               points, sizes, corners, {}, threads)))
+                                       .GetNormalArray();
+        ASSERT_EQ(many.GetCount(), one.GetCount());
+        long differing = 0;
+        for (long i = 0; i < one.GetCount(); ++i)
+            differing += std::memcmp(&one[i], &many[i], sizeof(CVector3)) != 0;
+        EXPECT_EQ(differing, 0) << threads << " threads";
+    }
 }
 
 struct InvalidCase {

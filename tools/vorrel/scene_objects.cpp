@@ -10,7 +10,7 @@ XSI::MATH::CVector3 ToHost(const mesh::Point& p) { return XSI::MATH::CVector3(p.
 
 }  // namespace
 
-standin::Geometry SceneGeometry(const mesh::MeshObject& object) {
+standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads) {
     std::vector<XSI::MATH::CVector3> points;
     points.reserve(object.positions.size());
     for (const mesh::Point& p : object.positions) points.push_back(ToHost(p));
@@ -24,11 +24,14 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object) {
         case mesh::GeometryKind::PolygonMesh: {
             std::vector<long> sizes, corners;
             sizes.reserve(object.polygons.size());
+            std::size_t count = 0;
+            for (const auto& polygon : object.polygons) count += polygon.size();
+            corners.reserve(count);
             for (const auto& polygon : object.polygons) {
                 sizes.push_back(static_cast<long>(polygon.size()));
                 corners.insert(corners.end(), polygon.begin(), polygon.end());
             }
-            geometry = standin::Geometry::PolygonMesh(points, sizes, corners, normals);
+            geometry = standin::Geometry::PolygonMesh(points, sizes, corners, normals, threads);
             break;
         }
         case mesh::GeometryKind::CurveList: {
@@ -60,9 +63,11 @@ XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
     return AddToScene(host, object, SceneGeometry(object));
 }
 
-std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, const mesh::MeshObject& source) {
-    const XSI::MATH::CVector3Array array =
-        scene_object.GetActivePrimitive().GetGeometry(XSI::siCurrentTime).GetPoints().GetPositionArray();
+std::vector<mesh::Point> DeformedPositions(standin::Host& host, const XSI::X3DObject& scene_object,
+                                           const mesh::MeshObject& source) {
+    const std::shared_ptr<const XSI::MATH::CVector3Array> evaluated = host.EvaluatedPoints(scene_object);
+    if (!evaluated) throw ToolError("the host has no geometry for " + source.name);
+    const XSI::MATH::CVector3Array& array = *evaluated;
     const XSI::MATH::CVector3* points = array.GetArray();
     auto at = [points](long i) {
         const XSI::MATH::CVector3& v = points[i];
@@ -73,6 +78,7 @@ std::vector<mesh::Point> DeformedPositions(const XSI::X3DObject& scene_object, c
         if (array.GetCount() != static_cast<long>(source.positions.size()))
             throw ToolError("the host returned " + std::to_string(array.GetCount()) + " points for " + source.name +
                             ", which has " + std::to_string(source.positions.size()));
+        result.reserve(source.positions.size());
         for (long i = 0; i < array.GetCount(); ++i) result.push_back(at(i));
         return result;
     }
