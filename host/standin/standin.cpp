@@ -179,6 +179,14 @@ bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH:
     return true;
 }
 
+std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI::X3DObject& object) {
+    sdk::SceneObject* o = ObjectOf(object);
+    if (!o || o->Host() != &m_state->model || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
+        return nullptr;
+    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->model.frame);
+    return std::shared_ptr<const XSI::MATH::CVector3Array>(evaluated, &evaluated->Points());
+}
+
 void Host::SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t) {
     if (sdk::SceneObject* o = ObjectOf(object)) o->SetLocal(t);
 }

@@ -103,9 +103,10 @@ class SICPPSDK_API Geometry {
 public:
     // Polygon p has sizes[p] corners, taken in order from corners. Invalid when the
     // sizes do not add up to the corners, or the normals are given but not one per point.
+    // threads: how many may share making the normals (the same for any number).
     static Geometry PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
                                 const std::vector<long>& corners,
-                                const std::vector<XSI::MATH::CVector3>& normals = {});
+                                const std::vector<XSI::MATH::CVector3>& normals = {}, unsigned threads = 1);
     static Geometry CurveList(const std::vector<CurveDesc>& curves);
     static Geometry PointCloud(const std::vector<XSI::MATH::CVector3>& points,
                                const std::vector<XSI::MATH::CVector3>& normals = {});
@@ -220,6 +221,10 @@ public:
     const std::vector<std::vector<XSI::CRef>>& Inspected() const;
 
     // --- evaluation and faults -------------------------------------------------------------
+    // An object's points after its operators at the current frame, as
+    // GetGeometry(siCurrentTime) gives them but not copied: the array lasts while the
+    // pointer is held. Null for an object of this host that has no geometry.
+    std::shared_ptr<const XSI::MATH::CVector3Array> EvaluatedPoints(const XSI::X3DObject& object);
     // Number of _Update calls made so far (to see caching).
     long UpdateCount() const;
     // Makes PutPositionArray on geometry written by operators fail (status Fail).

@@ -252,6 +252,30 @@ INSTANTIATE_TEST_SUITE_P(
         ChangeCase{"nothing", [](RecomputeTest&) {}, {}}),
     [](const ::testing::TestParamInfo<ChangeCase>& row) { return row.param.name; });
 
+TEST_F(EvaluationTest, EvaluatedPointsAreWhatTheGeometryAtTheCurrentFrameHolds) {
+    Add(L"ev_add", L"a");
+    const XSI::Parameter step = Settings(L"a").GetParameter(L"Step");
+    ASSERT_TRUE(host.SetKey(step, 0.0, 0.0));
+    ASSERT_TRUE(host.SetKey(step, 10.0, 10.0));
+    host.SetFrame(4.0);
+    const std::shared_ptr<const CVector3Array> at4 = host.EvaluatedPoints(cloud);
+    ASSERT_TRUE(at4);
+    host.SetFrame(7.0);
+    const std::shared_ptr<const CVector3Array> at7 = host.EvaluatedPoints(cloud);
+    ASSERT_EQ(at7->GetCount(), 2);
+    EXPECT_EQ((*at7)[1], CVector3(8, 2, 3));
+    EXPECT_EQ(Xs(), (Values{7, 8}));
+    EXPECT_EQ((*at4)[1], CVector3(5, 2, 3)) << "held points outlive the next evaluation";
+    EXPECT_EQ(Ran(), (Names{L"a", L"a"})) << "the read through GetGeometry was cached";
+
+    const XSI::X3DObject still = host.AddPointCloud(L"still", {{1, 1, 1}});
+    ASSERT_TRUE(host.EvaluatedPoints(still));
+    EXPECT_EQ((*host.EvaluatedPoints(still))[0], CVector3(1, 1, 1)) << "no operators: the base points";
+    EXPECT_FALSE(host.EvaluatedPoints(parent)) << "a null has no geometry";
+    standin::Host other;
+    EXPECT_FALSE(other.EvaluatedPoints(cloud)) << "another host's object";
+}
+
 TEST_F(EvaluationTest, AnOperatorThatAlwaysEvaluatesRunsOnEveryRead) {
     XSI::CustomOperator a = Add(L"ev_add", L"a");
     a.PutAlwaysEvaluate(true);
