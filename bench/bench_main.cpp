@@ -1,5 +1,6 @@
 // vorrel_bench's entry point: the usual report, then a table of nanoseconds per sample
-// with each row's speed-up over the scalar reference and over GLM.
+// with each row's speed-up over the scalar reference and over GLM, and the speed-up of
+// `vorrel deform` with each number of jobs over one job.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,6 +24,10 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         display_->ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                run.run_name.function_name == "BM_deform_48_frames_200k_points" && !run.error_occurred)
+                jobs[std::stoi(run.run_name.args.substr(run.run_name.args.find(':') + 1))] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
             const auto counter = run.counters.find("sec_per_sample");
             if (run.run_type != Run::RT_Iteration || run.error_occurred || counter == run.counters.end()) continue;
             times[run.benchmark_name()] = {counter->second.value,
@@ -32,6 +37,7 @@ public:
     void Finalize() override { display_->Finalize(); }
 
     std::map<std::string, Times> times;
+    std::map<int, double> jobs;  // median seconds of a whole run, by number of jobs
 
 private:
     std::unique_ptr<benchmark::BenchmarkReporter> display_{benchmark::CreateDefaultDisplayReporter()};
@@ -67,10 +73,12 @@ int main(int argc, char** argv) {
 
     const auto& t = reporter.times;
     const auto glm_row = t.find("BM_kernel_glm_perlin_dvec4");
-    std::printf("\n%-42s %10s %14s %10s\n", "", "ns/sample", "x reference", "x GLM");
+    bool header = false;
     for (const Row& row : kRows) {
         const auto found = t.find(row.benchmark);
         if (found == t.end()) continue;
+        if (!header) std::printf("\n%-42s %10s %14s %10s\n", "", "ns/sample", "x reference", "x GLM");
+        header = true;
         const double seconds = found->second.seconds_per_sample;
         std::printf("%-42s %10.1f", row.label, seconds * 1e9);
         const auto reference = row.reference ? t.find(row.reference) : t.end();
@@ -85,6 +93,13 @@ int main(int argc, char** argv) {
         if (update != t.end())
             std::printf("update of a 1M-point mesh (%s): %.1f ms per frame\n", run,
                         update->second.seconds_per_iteration * 1e3);
+    }
+    const auto one = reporter.jobs.find(1);
+    if (one != reporter.jobs.end()) {
+        std::printf("\nvorrel deform, 48 frames of a 200k-point mesh (median of 5 runs):\n");
+        for (const auto& [jobs, seconds] : reporter.jobs)
+            std::printf("  --jobs %2d: %6.3f s, %5.2fx one job = %.2f N\n", jobs, seconds, one->second / seconds,
+                        one->second / seconds / jobs);
     }
     return 0;
 }
