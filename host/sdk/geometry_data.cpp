@@ -70,12 +70,12 @@ bool GeometryData::GiveNormals(const std::vector<CVector3>& normals) {
 
 const CVector3Array& GeometryData::Normals() const {
     if (m_givenNormals) return *m_givenNormals;
-    if (!m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals(1));
+    if (!m_computedNormals) m_computedNormals = ComputedNormals(1);
     return *m_computedNormals;
 }
 
 void GeometryData::MakeNormals(unsigned threads) {
-    if (!m_givenNormals && !m_computedNormals) m_computedNormals = ArrayOf(ComputedNormals(threads));
+    if (!m_givenNormals && !m_computedNormals) m_computedNormals = ComputedNormals(threads);
 }
 
 }  // namespace sdk

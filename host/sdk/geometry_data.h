@@ -96,7 +96,7 @@ public:
     void MakeNormals(unsigned threads);
 
 private:
-    std::vector<XSI::MATH::CVector3> ComputedNormals(unsigned threads) const;
+    std::shared_ptr<const Vectors> ComputedNormals(unsigned threads) const;
 
     GeometryKind m_kind = GeometryKind::None;
     std::shared_ptr<const Vectors> m_points;

@@ -1,6 +1,8 @@
 // The normals of each kind of geometry.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -11,6 +13,7 @@
 namespace sdk {
 
 using XSI::MATH::CVector3;
+using XSI::MATH::CVector3Array;
 
 namespace {
 
@@ -81,15 +84,14 @@ bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, C
     return true;
 }
 
-void AddFace(const long* poly, std::size_t m, const CVector3& normal, const double* angles, std::vector<CVector3>& sums) {
+void AddFace(const long* poly, std::size_t m, const CVector3& normal, const double* angles, CVector3* sums) {
     for (std::size_t k = 0; k < m; ++k) sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, angles[k]);
 }
 
 // Adds each polygon's unit normal, weighted by the corner angle, to its corners' sums. On
 // several threads the normals and angles (nearly all of the work) are made at once and
 // then added in polygon order, so the sums are the same to the bit.
-void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, std::vector<CVector3>& sums,
-                        unsigned threads) {
+void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, CVector3* sums, unsigned threads) {
     const std::size_t faces = polys.Count();
     if (threads <= 1) {
         std::vector<double> angles;
@@ -132,7 +134,7 @@ CVector3 StraightCurveNormal(const CVector3& tangent) {
     return UnitOrUp(n);
 }
 
-void CurveNormals(const CVector3* pts, const CurveData& c, std::vector<CVector3>& out) {
+void CurveNormals(const CVector3* pts, const CurveData& c, CVector3* out) {
     const long n = c.count;
     if (n <= 0) return;
     auto at = [&](long i) -> const CVector3& {
@@ -160,28 +162,31 @@ void CurveNormals(const CVector3* pts, const CurveData& c, std::vector<CVector3>
 
 }  // namespace
 
-std::vector<CVector3> GeometryData::ComputedNormals(unsigned threads) const {
+std::shared_ptr<const CVector3Array> GeometryData::ComputedNormals(unsigned threads) const {
     const CVector3* points = m_points->GetArray();
     const long count = PointCount();
     const std::size_t size = static_cast<std::size_t>(count);
     const GeometryTopology& topology = *m_topology;
-    std::vector<CVector3> out(size, kUp);
+    auto normals = std::make_shared<CVector3Array>(count);  // zeros
+    if (normals->GetCount() != count) throw std::bad_alloc();
+    CVector3* out = normals->GetArray();
     switch (m_kind) {
         case GeometryKind::PolygonMesh:
         case GeometryKind::SurfaceMesh: {
-            std::vector<CVector3> sums(size);
+            // The sums are made in place, then each becomes its unit vector.
             if (m_kind == GeometryKind::PolygonMesh) {
-                AccumulatePolygons(points, count, topology.polygons, sums, threads);
+                AccumulatePolygons(points, count, topology.polygons, out, threads);
             } else {
                 for (const SurfaceData& s : topology.surfaces)
-                    AccumulatePolygons(points, count, ControlNetQuads(s), sums, threads);
+                    AccumulatePolygons(points, count, ControlNetQuads(s), out, threads);
             }
-            ForRanges(sums.size(), threads, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t i = begin; i < end; ++i) out[i] = UnitOrUp(sums[i]);
+            ForRanges(size, threads, [out](std::size_t begin, std::size_t end) {
+                for (std::size_t i = begin; i < end; ++i) out[i] = UnitOrUp(out[i]);
             });
             break;
         }
         case GeometryKind::CurveList:
+            std::fill(out, out + size, kUp);
             for (const CurveData& c : topology.curves) CurveNormals(points, c, out);
             break;
         case GeometryKind::PointCloud: {
@@ -198,7 +203,7 @@ std::vector<CVector3> GeometryData::ComputedNormals(unsigned threads) const {
         case GeometryKind::None:
             break;
     }
-    return out;
+    return normals;
 }
 
 }  // namespace sdk
