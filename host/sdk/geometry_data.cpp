@@ -38,9 +38,18 @@ void PolygonList::Add(const long* corners, std::size_t count) {
     m_starts.push_back(m_corners.size());
 }
 
-void PolygonList::Reserve(std::size_t polygons, std::size_t corners) {
-    m_starts.reserve(polygons + 1);
-    m_corners.reserve(corners);
+bool PolygonList::Assign(std::vector<long> corners, const std::vector<long>& sizes) {
+    std::vector<std::size_t> starts;
+    starts.reserve(sizes.size() + 1);
+    starts.push_back(0);
+    for (long size : sizes) {
+        if (size < 0 || static_cast<std::size_t>(size) > corners.size() - starts.back()) return false;
+        starts.push_back(starts.back() + static_cast<std::size_t>(size));
+    }
+    if (starts.back() != corners.size()) return false;
+    m_corners = std::move(corners);
+    m_starts = std::move(starts);
+    return true;
 }
 
 GeometryData::GeometryData() : m_points(NoPoints()), m_topology(NoTopology()) {}

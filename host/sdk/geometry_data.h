@@ -32,7 +32,9 @@ class PolygonList {
 public:
     void Add(const long* corners, std::size_t count);
     void Add(std::initializer_list<long> corners) { Add(corners.begin(), corners.size()); }
-    void Reserve(std::size_t polygons, std::size_t corners);
+    // Every polygon at once, without copying the corners: polygon p has sizes[p] of them,
+    // in order. False, with nothing changed, unless the sizes add up to the corners.
+    bool Assign(std::vector<long> corners, const std::vector<long>& sizes);
 
     std::size_t Count() const { return m_starts.size() - 1; }
     std::size_t Size(std::size_t polygon) const { return m_starts[polygon + 1] - m_starts[polygon]; }

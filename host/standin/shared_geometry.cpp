@@ -7,17 +7,10 @@
 namespace standin {
 
 Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
-                               const std::vector<long>& corners, const std::vector<XSI::MATH::CVector3>& normals,
+                               std::vector<long> corners, const std::vector<XSI::MATH::CVector3>& normals,
                                unsigned threads) {
     sdk::GeometryTopology t;
-    t.polygons.Reserve(sizes.size(), corners.size());
-    std::size_t used = 0;
-    for (long size : sizes) {
-        if (size < 0 || static_cast<std::size_t>(size) > corners.size() - used) return Geometry();
-        t.polygons.Add(corners.data() + used, static_cast<std::size_t>(size));
-        used += static_cast<std::size_t>(size);
-    }
-    if (used != corners.size()) return Geometry();
+    if (!t.polygons.Assign(std::move(corners), sizes)) return Geometry();
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
     data->MakeNormals(threads);

@@ -124,7 +124,7 @@ XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<
         sizes.push_back(static_cast<long>(polygon.size()));
         corners.insert(corners.end(), polygon.begin(), polygon.end());
     }
-    return AddGeometry(name, Geometry::PolygonMesh(points, sizes, corners), parent);
+    return AddGeometry(name, Geometry::PolygonMesh(points, sizes, std::move(corners)), parent);
 }
 
 XSI::X3DObject Host::AddCurveList(const std::wstring& name, const std::vector<CurveDesc>& curves,

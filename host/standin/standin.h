@@ -105,7 +105,7 @@ public:
     // sizes do not add up to the corners, or the normals are given but not one per point.
     // threads: how many may share making the normals (the same for any number).
     static Geometry PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
-                                const std::vector<long>& corners,
+                                std::vector<long> corners,
                                 const std::vector<XSI::MATH::CVector3>& normals = {}, unsigned threads = 1);
     static Geometry CurveList(const std::vector<CurveDesc>& curves);
     static Geometry PointCloud(const std::vector<XSI::MATH::CVector3>& points,

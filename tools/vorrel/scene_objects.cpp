@@ -31,7 +31,7 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
                 sizes.push_back(static_cast<long>(polygon.size()));
                 corners.insert(corners.end(), polygon.begin(), polygon.end());
             }
-            geometry = standin::Geometry::PolygonMesh(points, sizes, corners, normals, threads);
+            geometry = standin::Geometry::PolygonMesh(points, sizes, std::move(corners), normals, threads);
             break;
         }
         case mesh::GeometryKind::CurveList: {
