@@ -41,6 +41,48 @@ TEST(FileIo, AFailedWriteLeavesNothingBehind) {
     EXPECT_EQ(EntriesIn(scratch.Path()), 0u);
 }
 
+// Short pieces, one longer than any buffer, and pieces around it: all of them, in order.
+TEST(FileIo, AStreamedFileHoldsEveryPieceInOrder) {
+    const ScratchFolder scratch;
+    const auto target = scratch.Path() / "s.obj";
+    std::string expected;
+    WriteFileAtomically(target, [&](ByteSink& sink) {
+        for (int i = 0; i < 100000; ++i) {
+            const std::string piece = std::to_string(i) + (i % 7 == 0 ? "\n" : " ");
+            sink.Append(piece);
+            expected += piece;
+            if (i == 50000) {
+                const std::string big(1 << 20, 'x');
+                sink.Append(big);
+                expected += big;
+            }
+        }
+    });
+    EXPECT_EQ(ReadWholeFile(target), expected);
+    EXPECT_EQ(EntriesIn(scratch.Path()), 1u);
+}
+
+TEST(FileIo, AStreamThatFailsLeavesTheTargetAsItWas) {
+    const ScratchFolder scratch;
+    const auto target = scratch.Path() / "s.obj";
+    WriteFilesAtomically({{target, "before"}});
+    struct Refused {};
+    EXPECT_THROW(WriteFileAtomically(target,
+                                     [](ByteSink& sink) {
+                                         sink.Append(std::string(600000, 'y'));
+                                         throw Refused();
+                                     }),
+                 Refused);
+    EXPECT_EQ(ReadWholeFile(target), "before");
+    EXPECT_EQ(EntriesIn(scratch.Path()), 1u) << "no temporary left";
+    try {
+        WriteFileAtomically(scratch.Path() / "missing-folder" / "s.obj", [](ByteSink& sink) { sink.Append("z"); });
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("missing-folder/s.obj: cannot write"));
+    }
+}
+
 TEST(FileIo, ReadErrorsNameTheFile) {
     const ScratchFolder scratch;
     EXPECT_THROW(ReadWholeFile(scratch.Path() / "none.obj"), MeshError);

@@ -6,7 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "file_io.h"
 #include "mesh_error.h"
+#include "scratch_folder.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -107,6 +109,22 @@ TEST(ObjFormat, ASignedZeroThatDidNotMoveKeepsItsText) {
 TEST(ObjFormat, RefusesNonFiniteOutput) {
     const auto doc = ParseObj("v 0 0 0\n", "t.obj");
     EXPECT_THROW(doc->Encode("out.obj", {{Point{NAN, 0, 0}}}), MeshError);
+    const ScratchFolder scratch;
+    EXPECT_THROW(doc->Write(scratch.Path() / "out.obj", {{Point{0, INFINITY, 0}}}), MeshError);
+    EXPECT_TRUE(std::filesystem::is_empty(scratch.Path())) << "nothing written, no temporary left";
+}
+
+// The file written a piece at a time is the encoded file, a file far larger than any
+// piece included.
+TEST(ObjFormat, WritingGivesTheEncodedBytes) {
+    std::string text;
+    for (int i = 0; i < 30000; ++i) text += "v " + std::to_string(i) + " 0.5 -2\n";
+    const auto doc = ParseObj(text, "t.obj", 3);
+    auto moved = PositionsOf(*doc);
+    for (Point& p : moved[0]) p.z = p.x / 3.0;
+    const ScratchFolder scratch;
+    doc->Write(scratch.Path() / "out.obj", moved);
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "out.obj"), doc->Encode("out.obj", moved)[0].bytes);
 }
 
 struct ErrorCase {

@@ -35,7 +35,40 @@ std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target,
     Fail(target.string(), "cannot write: " + Reason());
 }
 
+// A file's bytes gathered into large writes: encoders hand over many short pieces.
+class FileSink : public ByteSink {
+public:
+    explicit FileSink(std::FILE* file) : m_file(file) { m_buffer.reserve(kSize); }
+
+    void Append(std::string_view bytes) override {
+        if (m_buffer.size() + bytes.size() > kSize) Flush();
+        if (bytes.size() >= kSize) Put(bytes.data(), bytes.size());
+        else m_buffer.append(bytes);
+    }
+    // False, with errno telling why, when any write failed.
+    bool Flush() {
+        Put(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+        return m_good;
+    }
+
+private:
+    static constexpr std::size_t kSize = 256 * 1024;  // stays in a core's cache
+
+    void Put(const char* data, std::size_t size) {
+        if (m_good && size > 0) m_good = std::fwrite(data, 1, size, m_file) == size;
+    }
+
+    std::FILE* m_file;
+    std::string m_buffer;
+    bool m_good = true;
+};
+
 }  // namespace
+
+void MeshDocument::Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const {
+    WriteFilesAtomically(Encode(output, positions));
+}
 
 std::string ReadWholeFile(const std::filesystem::path& path) {
     std::error_code ec;
@@ -54,6 +87,35 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
     }
     if (std::ferror(file.get())) Fail(path.string(), "cannot read: " + Reason());
     return bytes;
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
+    std::FILE* raw = nullptr;
+    const std::filesystem::path temporary = CreateTemporaryBeside(target, &raw);
+    std::unique_ptr<std::FILE, FileCloser> out(raw);
+    auto discard = [&] {
+        out.reset();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    };
+    bool written = false;
+    try {
+        FileSink sink(out.get());
+        write(sink);
+        written = sink.Flush() && std::fflush(out.get()) == 0;
+    } catch (...) {
+        discard();
+        throw;
+    }
+    std::string reason = written ? std::string() : Reason();
+    const bool closed = std::fclose(out.release()) == 0;
+    if (written && !closed) reason = Reason();
+    std::error_code ec;
+    if (written && closed) std::filesystem::rename(temporary, target, ec);
+    if (!written || !closed || ec) {
+        discard();
+        Fail(target.string(), "cannot write: " + (ec ? ec.message() : reason));
+    }
 }
 
 void WriteFilesAtomically(const std::vector<EncodedFile>& files) {

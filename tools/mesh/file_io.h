@@ -4,6 +4,7 @@
 #define VORREL_MESH_FILE_IO_H
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ std::string ReadWholeFile(const std::filesystem::path& path);
 // leaves the main file as it was. Either way the temporaries are removed and MeshError
 // names the file that could not be written.
 void WriteFilesAtomically(const std::vector<EncodedFile>& files);
+
+// The same for one file whose bytes write puts into the sink it is given, a piece at a
+// time; what write throws leaves the target as it was and is thrown on.
+void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write);
 
 }  // namespace vorrel::mesh
 

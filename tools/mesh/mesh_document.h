@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,13 @@ inline std::vector<EncodedFile> SingleFile(const std::filesystem::path& path, st
     return files;
 }
 
+// Where an encoder puts a file's bytes, in order, a piece at a time.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Append(std::string_view bytes) = 0;
+};
+
 class MeshDocument {
 public:
     virtual ~MeshDocument() = default;
@@ -55,6 +63,10 @@ public:
     // a format that keeps data beside it (glTF buffers) adds files next to it.
     virtual std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                             const std::vector<std::vector<Point>>& positions) const = 0;
+
+    // Writes the files that Encode gives, as WriteFilesAtomically does; a format that can
+    // streams its file a piece at a time instead of holding the whole of it.
+    virtual void Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const;
 
 protected:
     std::vector<MeshObject> m_objects;

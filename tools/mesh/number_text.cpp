@@ -63,10 +63,13 @@ std::optional<std::int64_t> ParseInteger(std::string_view token) {
     return value;
 }
 
+std::size_t ShortestTextInto(double value, char* buffer) {
+    return static_cast<std::size_t>(std::to_chars(buffer, buffer + kShortestTextRoom, value).ptr - buffer);
+}
+
 std::string ShortestText(double value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    char buffer[kShortestTextRoom];
+    return std::string(buffer, ShortestTextInto(value, buffer));
 }
 
 std::string ShortestText(float value) {

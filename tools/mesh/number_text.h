@@ -17,6 +17,9 @@ std::optional<double> ParseDouble(std::string_view token);
 std::optional<std::int64_t> ParseInteger(std::string_view token);
 
 std::string ShortestText(double value);
+// The same text written into buffer, which has room for kShortestTextRoom bytes; its length.
+constexpr std::size_t kShortestTextRoom = 32;
+std::size_t ShortestTextInto(double value, char* buffer);
 std::string ShortestText(float value);
 
 }  // namespace vorrel::mesh

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
 #include "parallel_parts.h"
@@ -197,6 +198,12 @@ private:
     ObjPart& m_part;
 };
 
+struct StringSink : ByteSink {
+    explicit StringSink(std::size_t expected) { bytes.reserve(expected); }
+    void Append(std::string_view piece) override { bytes.append(piece); }
+    std::string bytes;
+};
+
 class ObjDocument : public MeshDocument {
 public:
     ObjDocument(std::string bytes, std::string label, unsigned threads)
@@ -206,11 +213,25 @@ public:
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                     const std::vector<std::vector<Point>>& positions) const override {
+        StringSink text(m_bytes.size() + m_bytes.size() / 4);
+        EncodeInto(output, positions, text);
+        return SingleFile(output, std::move(text.bytes));
+    }
+
+    void Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const override {
+        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, positions, file); });
+    }
+
+private:
+    [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
+
+    void EncodeInto(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions,
+                    ByteSink& out) const {
         if (positions.size() != 1 || positions[0].size() != m_vertex_count)
             Fail(output.string(), "internal error: wrong number of positions to write");
-        std::string out;
-        out.reserve(m_bytes.size() + m_bytes.size() / 4);
+        const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
+        char number[kShortestTextRoom];
         for (const ObjPart& part : m_parts)
             for (const VertexText& v : part.vertices) {
                 const Point& p = positions[0][i++];
@@ -222,17 +243,13 @@ public:
                     // Unchanged values keep their text, so a file written back unmoved is the same
                     // file; -0 + 0 gives +0, which is no move either.
                     if (now[c] == before[c]) continue;
-                    out.append(m_bytes, copied, v.offset[c] - copied);
-                    out += ShortestText(now[c]);
+                    out.Append(text.substr(copied, v.offset[c] - copied));
+                    out.Append(std::string_view(number, ShortestTextInto(now[c], number)));
                     copied = v.offset[c] + v.length[c];
                 }
             }
-        out.append(m_bytes, copied, std::string::npos);
-        return SingleFile(output, std::move(out));
+        out.Append(text.substr(copied));
     }
-
-private:
-    [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
 
     void Parse(unsigned threads) {
         if (m_bytes.size() >= 2 && ((m_bytes[0] == '\xFE' && m_bytes[1] == '\xFF') ||

@@ -1,6 +1,5 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
 #include "commands.h"
-#include "file_io.h"
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "mesh_file.h"
@@ -67,7 +66,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         const std::filesystem::path output = OutputForFrame(a.output, frame);
         try {
-            mesh::WriteFilesAtomically(document->Encode(output, deformed));
+            document->Write(output, deformed);
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }

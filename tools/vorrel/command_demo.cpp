@@ -5,7 +5,6 @@
 
 #include "commands.h"
 #include "demo_scene.h"
-#include "file_io.h"
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "output_pattern.h"
@@ -62,7 +61,7 @@ int RunDemo(const Arguments& a, HostLog& log) {
         for (std::size_t o = 0; o < scene.size(); ++o) {
             const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
             try {
-                mesh::WriteFilesAtomically(scene[o].document->Encode(output, {deformed[o]}));
+                scene[o].document->Write(output, {deformed[o]});
             } catch (const mesh::MeshError& e) {
                 throw ToolError(e.what());
             }
