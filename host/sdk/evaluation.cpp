@@ -60,6 +60,9 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
             currentId = cache.outputId;
             continue;
         }
+        // The last result is out of date: its memory may serve the new one.
+        cache.valid = false;
+        cache.output.reset();
         std::shared_ptr<GeometryData> output = std::make_shared<GeometryData>(*current);
         std::uint64_t outputId = host->NextBufferId();
         Counted<PrimitiveViewObj> inView = Make<PrimitiveViewObj>(host, self, current, false);

@@ -272,6 +272,25 @@ TEST_F(EvaluationTest, EvaluatedPointsAreWhatTheGeometryAtTheCurrentFrameHolds) 
     ASSERT_TRUE(host.EvaluatedPoints(still));
     EXPECT_EQ((*host.EvaluatedPoints(still))[0], CVector3(1, 1, 1)) << "no operators: the base points";
     EXPECT_FALSE(host.EvaluatedPoints(parent)) << "a null has no geometry";
+}
+
+// A frame's result is let go once the next frame is asked for, before the operator runs,
+// so that a heavy mesh never holds two results at once.
+std::weak_ptr<const CVector3Array> g_last_result;
+bool g_last_result_held = false;
+
+TEST_F(EvaluationTest, TheLastResultIsLetGoBeforeTheNextIsMade) {
+    host.RegisterCallback(L"ev_idle_Update", [](XSI::CRef& in_context) -> CStatus {
+        g_last_result_held = !g_last_result.expired();
+        return AddUpdate(in_context);
+    });
+    Add(L"ev_idle", L"a");
+    host.SetFrame(1.0);
+    g_last_result = host.EvaluatedPoints(cloud);
+    ASSERT_FALSE(g_last_result.expired()) << "the host keeps its result";
+    host.SetFrame(2.0);
+    EXPECT_EQ(Xs(), (Values{1, 2}));
+    EXPECT_FALSE(g_last_result_held);
     standin::Host other;
     EXPECT_FALSE(other.EvaluatedPoints(cloud)) << "another host's object";
 }
