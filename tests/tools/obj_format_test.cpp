@@ -110,7 +110,8 @@ TEST(ObjFormat, RefusesNonFiniteOutput) {
     const auto doc = ParseObj("v 0 0 0\n", "t.obj");
     EXPECT_THROW(doc->Encode("out.obj", {{Point{NAN, 0, 0}}}), MeshError);
     const ScratchFolder scratch;
-    EXPECT_THROW(doc->Write(scratch.Path() / "out.obj", {{Point{0, INFINITY, 0}}}), MeshError);
+    const std::vector<std::vector<Point>> infinite{{Point{0, INFINITY, 0}}};
+    EXPECT_THROW(doc->Write(scratch.Path() / "out.obj", PointLists(infinite)), MeshError);
     EXPECT_TRUE(std::filesystem::is_empty(scratch.Path())) << "nothing written, no temporary left";
 }
 
@@ -123,7 +124,7 @@ TEST(ObjFormat, WritingGivesTheEncodedBytes) {
     auto moved = PositionsOf(*doc);
     for (Point& p : moved[0]) p.z = p.x / 3.0;
     const ScratchFolder scratch;
-    doc->Write(scratch.Path() / "out.obj", moved);
+    doc->Write(scratch.Path() / "out.obj", PointLists(moved));
     EXPECT_EQ(ReadWholeFile(scratch.Path() / "out.obj"), doc->Encode("out.obj", moved)[0].bytes);
 }
 

@@ -66,8 +66,13 @@ private:
 
 }  // namespace
 
-void MeshDocument::Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const {
-    WriteFilesAtomically(Encode(output, positions));
+void MeshDocument::Write(const std::filesystem::path& output, const PointSource& points) const {
+    std::vector<std::vector<Point>> lists(points.Objects());
+    for (std::size_t o = 0; o < lists.size(); ++o) {
+        lists[o].resize(points.Count(o));
+        points.Get(o, 0, lists[o].size(), lists[o].data());
+    }
+    WriteFilesAtomically(Encode(output, lists));
 }
 
 std::string ReadWholeFile(const std::filesystem::path& path) {

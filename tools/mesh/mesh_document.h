@@ -4,6 +4,8 @@
 #ifndef VORREL_MESH_MESH_DOCUMENT_H
 #define VORREL_MESH_MESH_DOCUMENT_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -52,6 +54,31 @@ public:
     virtual void Append(std::string_view bytes) = 0;
 };
 
+// The points to write for each object, fetched a block at a time, so that points held
+// elsewhere (a host's) need no list of their own first.
+class PointSource {
+public:
+    virtual ~PointSource() = default;
+    virtual std::size_t Objects() const = 0;
+    virtual std::size_t Count(std::size_t object) const = 0;
+    // Points first to first + count - 1 of the object into out.
+    virtual void Get(std::size_t object, std::size_t first, std::size_t count, Point* out) const = 0;
+};
+
+// Points held in lists, one per object.
+class PointLists : public PointSource {
+public:
+    explicit PointLists(const std::vector<std::vector<Point>>& lists) : m_lists(lists) {}
+    std::size_t Objects() const override { return m_lists.size(); }
+    std::size_t Count(std::size_t object) const override { return m_lists[object].size(); }
+    void Get(std::size_t object, std::size_t first, std::size_t count, Point* out) const override {
+        std::copy_n(m_lists[object].begin() + static_cast<std::ptrdiff_t>(first), count, out);
+    }
+
+private:
+    const std::vector<std::vector<Point>>& m_lists;
+};
+
 class MeshDocument {
 public:
     virtual ~MeshDocument() = default;
@@ -64,9 +91,9 @@ public:
     virtual std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                             const std::vector<std::vector<Point>>& positions) const = 0;
 
-    // Writes the files that Encode gives, as WriteFilesAtomically does; a format that can
-    // streams its file a piece at a time instead of holding the whole of it.
-    virtual void Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const;
+    // Writes the files that Encode gives for the points, as WriteFilesAtomically does; a
+    // format that can streams its file a piece at a time instead of holding the whole of it.
+    virtual void Write(const std::filesystem::path& output, const PointSource& points) const;
 
 protected:
     std::vector<MeshObject> m_objects;

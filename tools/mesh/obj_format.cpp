@@ -214,27 +214,29 @@ public:
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                     const std::vector<std::vector<Point>>& positions) const override {
         StringSink text(m_bytes.size() + m_bytes.size() / 4);
-        EncodeInto(output, positions, text);
+        EncodeInto(output, PointLists(positions), text);
         return SingleFile(output, std::move(text.bytes));
     }
 
-    void Write(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions) const override {
-        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, positions, file); });
+    void Write(const std::filesystem::path& output, const PointSource& points) const override {
+        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
     }
 
 private:
     [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
 
-    void EncodeInto(const std::filesystem::path& output, const std::vector<std::vector<Point>>& positions,
-                    ByteSink& out) const {
-        if (positions.size() != 1 || positions[0].size() != m_vertex_count)
+    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
+        if (points.Objects() != 1 || points.Count(0) != m_vertex_count)
             Fail(output.string(), "internal error: wrong number of positions to write");
         const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
         char number[kShortestTextRoom];
+        constexpr std::size_t kBlock = 1024;
+        Point block[kBlock];
         for (const ObjPart& part : m_parts)
             for (const VertexText& v : part.vertices) {
-                const Point& p = positions[0][i++];
+                if (i % kBlock == 0) points.Get(0, i, std::min(kBlock, m_vertex_count - i), block);
+                const Point& p = block[i++ % kBlock];
                 const std::array<double, 3> now{p.x, p.y, p.z};
                 const std::array<double, 3> before{v.value.x, v.value.y, v.value.z};
                 for (int c = 0; c < 3; ++c) {

@@ -66,13 +66,13 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         const std::filesystem::path output = OutputForFrame(a.output, frame);
         try {
-            document->Write(output, deformed);
+            document->Write(output, DeformedPoints(deformed));
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }
         if (!a.preview.empty() && (preview_each_frame || frame == frames.first)) {
             std::vector<PreviewObject> picture;
-            for (std::size_t o = 0; o < deformed.size(); ++o) picture.push_back(PreviewObject{&document->Objects()[o], deformed[o]});
+            for (std::size_t o = 0; o < deformed.size(); ++o) picture.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
             WritePreview(OutputForFrame(a.preview, frame), picture);
         }
     };

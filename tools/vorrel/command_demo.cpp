@@ -61,7 +61,7 @@ int RunDemo(const Arguments& a, HostLog& log) {
         for (std::size_t o = 0; o < scene.size(); ++o) {
             const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
             try {
-                scene[o].document->Write(output, {deformed[o]});
+                scene[o].document->Write(output, DeformedPoints(deformed, o, 1));
             } catch (const mesh::MeshError& e) {
                 throw ToolError(e.what());
             }
@@ -69,7 +69,7 @@ int RunDemo(const Arguments& a, HostLog& log) {
         if (frame != kDemoFrames.first) return;
         std::vector<PreviewObject> picture;
         for (std::size_t o = 0; o < scene.size(); ++o)
-            picture.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o]});
+            picture.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o].Points()});
         WritePreview(preview, picture);
     };
     RunFrames(run, log);

@@ -14,12 +14,13 @@
 #include "mesh_document.h"
 #include "parameter_plan.h"
 #include "progress.h"
+#include "scene_objects.h"
 #include "standin.h"
 #include "xsi.h"
 
 namespace vorrel {
 
-using DeformedFrame = std::vector<std::vector<mesh::Point>>;  // per object, per point
+using DeformedFrame = std::vector<DeformedObject>;  // per object
 
 struct FrameRun {
     std::filesystem::path plugin;

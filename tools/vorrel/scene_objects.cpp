@@ -1,5 +1,7 @@
 #include "scene_objects.h"
 
+#include <algorithm>
+
 #include "tool_error.h"
 #include "wide_text.h"
 
@@ -63,36 +65,50 @@ XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object) {
     return AddToScene(host, object, SceneGeometry(object));
 }
 
-std::vector<mesh::Point> DeformedPositions(standin::Host& host, const XSI::X3DObject& scene_object,
-                                           const mesh::MeshObject& source) {
-    const std::shared_ptr<const XSI::MATH::CVector3Array> evaluated = host.EvaluatedPoints(scene_object);
+DeformedObject::DeformedObject(standin::Host& host, const XSI::X3DObject& scene_object,
+                               const mesh::MeshObject& source) {
+    std::shared_ptr<const XSI::MATH::CVector3Array> evaluated = host.EvaluatedPoints(scene_object);
     if (!evaluated) throw ToolError("the host has no geometry for " + source.name);
     const XSI::MATH::CVector3Array& array = *evaluated;
-    const XSI::MATH::CVector3* points = array.GetArray();
-    auto at = [points](long i) {
-        const XSI::MATH::CVector3& v = points[i];
-        return mesh::Point{v.GetX(), v.GetY(), v.GetZ()};
-    };
-    std::vector<mesh::Point> result;
     if (source.kind != mesh::GeometryKind::CurveList) {
         if (array.GetCount() != static_cast<long>(source.positions.size()))
             throw ToolError("the host returned " + std::to_string(array.GetCount()) + " points for " + source.name +
                             ", which has " + std::to_string(source.positions.size()));
-        result.reserve(source.positions.size());
-        for (long i = 0; i < array.GetCount(); ++i) result.push_back(at(i));
-        return result;
+        m_host = std::move(evaluated);
+        return;
     }
-    result = source.positions;
+    m_reordered = source.positions;
     std::vector<bool> placed(source.positions.size(), false);
     long next = 0;
     for (const auto& curve : source.curves)
         for (std::uint32_t i : curve) {
             if (next >= array.GetCount()) throw ToolError("the host returned too few curve points for " + source.name);
-            if (!placed[i]) result[i] = at(next);
+            if (!placed[i]) {
+                const XSI::MATH::CVector3& v = array[next];
+                m_reordered[i] = mesh::Point{v.GetX(), v.GetY(), v.GetZ()};
+            }
             placed[i] = true;
             ++next;
         }
-    return result;
+}
+
+std::size_t DeformedObject::Count() const {
+    return m_host ? static_cast<std::size_t>(m_host->GetCount()) : m_reordered.size();
+}
+
+void DeformedObject::Get(std::size_t first, std::size_t count, mesh::Point* out) const {
+    if (!m_host) {
+        std::copy_n(m_reordered.begin() + static_cast<std::ptrdiff_t>(first), count, out);
+        return;
+    }
+    const XSI::MATH::CVector3* points = m_host->GetArray() + first;
+    for (std::size_t i = 0; i < count; ++i) out[i] = mesh::Point{points[i].GetX(), points[i].GetY(), points[i].GetZ()};
+}
+
+std::vector<mesh::Point> DeformedObject::Points() const {
+    std::vector<mesh::Point> points(Count());
+    Get(0, points.size(), points.data());
+    return points;
 }
 
 }  // namespace vorrel

@@ -3,6 +3,8 @@
 #ifndef VORREL_TOOLS_SCENE_OBJECTS_H
 #define VORREL_TOOLS_SCENE_OBJECTS_H
 
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "mesh_document.h"
@@ -20,11 +22,40 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry);
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object);
 
-// The object's points after its operators, at the current frame, one per point of
-// source. A curve list holds a copy of a point for each curve through it; the first
-// copy gives the point's position, and a point on no curve keeps its own.
-std::vector<mesh::Point> DeformedPositions(standin::Host& host, const XSI::X3DObject& scene_object,
-                                           const mesh::MeshObject& source);
+// An object's points after its operators at one frame: the host's own array, not copied,
+// or for a curve list (which holds a copy of a point for each curve through it) the
+// points put back in the file's order, where the first copy gives a point's position and
+// a point on no curve keeps its own.
+class DeformedObject {
+public:
+    DeformedObject(standin::Host& host, const XSI::X3DObject& scene_object, const mesh::MeshObject& source);
+
+    std::size_t Count() const;
+    void Get(std::size_t first, std::size_t count, mesh::Point* out) const;
+    std::vector<mesh::Point> Points() const;
+
+private:
+    std::shared_ptr<const XSI::MATH::CVector3Array> m_host;  // unless reordered
+    std::vector<mesh::Point> m_reordered;
+};
+
+// Objects first to first + count - 1 of a frame, for a writer.
+class DeformedPoints : public mesh::PointSource {
+public:
+    DeformedPoints(const std::vector<DeformedObject>& objects, std::size_t first, std::size_t count)
+        : m_objects(objects), m_first(first), m_count(count) {}
+    explicit DeformedPoints(const std::vector<DeformedObject>& objects) : DeformedPoints(objects, 0, objects.size()) {}
+
+    std::size_t Objects() const override { return m_count; }
+    std::size_t Count(std::size_t object) const override { return m_objects[m_first + object].Count(); }
+    void Get(std::size_t object, std::size_t first, std::size_t count, mesh::Point* out) const override {
+        m_objects[m_first + object].Get(first, count, out);
+    }
+
+private:
+    const std::vector<DeformedObject>& m_objects;
+    std::size_t m_first, m_count;
+};
 
 }  // namespace vorrel
 
