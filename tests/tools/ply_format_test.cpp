@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "file_io.h"
 #include "mesh_error.h"
+#include "scratch_folder.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -113,6 +115,40 @@ TEST_P(PlyEncoding, WritesNewPositionsInTheirTypesAndKeepsEverythingElse) {
         EXPECT_THAT(output, HasSubstr("\n0.1 0.2 -4.5 10 0 1 0\n"));
         EXPECT_THAT(output, HasSubstr("\n0 1 3.0e1 0 1 0 0\n0 2\n"));
     }
+}
+
+// The header may put z before x, with other properties among them: every coordinate
+// must still land in its own place, and the rest of the file stay as it was.
+std::string ZyxFixture(Encoding e) {
+    std::string text = std::string("ply\nformat ") + FormatName(e) +
+                       " 1.0\nelement vertex 2\nproperty double z\nproperty uchar red\nproperty float y\n"
+                       "property double x\nend_header\n";
+    if (e == Encoding::Ascii) return text + "3 7 2 1\n6 8 5 4\n";
+    Bytes b(e);
+    b.Put(3.0).Put<std::uint8_t>(7).Put(2.0f).Put(1.0);
+    b.Put(6.0).Put<std::uint8_t>(8).Put(5.0f).Put(4.0);
+    return text + b.Text();
+}
+
+TEST_P(PlyEncoding, WritesEveryCoordinateInItsPlaceWhateverTheHeadersOrder) {
+    const std::string input = ZyxFixture(GetParam());
+    const auto doc = ParsePly(input, "t.ply");
+    ASSERT_EQ(doc->Objects()[0].positions, (std::vector<Point>{{1, 2, 3}, {4, 5, 6}}));
+    const std::vector<Point> moved{{-1.5, 2.5, 3.5}, {-4.5, 5.5, 6.5}};
+    const std::string output = doc->Encode("o.ply", {moved})[0].bytes;
+    const auto again = ParsePly(output, "o.ply");
+    EXPECT_EQ(again->Objects()[0].positions, moved);
+    if (GetParam() == Encoding::Ascii) EXPECT_THAT(output, HasSubstr("end_header\n3.5 7 2.5 -1.5\n6.5 8 5.5 -4.5\n"));
+    else EXPECT_EQ(output.size(), input.size());
+}
+
+TEST_P(PlyEncoding, WritingGivesTheEncodedBytes) {
+    const auto doc = ParsePly(Fixture(GetParam()), "t.ply");
+    std::vector<std::vector<Point>> moved{doc->Objects()[0].positions};
+    for (Point& p : moved[0]) p = Point{p.z + 1, p.x - 2, p.y * 3};
+    const ScratchFolder scratch;
+    doc->Write(scratch.Path() / "o.ply", PointLists(moved));
+    EXPECT_EQ(ReadWholeFile(scratch.Path() / "o.ply"), doc->Encode("o.ply", moved)[0].bytes);
 }
 
 // A float coordinate moved past the largest float has no text or bits that read back.

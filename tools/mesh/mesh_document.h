@@ -54,6 +54,13 @@ public:
     virtual void Append(std::string_view bytes) = 0;
 };
 
+// The bytes gathered into one string.
+struct StringSink : ByteSink {
+    explicit StringSink(std::size_t expected = 0) { bytes.reserve(expected); }
+    void Append(std::string_view piece) override { bytes.append(piece); }
+    std::string bytes;
+};
+
 // The points to write for each object, fetched a block at a time, so that points held
 // elsewhere (a host's) need no list of their own first.
 class PointSource {

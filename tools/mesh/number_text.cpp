@@ -72,10 +72,13 @@ std::string ShortestText(double value) {
     return std::string(buffer, ShortestTextInto(value, buffer));
 }
 
+std::size_t ShortestTextInto(float value, char* buffer) {
+    return static_cast<std::size_t>(std::to_chars(buffer, buffer + kShortestTextRoom, value).ptr - buffer);
+}
+
 std::string ShortestText(float value) {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
+    char buffer[kShortestTextRoom];
+    return std::string(buffer, ShortestTextInto(value, buffer));
 }
 
 }  // namespace vorrel::mesh

@@ -20,6 +20,7 @@ std::string ShortestText(double value);
 // The same text written into buffer, which has room for kShortestTextRoom bytes; its length.
 constexpr std::size_t kShortestTextRoom = 32;
 std::size_t ShortestTextInto(double value, char* buffer);
+std::size_t ShortestTextInto(float value, char* buffer);
 std::string ShortestText(float value);
 
 }  // namespace vorrel::mesh

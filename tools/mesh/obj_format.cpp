@@ -198,12 +198,6 @@ private:
     ObjPart& m_part;
 };
 
-struct StringSink : ByteSink {
-    explicit StringSink(std::size_t expected) { bytes.reserve(expected); }
-    void Append(std::string_view piece) override { bytes.append(piece); }
-    std::string bytes;
-};
-
 class ObjDocument : public MeshDocument {
 public:
     ObjDocument(std::string bytes, std::string label, unsigned threads)

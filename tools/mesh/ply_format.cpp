@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
 #include "text_lines.h"
@@ -79,36 +80,13 @@ public:
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                     const std::vector<std::vector<Point>>& positions) const override {
-        if (positions.size() != 1 || positions[0].size() != m_positions.size())
-            Fail(output.string(), "internal error: wrong number of positions to write");
-        std::string out;
-        if (m_encoding == Encoding::Ascii) {
-            out.reserve(m_bytes.size() + m_bytes.size() / 4);
-            std::size_t copied = 0;
-            for (std::size_t i = 0; i < m_positions.size(); ++i)
-                for (int c = 0; c < 3; ++c) {
-                    const double now = Coordinate(positions[0][i], c, output, i);
-                    const double before = Coordinate(m_positions[i], c, output, i);
-                    // Unchanged values keep their text, so a file written back unmoved is the same
-                    // file; -0 + 0 gives +0, which is no move either.
-                    if (now == before) continue;
-                    const CoordinatePlace& place = m_places[3 * i + static_cast<std::size_t>(c)];
-                    out.append(m_bytes, copied, place.offset - copied);
-                    out += m_coordinate_types[c] == Type::Float32 ? ShortestText(static_cast<float>(now))
-                                                                   : ShortestText(now);
-                    copied = place.offset + place.length;
-                }
-            out.append(m_bytes, copied, std::string::npos);
-        } else {
-            out = m_bytes;
-            for (std::size_t i = 0; i < m_positions.size(); ++i)
-                for (int c = 0; c < 3; ++c) {
-                    const double now = Coordinate(positions[0][i], c, output, i);
-                    if (now == Component(m_positions[i], c)) continue;
-                    PutBinary(out, m_places[3 * i + static_cast<std::size_t>(c)].offset, m_coordinate_types[c], now);
-                }
-        }
-        return SingleFile(output, std::move(out));
+        StringSink bytes(m_bytes.size() + m_bytes.size() / 4);
+        EncodeInto(output, PointLists(positions), bytes);
+        return SingleFile(output, std::move(bytes.bytes));
+    }
+
+    void Write(const std::filesystem::path& output, const PointSource& points) const override {
+        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
     }
 
 private:
@@ -125,8 +103,45 @@ private:
         return v;
     }
 
-    void PutBinary(std::string& out, std::size_t offset, Type type, double value) const {
-        unsigned char raw[8];
+    // The file again, with every coordinate that moved in its new text or bytes and every
+    // other byte as it was. A vertex's coordinates go out in the order they stand in it,
+    // which the header sets (z before x is allowed).
+    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
+        if (points.Objects() != 1 || points.Count(0) != m_positions.size())
+            Fail(output.string(), "internal error: wrong number of positions to write");
+        std::array<int, 3> order{0, 1, 2};
+        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_xyz[a] < m_xyz[b]; });
+        const std::string_view bytes(m_bytes);
+        std::size_t copied = 0;
+        constexpr std::size_t kBlock = 1024;
+        Point block[kBlock];
+        char encoded[kShortestTextRoom];
+        for (std::size_t i = 0; i < m_positions.size(); ++i) {
+            if (i % kBlock == 0) points.Get(0, i, std::min(kBlock, m_positions.size() - i), block);
+            for (int c : order) {
+                const double now = Coordinate(block[i % kBlock], c, output, i);
+                // Unchanged values keep their text or bytes, so a file written back unmoved is
+                // the same file; -0 + 0 gives +0, which is no move either.
+                if (now == Component(m_positions[i], c)) continue;
+                const CoordinatePlace& place = m_places[3 * i + static_cast<std::size_t>(c)];
+                out.Append(bytes.substr(copied, place.offset - copied));
+                if (m_encoding == Encoding::Ascii) {
+                    out.Append(std::string_view(encoded, m_coordinate_types[c] == Type::Float32
+                                                             ? ShortestTextInto(static_cast<float>(now), encoded)
+                                                             : ShortestTextInto(now, encoded)));
+                    copied = place.offset + place.length;
+                } else {
+                    const std::size_t size = BinaryOf(m_coordinate_types[c], now, encoded);
+                    out.Append(std::string_view(encoded, size));
+                    copied = place.offset + size;
+                }
+            }
+        }
+        out.Append(bytes.substr(copied));
+    }
+
+    // The value's bytes in the file's type and byte order; their number.
+    std::size_t BinaryOf(Type type, double value, char* raw) const {
         std::size_t size;
         if (type == Type::Float32) {
             const float f = static_cast<float>(value);
@@ -138,7 +153,7 @@ private:
         }
         if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
             for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
-        std::memcpy(&out[offset], raw, size);
+        return size;
     }
 
     static bool HostIsLittleEndian() {
