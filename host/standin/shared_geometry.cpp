@@ -14,9 +14,7 @@ Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, c
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
     data->MakeNormals(threads);
-    Geometry g;
-    g.m_data = std::move(data);
-    return g;
+    return Geometry(std::move(data));
 }
 
 Geometry Geometry::CurveList(const std::vector<CurveDesc>& curves) {
@@ -29,9 +27,7 @@ Geometry Geometry::CurveList(const std::vector<CurveDesc>& curves) {
     }
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::CurveList, points, std::move(t));
     data->MakeNormals(1);
-    Geometry g;
-    g.m_data = std::move(data);
-    return g;
+    return Geometry(std::move(data));
 }
 
 Geometry Geometry::PointCloud(const std::vector<XSI::MATH::CVector3>& points,
@@ -39,9 +35,7 @@ Geometry Geometry::PointCloud(const std::vector<XSI::MATH::CVector3>& points,
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PointCloud, points);
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
     data->MakeNormals(1);
-    Geometry g;
-    g.m_data = std::move(data);
-    return g;
+    return Geometry(std::move(data));
 }
 
 }  // namespace standin

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -113,8 +114,11 @@ public:
 
     bool IsValid() const { return m_data != nullptr; }
 
+    Geometry() = default;
+
 private:
     friend class Host;
+    explicit Geometry(std::shared_ptr<const sdk::GeometryData> data) : m_data(std::move(data)) {}
     std::shared_ptr<const sdk::GeometryData> m_data;
 };
 
