@@ -107,6 +107,25 @@ TEST_P(DeformFormat, EveryPointMovesAlongItsNormalByTheNoise) {
     EXPECT_EQ(ReadFile(input), GetParam().bytes());
 }
 
+// Jobs share the frames out, reading and writing on their own threads: every file, side
+// files included, must be the one a single job writes.
+TEST_P(DeformFormat, JobsWriteTheFilesOneJobWrites) {
+    const std::string pattern = "out_#" + input.extension().string();
+    for (const char* jobs : {"1", "3"}) {
+        std::filesystem::create_directories(folder.Path() / jobs);
+        const RunResult r = RunVorrel({"deform", input.string(), "-o", (folder.Path() / jobs / pattern).string(), "--frames",
+                                       "1-5", "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:2", "--jobs", jobs},
+                                      folder.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+    }
+    const std::vector<std::string> written = FilesIn(folder.Path() / "1");
+    ASSERT_EQ(FilesIn(folder.Path() / "3"), written);
+    ASSERT_GE(written.size(), 5u);
+    for (const std::string& name : written)
+        EXPECT_EQ(ReadFile(folder.Path() / "3" / name), ReadFile(folder.Path() / "1" / name)) << name;
+    EXPECT_NE(ReadFile(folder.Path() / "1" / written.front()), ReadFile(folder.Path() / "1" / written.back()));
+}
+
 INSTANTIATE_TEST_SUITE_P(Formats, DeformFormat, ::testing::ValuesIn(Formats()),
                          [](const auto& row) { return std::string(row.param.name); });
 
