@@ -113,7 +113,8 @@ void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, C
                                      angles.data() + polys.Start(face));
     });
     for (std::size_t face = 0; face < faces; ++face)
-        if (adds[face]) AddFace(polys.Corners(face), polys.Size(face), normals[face], angles.data() + polys.Start(face), sums);
+        if (adds[face])
+            AddFace(polys.Corners(face), polys.Size(face), normals[face], angles.data() + polys.Start(face), sums);
 }
 
 PolygonList ControlNetQuads(const SurfaceData& s) {

@@ -185,7 +185,8 @@ private:
                                                                           ? std::string_view::npos
                                                                           : slash2 - slash1 - 1);
                 if (!vt.empty()) c.vt = ReadIndex(vt, line, texcoords, "texture coordinate");
-                if (slash2 != std::string_view::npos) c.vn = ReadIndex(corner.substr(slash2 + 1), line, normals, "normal");
+                if (slash2 != std::string_view::npos)
+                    c.vn = ReadIndex(corner.substr(slash2 + 1), line, normals, "normal");
             }
             list.corners.push_back(c);
         }

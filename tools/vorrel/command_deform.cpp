@@ -55,7 +55,8 @@ int RunDeform(const Arguments& a, HostLog& log) {
     // Built once: every worker's host shares the points, polygons and normals.
     progress.Stage("building the scene");
     std::vector<standin::Geometry> geometry;
-    for (const mesh::MeshObject& o : document->Objects()) geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
+    for (const mesh::MeshObject& o : document->Objects())
+        geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;
         for (std::size_t o = 0; o < geometry.size(); ++o)
@@ -72,7 +73,8 @@ int RunDeform(const Arguments& a, HostLog& log) {
         }
         if (!a.preview.empty() && (preview_each_frame || frame == frames.first)) {
             std::vector<PreviewObject> picture;
-            for (std::size_t o = 0; o < deformed.size(); ++o) picture.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
+            for (std::size_t o = 0; o < deformed.size(); ++o)
+                picture.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
             WritePreview(OutputForFrame(a.preview, frame), picture);
         }
     };

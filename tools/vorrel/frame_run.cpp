@@ -27,7 +27,8 @@ void RunFrames(const FrameRun& run, HostLog& log) {
             run.progress->Stage("deforming");
             const std::size_t errors_before = host.Host().Errors().size();
             DeformedFrame deformed;
-            for (std::size_t o = 0; o < objects.size(); ++o) deformed.emplace_back(host.Host(), objects[o], *run.sources[o]);
+            for (std::size_t o = 0; o < objects.size(); ++o)
+                deformed.emplace_back(host.Host(), objects[o], *run.sources[o]);
             host.ShowLog();
             // Geometry that the deformer failed to update is not what was asked for.
             if (host.Host().Errors().size() > errors_before)
