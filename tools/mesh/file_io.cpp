@@ -64,6 +64,36 @@ private:
     bool m_good = true;
 };
 
+// A temporary beside target holding what write puts into its sink, flushed and closed.
+// What write throws, or a failed write, leaves no temporary behind.
+std::filesystem::path WriteTemporary(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
+    std::FILE* raw = nullptr;
+    const std::filesystem::path temporary = CreateTemporaryBeside(target, &raw);
+    std::unique_ptr<std::FILE, FileCloser> out(raw);
+    auto discard = [&] {
+        out.reset();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+    };
+    bool written = false;
+    try {
+        FileSink sink(out.get());
+        write(sink);
+        written = sink.Flush() && std::fflush(out.get()) == 0;
+    } catch (...) {
+        discard();
+        throw;
+    }
+    std::string reason = written ? std::string() : Reason();
+    const bool closed = std::fclose(out.release()) == 0;
+    if (written && !closed) reason = Reason();
+    if (!written || !closed) {
+        discard();
+        Fail(target.string(), "cannot write: " + reason);
+    }
+    return temporary;
+}
+
 }  // namespace
 
 void MeshDocument::Write(const std::filesystem::path& output, const PointSource& points) const {
@@ -95,31 +125,13 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
-    std::FILE* raw = nullptr;
-    const std::filesystem::path temporary = CreateTemporaryBeside(target, &raw);
-    std::unique_ptr<std::FILE, FileCloser> out(raw);
-    auto discard = [&] {
-        out.reset();
+    const std::filesystem::path temporary = WriteTemporary(target, write);
+    std::error_code ec;
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
-    };
-    bool written = false;
-    try {
-        FileSink sink(out.get());
-        write(sink);
-        written = sink.Flush() && std::fflush(out.get()) == 0;
-    } catch (...) {
-        discard();
-        throw;
-    }
-    std::string reason = written ? std::string() : Reason();
-    const bool closed = std::fclose(out.release()) == 0;
-    if (written && !closed) reason = Reason();
-    std::error_code ec;
-    if (written && closed) std::filesystem::rename(temporary, target, ec);
-    if (!written || !closed || ec) {
-        discard();
-        Fail(target.string(), "cannot write: " + (ec ? ec.message() : reason));
+        Fail(target.string(), "cannot write: " + ec.message());
     }
 }
 
@@ -129,26 +141,12 @@ void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
         std::error_code ignored;
         for (const auto& t : temporaries) std::filesystem::remove(t, ignored);
     };
-    for (const EncodedFile& file : files) {
-        std::FILE* raw = nullptr;
-        std::filesystem::path temporary;
-        try {
-            temporary = CreateTemporaryBeside(file.path, &raw);
-        } catch (...) {
-            discard();
-            throw;
-        }
-        temporaries.push_back(temporary);
-        std::unique_ptr<std::FILE, FileCloser> out(raw);
-        const bool written = std::fwrite(file.bytes.data(), 1, file.bytes.size(), out.get()) == file.bytes.size() &&
-                             std::fflush(out.get()) == 0;
-        std::string reason = written ? std::string() : Reason();
-        const bool closed = std::fclose(out.release()) == 0;
-        if (written && !closed) reason = Reason();
-        if (!written || !closed) {
-            discard();
-            Fail(file.path.string(), "cannot write: " + reason);
-        }
+    try {
+        for (const EncodedFile& file : files)
+            temporaries.push_back(WriteTemporary(file.path, [&file](ByteSink& sink) { sink.Append(file.bytes); }));
+    } catch (...) {
+        discard();
+        throw;
     }
     // The side files first, the main file last: a main file in place never names side
     // files that are not.
