@@ -72,6 +72,24 @@ public:
     virtual void Get(std::size_t object, std::size_t first, std::size_t count, Point* out) const = 0;
 };
 
+// One object's points of a source, read in order a block at a time.
+class PointsInOrder {
+public:
+    PointsInOrder(const PointSource& source, std::size_t object)
+        : m_source(source), m_object(object), m_count(source.Count(object)) {}
+    // Point i, for i = 0, 1, 2, ... in turn.
+    const Point& Next(std::size_t i) {
+        if (i % kBlock == 0) m_source.Get(m_object, i, std::min(kBlock, m_count - i), m_block);
+        return m_block[i % kBlock];
+    }
+
+private:
+    static constexpr std::size_t kBlock = 1024;
+    const PointSource& m_source;
+    std::size_t m_object, m_count;
+    Point m_block[kBlock];
+};
+
 // Points held in lists, one per object.
 class PointLists : public PointSource {
 public:

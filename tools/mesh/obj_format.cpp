@@ -226,12 +226,10 @@ private:
         const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
         char number[kShortestTextRoom];
-        constexpr std::size_t kBlock = 1024;
-        Point block[kBlock];
+        PointsInOrder in_order(points, 0);
         for (const ObjPart& part : m_parts)
             for (const VertexText& v : part.vertices) {
-                if (i % kBlock == 0) points.Get(0, i, std::min(kBlock, m_vertex_count - i), block);
-                const Point& p = block[i++ % kBlock];
+                const Point& p = in_order.Next(i++);
                 const std::array<double, 3> now{p.x, p.y, p.z};
                 const std::array<double, 3> before{v.value.x, v.value.y, v.value.z};
                 for (int c = 0; c < 3; ++c) {

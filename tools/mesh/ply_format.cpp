@@ -113,13 +113,12 @@ private:
         std::sort(order.begin(), order.end(), [this](int a, int b) { return m_xyz[a] < m_xyz[b]; });
         const std::string_view bytes(m_bytes);
         std::size_t copied = 0;
-        constexpr std::size_t kBlock = 1024;
-        Point block[kBlock];
+        PointsInOrder in_order(points, 0);
         char encoded[kShortestTextRoom];
         for (std::size_t i = 0; i < m_positions.size(); ++i) {
-            if (i % kBlock == 0) points.Get(0, i, std::min(kBlock, m_positions.size() - i), block);
+            const Point& p = in_order.Next(i);
             for (int c : order) {
-                const double now = Coordinate(block[i % kBlock], c, output, i);
+                const double now = Coordinate(p, c, output, i);
                 // Unchanged values keep their text or bytes, so a file written back unmoved is
                 // the same file; -0 + 0 gives +0, which is no move either.
                 if (now == Component(m_positions[i], c)) continue;
