@@ -50,16 +50,29 @@ INSTANTIATE_TEST_SUITE_P(
          {"deform", "in.glb", "-o", "out_####.glb", "--frames", "-5-12", "--fps", "30", "-j", "4", "--preview", "p.png"},
          [](const Arguments& a) {
              ASSERT_TRUE(a.frames.has_value());
-             EXPECT_EQ(a.frames->first, -5);
-             EXPECT_EQ(a.frames->last, 12);
+             ASSERT_EQ(a.frames->size(), 18u);
+             EXPECT_EQ(a.frames->front(), -5);
+             EXPECT_EQ(a.frames->back(), 12);
              EXPECT_EQ(*a.fps, 30.0);
              EXPECT_EQ(a.jobs, 4);
              EXPECT_EQ(a.preview, "p.png");
          }},
         {"SingleFrameNeedsNoHashes", {"deform", "in.obj", "-o", "out.obj", "--frames", "7"},
+         [](const Arguments& a) { EXPECT_EQ(*a.frames, FrameSet{7}); }},
+        {"FrameListWithStepsShardAndSkip",
+         {"deform", "in.obj", "-o", "o_#.obj", "--frames", "12,1,4,10-20:4,-3--1:2,4", "--shard", "2/3", "--skip-existing"},
          [](const Arguments& a) {
-             EXPECT_EQ(a.frames->first, 7);
-             EXPECT_EQ(a.frames->last, 7);
+             // Sorted, each frame once.
+             EXPECT_EQ(*a.frames, (FrameSet{-3, -1, 1, 4, 10, 12, 14, 18}));
+             EXPECT_EQ(a.shard->index, 2);
+             EXPECT_EQ(a.shard->count, 3);
+             EXPECT_TRUE(a.skip_existing);
+         }},
+        {"VerboseAnywhere", {"-v", "page"}, [](const Arguments& a) { EXPECT_TRUE(a.verbose); }},
+        {"VersionWithItsPlugin", {"--plugin=/x/p.so", "deform", "--bogus", "--version"},
+         [](const Arguments& a) {
+             EXPECT_EQ(a.command, Command::Version);
+             EXPECT_EQ(a.plugin, "/x/p.so");
          }},
         {"OptionsBeforeTheCommand", {"--plugin", "/x/p.so", "-q", "page", "--preset", "a.json", "--frame", "3"},
          [](const Arguments& a) {
@@ -131,6 +144,22 @@ INSTANTIATE_TEST_SUITE_P(
         {"FrameBelowTheSmallest", {"deform", "a.obj", "-o", "b#.obj", "--frames", "-9223372036854775808"},
          "frames must lie within"},
         {"TooManyFrames", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-100000000"}, "at most 1000000 frames"},
+        {"TooManyFramesInAList", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-600000,700001-1300000"},
+         "at most 1000000 frames"},
+        {"ZeroStep", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-9:0"}, "--frames: the step of 1-9:0 must be 1 or more"},
+        {"StepNotANumber", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-9:x"}, "--frames: 'x' is not a whole number"},
+        {"StepWithoutRange", {"deform", "a.obj", "-o", "b#.obj", "--frames", "5:2"}, "a step needs a range (A-B:STEP)"},
+        {"LettersForFrames", {"deform", "a.obj", "-o", "b#.obj", "--frames", "a-b"}, "--frames: 'a' is not a whole number"},
+        {"EmptySet", {"deform", "a.obj", "-o", "b#.obj", "--frames="}, "--frames: no frames given"},
+        {"EmptyItem", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1,,3"}, "--frames: an empty item in the list"},
+        {"TrailingComma", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-3,"}, "--frames: an empty item in the list"},
+        {"BackwardRangeInAList", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1,5-1"}, "the range 5-1 ends before it starts"},
+        {"ListWithoutHashes", {"deform", "a.obj", "-o", "b.obj", "--frames", "1,3"}, "needs a run of '#'"},
+        {"ShardWithoutFrames", {"deform", "a.obj", "-o", "b.obj", "--shard", "1/2"}, "--shard shares out a --frames set"},
+        {"ShardZero", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-4", "--shard", "0/2"}, "--shard: K/N needs 1 <= K <= N"},
+        {"ShardBeyondCount", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-4", "--shard", "3/2"}, "K/N needs 1 <= K <= N"},
+        {"ShardWithoutSlash", {"deform", "a.obj", "-o", "b#.obj", "--frames", "1-4", "--shard", "2"}, "--shard: expected K/N"},
+        {"ShardOfPage", {"page", "--shard", "1/2"}, "page: the option --shard does not apply"},
         {"RangeWithoutHashes", {"deform", "a.obj", "-o", "b.obj", "--frames", "1-3"}, "needs a run of '#'"},
         {"ZeroFps", {"page", "--fps", "0"}, "the frame rate must be above 0"},
         {"ZeroJobs", {"demo", "--jobs", "0"}, "the number of jobs must be 1..1024"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 #include "mesh_file.h"
@@ -13,6 +14,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 TEST(VorrelNoise, PrintsEachPointsValueRoundTrippably) {
@@ -90,7 +92,15 @@ TEST_F(VorrelDemo, SaysWhereItPutTheFrames) {
     for (const char* line : {"demo/sphere_####.obj", "demo/curves_####.obj", "demo/surface_####.obj", "demo/cloud_####.ply",
                              "demo/preview.png"})
         EXPECT_THAT(result->out, HasSubstr(line));
-    EXPECT_THAT(result->err, HasSubstr("// INFO : tq_xsiVorrel loaded.\n"));
+    // Standard error is a file: a line for each frame, and the plug-in's INFO lines only with -v.
+    EXPECT_THAT(result->err, Not(HasSubstr("// INFO")));
+    for (int frame = 1; frame <= 24; ++frame) {
+        char sphere[64];
+        std::snprintf(sphere, sizeof sphere, "vorrel: wrote demo/sphere_%04d.obj, demo/curves_%04d.obj", frame, frame);
+        EXPECT_THAT(result->err, HasSubstr(sphere));
+        EXPECT_THAT(result->err, HasSubstr("(frame " + std::to_string(frame) + ", "));
+    }
+    EXPECT_EQ(Lines(result->err).size(), 24u) << result->err;
 }
 
 // Each object's 24 frames read back with the same parsers, each frame its own shape.

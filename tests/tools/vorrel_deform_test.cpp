@@ -73,7 +73,8 @@ protected:
 };
 
 TEST_P(DeformFormat, NoDisplacementGivesTheInputBack) {
-    const RunResult r = RunVorrel({"deform", input.string(), "-o", output.string(), "--set", "Displacement=0"}, folder.Path());
+    const RunResult r =
+        RunVorrel({"deform", input.string(), "-o", output.string(), "--set", "Displacement=0", "-v"}, folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     if (input.extension() != ".gltf") {
         EXPECT_EQ(ReadFile(output), ReadFile(input));

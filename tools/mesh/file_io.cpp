@@ -8,6 +8,7 @@
 #include <random>
 
 #include "mesh_error.h"
+#include "open_temporaries.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -19,20 +20,37 @@ struct FileCloser {
 };
 
 // A new file beside target that nobody else has: "x" opens exclusively, so two runs
-// writing into one folder never share a temporary.
+// writing into one folder never share a temporary. Registered as it is made, so that a
+// stopped run removes it.
 std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target, std::FILE** out) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
+    int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = target;
         candidate.replace_filename("." + target.filename().string() + ".tmp" +
                                    std::to_string(random() % 1000000000u));
+        const auto held = HoldTemporaries();
         if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
+            AddTemporary(candidate);
             *out = f;
             return candidate;
         }
-        if (errno != EEXIST) break;
+        error = errno;
+        if (error != EEXIST) break;
     }
-    Fail(target.string(), "cannot write: " + Reason());
+    Fail(target.string(), std::string("cannot write: ") + std::strerror(error));
+}
+
+// A temporary that is not to be renamed into place. The caller holds the registry.
+void RemoveHeldTemporary(const std::filesystem::path& temporary) {
+    std::error_code ignored;
+    std::filesystem::remove(temporary, ignored);
+    ForgetTemporary(temporary);
+}
+
+void RemoveTemporary(const std::filesystem::path& temporary) {
+    const auto held = HoldTemporaries();
+    RemoveHeldTemporary(temporary);
 }
 
 // A file's bytes gathered into large writes: encoders hand over many short pieces.
@@ -72,8 +90,7 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& target, const 
     std::unique_ptr<std::FILE, FileCloser> out(raw);
     auto discard = [&] {
         out.reset();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        RemoveTemporary(temporary);
     };
     bool written = false;
     try {
@@ -126,30 +143,32 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
 
 void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
     const std::filesystem::path temporary = WriteTemporary(target, write);
+    const auto held = HoldTemporaries();
     std::error_code ec;
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        RemoveHeldTemporary(temporary);
         Fail(target.string(), "cannot write: " + ec.message());
     }
+    ForgetTemporary(temporary);
 }
 
 void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
     std::vector<std::filesystem::path> temporaries;
     auto discard = [&temporaries] {
-        std::error_code ignored;
-        for (const auto& t : temporaries) std::filesystem::remove(t, ignored);
+        for (const auto& t : temporaries) RemoveHeldTemporary(t);
     };
     try {
         for (const EncodedFile& file : files)
             temporaries.push_back(WriteTemporary(file.path, [&file](ByteSink& sink) { sink.Append(file.bytes); }));
     } catch (...) {
+        const auto held = HoldTemporaries();
         discard();
         throw;
     }
     // The side files first, the main file last: a main file in place never names side
-    // files that are not.
+    // files that are not. Held throughout, so that a stop finds all renamed or none.
+    const auto held = HoldTemporaries();
     for (std::size_t k = 0; k < files.size(); ++k) {
         const std::size_t i = (k + 1) % files.size();
         std::error_code ec;
@@ -159,6 +178,7 @@ void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
             Fail(files[i].path.string(), "cannot write: " + ec.message());
         }
     }
+    for (const auto& t : temporaries) ForgetTemporary(t);
 }
 
 }  // namespace vorrel::mesh

@@ -34,21 +34,14 @@ std::pair<std::string, std::string> SplitAt(const std::string& option, const std
     return {text.substr(0, at), text.substr(at + 1)};
 }
 
-// "A-B" or "A"; A may be negative ("-5-10").
-FrameRange Frames(const std::string& option, const std::string& text) {
-    const std::size_t dash = text.find('-', 1);
-    FrameRange range;
-    range.first = Integer(option, text.substr(0, dash));
-    range.last = dash == std::string::npos ? range.first : Integer(option, text.substr(dash + 1));
-    if (range.last < range.first) throw UsageError(option + ": the range " + text + " ends before it starts");
-    // Bounds that keep frame arithmetic and file names in range and a run finite.
-    constexpr long long c_largest_frame = 1000000000, c_most_frames = 1000000;
-    if (range.first < -c_largest_frame || range.last > c_largest_frame)
-        throw UsageError(option + ": frames must lie within -" + std::to_string(c_largest_frame) + ".." +
-                         std::to_string(c_largest_frame) + ", got " + text);
-    if (range.last - range.first >= c_most_frames)
-        throw UsageError(option + ": at most " + std::to_string(c_most_frames) + " frames in one run, got " + text);
-    return range;
+// The frame-set and shard parsers' complaints, as usage errors of the option.
+template <typename Parse>
+auto Checked(const std::string& option, const std::string& text, Parse parse) {
+    try {
+        return parse(text);
+    } catch (const std::invalid_argument& e) {
+        throw UsageError(option + ": " + e.what());
+    }
 }
 
 ImageSize Size(const std::string& option, const std::string& text) {
@@ -106,7 +99,9 @@ const std::vector<OptionDesc>& Options() {
          },
          nullptr},
         {{"--preset"}, parameters, [](Arguments& a, const std::string&, const std::string& v) { a.presets.push_back(v); }, nullptr},
-        {{"--frames"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Frames(o, v); }, nullptr},
+        {{"--frames"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Checked(o, v, ParseFrameSet); }, nullptr},
+        {{"--shard"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.shard = Checked(o, v, ParseShard); }, nullptr},
+        {{"--skip-existing"}, {C::Deform}, nullptr, [](Arguments& a) { a.skip_existing = true; }},
         {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
         {{"--fps"}, parameters,
          [](Arguments& a, const std::string& o, const std::string& v) {
@@ -128,6 +123,7 @@ const std::vector<OptionDesc>& Options() {
         {{"--extent"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.extent = Rectangle(o, v); }, nullptr},
         {{"--z"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.z = Number(o, v); }, nullptr},
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
+        {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},
     };
     return options;
 }
@@ -139,6 +135,7 @@ const char* CommandName(Command c) {
         case Command::Page: return "page";
         case Command::Noise: return "noise";
         case Command::Help: return "help";
+        case Command::Version: return "version";
     }
     return "";
 }
@@ -147,9 +144,10 @@ void CheckCombination(const Arguments& a) {
     if (a.command == Command::Deform) {
         if (a.input.empty()) throw UsageError("deform: no input file");
         if (a.output.empty()) throw UsageError("deform: no output file (-o OUTPUT)");
-        const bool several = a.frames && a.frames->last > a.frames->first;
+        const bool several = a.frames && a.frames->size() > 1;
         if (several && a.output.filename().string().find('#') == std::string::npos)
             throw UsageError("deform: with a frame range, the output name needs a run of '#' for the frame number");
+        if (a.shard && !a.frames) throw UsageError("deform: --shard shares out a --frames set; none given");
         if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
     }
     if (a.command == Command::Noise) {
@@ -167,6 +165,16 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     // Asking for help anywhere shows it, whatever else is wrong with the line.
     for (const std::string& arg : args)
         if (arg == "-h" || arg == "--help") return a;
+    // The version, of the plug-in named by --plugin if there is one, whatever else is on the line.
+    for (const std::string& arg : args)
+        if (arg == "--version") {
+            a.command = Command::Version;
+            for (std::size_t i = 0; i < args.size(); ++i) {
+                if (args[i] == "--plugin" && i + 1 < args.size()) a.plugin = args[i + 1];
+                if (args[i].rfind("--plugin=", 0) == 0) a.plugin = args[i].substr(9);
+            }
+            return a;
+        }
     bool have_command = false;
     // Options that precede the subcommand are taken for any subcommand and checked once it is known.
     std::vector<std::pair<const OptionDesc*, std::string>> early;
@@ -229,10 +237,15 @@ std::string UsageText() {
     return "usage: vorrel COMMAND [OPTIONS]\n"
            "\n"
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
-           "                [--preset FILE.json] [--frames A-B] [--fps N] [--jobs N] [--preview FILE.png]\n"
-           "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with a frame\n"
-           "      range, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview shows the\n"
-           "      first frame, or every frame when its name has a run of '#' too\n"
+           "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
+           "                [--jobs N] [--preview FILE.png]\n"
+           "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
+           "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
+           "      shows the first frame, or every frame when its name has a run of '#' too\n"
+           "      --frames SET      frames A-B, A-B:STEP, or a comma-separated list of both (1,4,10-20:2)\n"
+           "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
+           "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"
+           "      --skip-existing   leaves every frame whose output file exists as it is\n"
            "  vorrel demo [--out DIR] [--jobs N] [--preview FILE.png]\n"
            "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
            "  vorrel page [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
@@ -240,9 +253,14 @@ std::string UsageText() {
            "  vorrel noise [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
            "               [--image FILE.png --size WxH --extent X0,Y0,X1,Y1 [--z Z]]\n"
            "      prints the noise value for each \"x y z\" line of standard input, or draws it\n"
+           "  vorrel --version\n"
+           "      prints the version of vorrel and of the plug-in it loads\n"
            "\n"
-           "  every command: --plugin PATH (default: the plug-in beside this program), -q/--quiet\n"
-           "  exit status: 0 done, 1 failed, 2 wrong command line\n";
+           "  every command: --plugin PATH (default: the plug-in beside this program),\n"
+           "      -q/--quiet (only errors), -v/--verbose (the host's INFO lines too)\n"
+           "  standard error: a progress line on a terminal; otherwise one line per frame written\n"
+           "  exit status: 0 done, 1 failed, 2 wrong command line, 129/130/143 stopped by SIGHUP/SIGINT/SIGTERM\n"
+           "      (frames written before stay whole, no temporary file is left)\n";
 }
 
 }  // namespace vorrel

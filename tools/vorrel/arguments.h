@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "frame_set.h"
+
 namespace vorrel {
 
 // A mistake in the command line itself: exit status 2.
@@ -31,11 +33,6 @@ struct ParameterKey {
     std::string value;
 };
 
-struct FrameRange {
-    long long first = 1;
-    long long last = 1;
-};
-
 struct ImageSize {
     int width = 0;
     int height = 0;
@@ -45,7 +42,7 @@ struct Extent {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-enum class Command { Help, Deform, Demo, Page, Noise };
+enum class Command { Help, Version, Deform, Demo, Page, Noise };
 
 struct Arguments {
     Command command = Command::Help;
@@ -55,7 +52,9 @@ struct Arguments {
     std::vector<ParameterSetting> settings;
     std::vector<ParameterKey> keys;
     std::vector<std::filesystem::path> presets;
-    std::optional<FrameRange> frames;
+    std::optional<FrameSet> frames;
+    std::optional<Shard> shard;
+    bool skip_existing = false;  // frames whose output file exists are left as they are
     std::optional<double> frame;  // page, noise: the frame to show
     std::optional<double> fps;
     int jobs = 1;
@@ -66,6 +65,7 @@ struct Arguments {
     std::optional<Extent> extent;
     double z = 0.0;
     bool quiet = false;
+    bool verbose = false;  // the host's INFO lines too
 };
 
 // args excludes the program name. Throws UsageError.

@@ -1,4 +1,6 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
+#include <cstdio>
+
 #include "commands.h"
 #include "frame_run.h"
 #include "mesh_error.h"
@@ -17,25 +19,51 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
     return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
 }
 
-void CheckOutputs(const Arguments& a, const FrameRange& frames) {
+void CheckOutputs(const Arguments& a, const FrameSet& frames) {
     const mesh::Format in = mesh::FormatOfPath(a.input), out = mesh::FormatOfPath(a.output);
     if (in != out)
         throw ToolError(a.output.string() + ": the output must have the input's format (" + a.input.extension().string() + ")");
-    for (long long f = frames.first; f <= frames.last; ++f)
+    for (long long f : frames)
         if (SameFile(OutputForFrame(a.output, f), a.input))
             throw ToolError(OutputForFrame(a.output, f).string() + ": the output would overwrite the input");
+}
+
+// The frames this run makes: its shard of the set, less those already written when asked
+// to skip them. A frame's main file is renamed into place last, so its presence means the
+// whole frame is there.
+FrameSet FramesToMake(const Arguments& a, const FrameSet& all) {
+    FrameSet frames = a.shard ? ShardOf(all, *a.shard) : all;
+    if (a.skip_existing) {
+        FrameSet missing;
+        std::error_code ec;
+        for (long long f : frames)
+            if (!std::filesystem::exists(OutputForFrame(a.output, f), ec)) missing.push_back(f);
+        frames.swap(missing);
+    }
+    return frames;
 }
 
 }  // namespace
 
 int RunDeform(const Arguments& a, HostLog& log) {
     // Without a range the scene stays at its first frame.
-    const FrameRange frames = a.frames.value_or(FrameRange{1, 1});
-    Progress progress(static_cast<std::size_t>(frames.last - frames.first + 1), a.quiet);
+    const FrameSet all = a.frames.value_or(FrameSet{1});
+    try {
+        CheckOutputs(a, all);
+    } catch (const mesh::MeshError& e) {
+        throw ToolError(e.what());
+    }
+    const FrameSet frames = FramesToMake(a, all);
+    if (frames.empty()) {
+        if (!a.quiet)
+            std::fprintf(stderr, "vorrel: nothing to do: %s\n",
+                         a.skip_existing ? "every frame to make is written already" : "this shard has no frames of the set");
+        return 0;
+    }
+    Progress progress(frames.size(), a.quiet);
     progress.Stage("reading " + a.input.string());
     std::unique_ptr<mesh::MeshDocument> document;
     try {
-        CheckOutputs(a, frames);
         document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs));
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
@@ -66,17 +94,20 @@ int RunDeform(const Arguments& a, HostLog& log) {
     const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         const std::filesystem::path output = OutputForFrame(a.output, frame);
+        std::string written = output.string();
         try {
             document->Write(output, DeformedPoints(deformed));
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }
-        if (!a.preview.empty() && (preview_each_frame || frame == frames.first)) {
+        if (!a.preview.empty() && (preview_each_frame || frame == all.front())) {
             std::vector<PreviewObject> picture;
             for (std::size_t o = 0; o < deformed.size(); ++o)
                 picture.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
             WritePreview(OutputForFrame(a.preview, frame), picture);
+            written += ", " + OutputForFrame(a.preview, frame).string();
         }
+        return written;
     };
     RunFrames(run, log);
     return 0;

@@ -14,7 +14,7 @@
 namespace vorrel {
 namespace {
 
-const FrameRange kDemoFrames{1, 24};
+const long long kDemoFirst = 1, kDemoLast = 24;
 const double kDemoFps = 24.0;
 
 // What every object's property gets: a displacement that suits the unit-sized objects,
@@ -23,8 +23,8 @@ ParameterPlan DemoPlan(const DemoObject& object) {
     ParameterPlan plan;
     plan.settings.push_back(ParameterSetting{"Displacement", "0.35"});
     plan.settings.insert(plan.settings.end(), object.settings.begin(), object.settings.end());
-    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoFrames.first), "0"});
-    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoFrames.last), "2"});
+    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoFirst), "0"});
+    plan.keys.push_back(ParameterKey{"Perlin_time", static_cast<double>(kDemoLast), "2"});
     return plan;
 }
 
@@ -43,10 +43,10 @@ int RunDemo(const Arguments& a, HostLog& log) {
 
     FrameRun run;
     run.plugin = a.plugin;
-    run.frames = kDemoFrames;
+    for (long long f = kDemoFirst; f <= kDemoLast; ++f) run.frames.push_back(f);
     run.fps = kDemoFps;
     run.jobs = a.jobs;
-    Progress progress(static_cast<std::size_t>(kDemoFrames.last - kDemoFrames.first + 1), a.quiet);
+    Progress progress(run.frames.size(), a.quiet);
     run.progress = &progress;
     for (const DemoObject& object : scene) {
         run.sources.push_back(&object.document->Objects().front());
@@ -58,27 +58,30 @@ int RunDemo(const Arguments& a, HostLog& log) {
         return objects;
     };
     run.write = [&](long long frame, const DeformedFrame& deformed) {
+        std::string written;
         for (std::size_t o = 0; o < scene.size(); ++o) {
             const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
+            written += (o > 0 ? ", " : "") + output.string();
             try {
                 scene[o].document->Write(output, DeformedPoints(deformed, o, 1));
             } catch (const mesh::MeshError& e) {
                 throw ToolError(e.what());
             }
         }
-        if (frame != kDemoFrames.first) return;
+        if (frame != kDemoFirst) return written;
         std::vector<PreviewObject> picture;
         for (std::size_t o = 0; o < scene.size(); ++o)
             picture.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o].Points()});
         WritePreview(preview, picture);
+        return written + ", " + preview.string();
     };
     RunFrames(run, log);
 
-    std::printf("vorrel demo: frames %lld to %lld of each object in %s:\n", kDemoFrames.first, kDemoFrames.last,
+    std::printf("vorrel demo: frames %lld to %lld of each object in %s:\n", kDemoFirst, kDemoLast,
                 a.out_folder.string().c_str());
     for (const DemoObject& object : scene)
         std::printf("  %s\n", FramePattern(a.out_folder, object).string().c_str());
-    std::printf("preview of frame %lld: %s\n", kDemoFrames.first, preview.string().c_str());
+    std::printf("preview of frame %lld: %s\n", kDemoFirst, preview.string().c_str());
     return 0;
 }
 

@@ -12,6 +12,7 @@ int RunDeform(const Arguments& arguments, HostLog& log);
 int RunDemo(const Arguments& arguments, HostLog& log);
 int RunPage(const Arguments& arguments, HostLog& log);
 int RunNoise(const Arguments& arguments, HostLog& log);
+int RunVersion(const Arguments& arguments, HostLog& log);
 
 }  // namespace vorrel
 

@@ -1,5 +1,7 @@
 #include "frame_run.h"
 
+#include <chrono>
+
 #include "frame_jobs.h"
 #include "plugin_host.h"
 #include "property_settings.h"
@@ -10,9 +12,8 @@
 namespace vorrel {
 
 void RunFrames(const FrameRun& run, HostLog& log) {
-    const std::size_t count = static_cast<std::size_t>(run.frames.last - run.frames.first + 1);
     run.progress->Stage("deforming");
-    RunFrameJobs(count, run.jobs, [&](FrameQueue& queue) {
+    RunFrameJobs(run.frames.size(), run.jobs, [&](FrameQueue& queue) {
         std::size_t index = 0;
         if (!queue.Next(&index)) return;
         PluginHost host(run.plugin, log);
@@ -22,7 +23,8 @@ void RunFrames(const FrameRun& run, HostLog& log) {
         for (std::size_t o = 0; o < properties.size(); ++o)
             PropertySettings(properties[o], run.plans[o], &log).Apply(host.Host(), properties[o]);
         do {
-            const long long frame = run.frames.first + static_cast<long long>(index);
+            const auto started = std::chrono::steady_clock::now();
+            const long long frame = run.frames[index];
             host.Host().SetFrame(static_cast<double>(frame));
             run.progress->Stage("deforming");
             const std::size_t errors_before = host.Host().Errors().size();
@@ -34,10 +36,10 @@ void RunFrames(const FrameRun& run, HostLog& log) {
             if (host.Host().Errors().size() > errors_before)
                 throw ToolError("frame " + std::to_string(frame) + ": " + ToUtf8(host.Host().Errors()[errors_before]));
             run.progress->Stage("writing");
-            run.write(frame, deformed);
+            const std::string written = run.write(frame, deformed);
             // Once a frame is written the input and the outputs are good: show the host's log.
             log.Release();
-            run.progress->FrameDone();
+            run.progress->FrameDone(frame, written, std::chrono::steady_clock::now() - started);
         } while (queue.Next(&index));
     });
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "frame_set.h"
 #include "host_log.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
@@ -24,7 +25,7 @@ using DeformedFrame = std::vector<DeformedObject>;  // per object
 
 struct FrameRun {
     std::filesystem::path plugin;
-    FrameRange frames;
+    FrameSet frames;  // in the order they are started
     std::optional<double> fps;
     int jobs = 1;
     // Puts the objects into a host's scene, one per source, in the same order.
@@ -32,8 +33,8 @@ struct FrameRun {
     std::vector<const mesh::MeshObject*> sources;
     // The parameters of each object's settings property, one plan per source.
     std::vector<ParameterPlan> plans;
-    // Called from any worker thread, once per frame.
-    std::function<void(long long frame, const DeformedFrame&)> write;
+    // Called from any worker thread, once per frame; returns what it wrote, for the log.
+    std::function<std::string(long long frame, const DeformedFrame&)> write;
     Progress* progress = nullptr;  // told each stage and each frame done
 };
 

@@ -25,6 +25,8 @@ void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* e
     const auto& log = host.Log();
     for (; *shown < log.size(); ++*shown) {
         const standin::LogEntry& e = log[*shown];
+        const bool problem = e.severity == XSI::siFatalMsg || e.severity == XSI::siErrorMsg || e.severity == XSI::siWarningMsg;
+        if (!problem && !m_verbose) continue;
         Print(std::string("// ") + SeverityWord(e.severity) + " : " + ToUtf8(e.text));
     }
     const auto& errors = host.Errors();
@@ -33,7 +35,7 @@ void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* e
 
 void HostLog::Warn(const std::string& text) { Print("vorrel: warning: " + text); }
 
-HostLog::HostLog(bool quiet) : m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {}
+HostLog::HostLog(bool quiet, bool verbose) : m_quiet(quiet), m_verbose(verbose), m_terminal(StandardErrorIsTerminal()) {}
 
 void HostLog::Release() {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,5 +1,7 @@
 // The host's log as a person at the host would read it, on standard error. Several
-// hosts (one per job) log the same messages; each text is shown once.
+// hosts (one per job) log the same messages; each text is shown once. Warnings and
+// errors always show; INFO and VERBOSE lines (the plug-in's "loaded." and "unloaded.")
+// only when asked for.
 #ifndef VORREL_TOOLS_HOST_LOG_H
 #define VORREL_TOOLS_HOST_LOG_H
 
@@ -14,7 +16,8 @@ namespace vorrel {
 
 class HostLog {
 public:
-    explicit HostLog(bool quiet);
+    // quiet: nothing at all; verbose: INFO and VERBOSE lines too.
+    HostLog(bool quiet, bool verbose);
 
     // Until Release, lines wait: a run that fails while it checks its input shows its
     // one error line and nothing else. Release shows what waited.
@@ -31,6 +34,7 @@ private:
     void Write(const std::string& line) const;
 
     bool m_quiet;
+    bool m_verbose;
     bool m_terminal;  // a progress line may stand where the next line goes
     bool m_holding = true;
     std::mutex m_mutex;

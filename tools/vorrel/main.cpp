@@ -1,5 +1,6 @@
 // vorrel: the deformer plug-in on mesh files, without the host application.
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -7,11 +8,28 @@
 #include "arguments.h"
 #include "commands.h"
 #include "host_log.h"
+#include "open_temporaries.h"
+#include "platform.h"
 #include "plugin_host.h"
 #include "tool_error.h"
 
+namespace {
+
+// A stopped run leaves the frames it finished and nothing else: every temporary goes,
+// and no writer renames another one into place once this has begun.
+void Stop(int exit_status, const char* name) {
+    vorrel::mesh::RemoveTemporariesForExit();
+    std::fprintf(stderr, "%svorrel: stopped by %s; the frames written so far are whole, no temporary file is left\n",
+                 vorrel::StandardErrorIsTerminal() ? "\r\033[K" : "", name);
+    std::fflush(stderr);
+    std::_Exit(exit_status);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace vorrel;
+    HandleStopSignals(Stop);
     Arguments arguments;
     try {
         arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
@@ -24,13 +42,14 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (arguments.plugin.empty()) arguments.plugin = DefaultPluginPath(argv[0]);
-    HostLog log(arguments.quiet);
+    HostLog log(arguments.quiet, arguments.verbose);
     try {
         switch (arguments.command) {
             case Command::Deform: return RunDeform(arguments, log);
             case Command::Demo: return RunDemo(arguments, log);
             case Command::Page: return RunPage(arguments, log);
             case Command::Noise: return RunNoise(arguments, log);
+            case Command::Version: return RunVersion(arguments, log);
             case Command::Help: break;
         }
     } catch (const ToolError& e) {

@@ -11,10 +11,23 @@ namespace {
 constexpr std::chrono::milliseconds kMoment{500};
 constexpr std::chrono::milliseconds kRefresh{200};
 
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// "40 s", "3 min 05 s", "2 h 10 min".
+std::string Duration(double seconds) {
+    const long long s = static_cast<long long>(seconds + 0.5);
+    char text[64];
+    if (s < 60) std::snprintf(text, sizeof text, "%lld s", s);
+    else if (s < 3600) std::snprintf(text, sizeof text, "%lld min %02lld s", s / 60, s % 60);
+    else std::snprintf(text, sizeof text, "%lld h %02lld min", s / 3600, s / 60 % 60);
+    return text;
+}
+
 }  // namespace
 
-Progress::Progress(std::size_t total_frames, bool quiet) : m_total(total_frames) {
-    if (quiet || !StandardErrorIsTerminal()) return;
+Progress::Progress(std::size_t total_frames, bool quiet)
+    : m_total(total_frames), m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {
+    if (quiet || !m_terminal) return;
     m_ticker = std::thread([this] {
         std::unique_lock<std::mutex> lock(m_mutex);
         if (m_wake.wait_for(lock, kMoment, [this] { return m_stop; })) return;
@@ -40,15 +53,25 @@ void Progress::Stage(const std::string& what) {
     m_stage = what;
 }
 
-void Progress::FrameDone() {
+void Progress::FrameDone(long long frame, const std::string& written, std::chrono::steady_clock::duration took) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_done;
+    if (m_quiet || m_terminal) return;
+    std::fprintf(stderr, "vorrel: wrote %s (frame %lld, %.2f s)\n", written.c_str(), frame, Seconds(took));
+    std::fflush(stderr);
 }
 
 void Progress::Show() {
     m_shown = true;
-    std::fprintf(stderr, "\r\033[Kvorrel: %s, %zu of %zu frame%s done", m_stage.c_str(), m_done, m_total,
-                 m_total == 1 ? "" : "s");
+    std::string left;
+    // Frames run side by side, so the rate so far says more than any one frame's time.
+    if (m_done > 0 && m_done < m_total)
+        left = ", about " +
+               Duration(Seconds(std::chrono::steady_clock::now() - m_start) / static_cast<double>(m_done) *
+                        static_cast<double>(m_total - m_done)) +
+               " left";
+    std::fprintf(stderr, "\r\033[Kvorrel: %s, %zu of %zu frame%s done%s", m_stage.c_str(), m_done, m_total,
+                 m_total == 1 ? "" : "s", left.c_str());
     std::fflush(stderr);
 }
 

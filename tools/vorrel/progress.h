@@ -1,7 +1,8 @@
-// What a long run is doing, on standard error when it is a terminal: "vorrel: writing,
-// 12 of 100 frames done", refreshed while the work goes on, so that even one long frame
-// shows its stage. Nothing at all for work shorter than a moment, nor when standard
-// error is a file or a pipe, so that logs and pipelines stay clean.
+// What a long run is doing, on standard error. On a terminal, a progress line refreshed
+// while the work goes on, so that even one long frame shows its stage: "vorrel: writing,
+// 12 of 100 frames done, about 40 s left" (nothing at all for work shorter than a
+// moment). Elsewhere (a farm's log, a pipe) one line for each frame written, naming the
+// file, the frame and the time it took.
 #ifndef VORREL_TOOLS_PROGRESS_H
 #define VORREL_TOOLS_PROGRESS_H
 
@@ -16,6 +17,7 @@ namespace vorrel {
 
 class Progress {
 public:
+    // quiet: nothing at all.
     Progress(std::size_t total_frames, bool quiet);
     ~Progress();
     Progress(const Progress&) = delete;
@@ -23,7 +25,8 @@ public:
 
     // Safe from any thread.
     void Stage(const std::string& what);
-    void FrameDone();
+    // written: what the frame's files are, for the log line.
+    void FrameDone(long long frame, const std::string& written, std::chrono::steady_clock::duration took);
 
 private:
     void Show();
@@ -31,8 +34,11 @@ private:
     std::size_t m_total;
     std::size_t m_done = 0;
     std::string m_stage;
+    bool m_quiet;
+    bool m_terminal;
     bool m_stop = false;
     bool m_shown = false;
+    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_ticker;  // runs only when progress can show
