@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 # native build under the sanitizers.
 TEST_PRESETS ?= native linux-i386 windows-x64 sanitize
 
-.PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz clean $(addprefix test-,$(TEST_PRESETS))
+.PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz install package clean $(addprefix test-,$(TEST_PRESETS))
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +55,16 @@ test-fuzz: fuzz-build
 
 bench: build
 	$(BUILD_DIR)/bin/vorrel_bench
+
+# `make install PREFIX=P` puts vorrel, its plug-in, libraries, man page and bash
+# completion under P; `make package` makes a Debian package of them in build/native/package.
+PREFIX ?= /usr/local
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix $(PREFIX)
+
+package: build
+	cpack --config $(BUILD_DIR)/CPackConfig.cmake
 
 clean:
 	rm -rf build
