@@ -9,6 +9,9 @@ packages=(
   libpng-dev libosmesa6-dev libjemalloc-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   clang libclang-rt-14-dev
+  dpkg-dev         # dpkg-shlibdeps: the Debian package's dependencies (make package)
+  slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
+  munge            # the authentication that cluster's daemons and commands use
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "progress.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform.h"
@@ -15,7 +16,7 @@ double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::dura
 
 // "40 s", "3 min 05 s", "2 h 10 min".
 std::string Duration(double seconds) {
-    const long long s = static_cast<long long>(seconds + 0.5);
+    const long long s = std::max(1LL, static_cast<long long>(seconds + 0.5));
     char text[64];
     if (s < 60) std::snprintf(text, sizeof text, "%lld s", s);
     else if (s < 3600) std::snprintf(text, sizeof text, "%lld min %02lld s", s / 60, s % 60);
