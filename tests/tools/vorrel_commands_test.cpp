@@ -57,6 +57,21 @@ TEST(VorrelNoise, DrawsAGreyPictureOfTheRectangle) {
     EXPECT_GT(picture.DistinctLevels(), 20);
 }
 
+// The program's version is the project's; the plug-in's is what it registers with the host.
+TEST(VorrelVersion, NamesTheProgramsAndThePluginsVersions) {
+    ScratchFolder folder;
+    const std::filesystem::path plugin = std::filesystem::path(VORREL_PROGRAM).parent_path() / "TQVORRELPlugin.so";
+    const RunResult r = RunVorrel({"--version"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, std::string("vorrel ") + VORREL_VERSION + "\nplug-in tq_xsiVorrel 1.6 (" + plugin.string() + ")\n");
+    EXPECT_EQ(r.err, "");
+
+    const RunResult missing = RunVorrel({"--version", "--plugin", "none.so"}, folder.Path());
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.out, std::string("vorrel ") + VORREL_VERSION + "\n");
+    EXPECT_THAT(missing.err, HasSubstr("cannot load the plug-in none.so"));
+}
+
 TEST(VorrelPage, ShowsTheTabsWithTheCurrentValues) {
     ScratchFolder folder;
     const RunResult r = RunVorrel({"page", "--set", "Displacement=2.5", "--set", "Surface_decay=2", "--key",

@@ -146,7 +146,7 @@ void CheckCombination(const Arguments& a) {
         if (a.output.empty()) throw UsageError("deform: no output file (-o OUTPUT)");
         const bool several = a.frames && a.frames->size() > 1;
         if (several && a.output.filename().string().find('#') == std::string::npos)
-            throw UsageError("deform: with a frame range, the output name needs a run of '#' for the frame number");
+            throw UsageError("deform: with more than one frame, the output name needs a run of '#' for the frame number");
         if (a.shard && !a.frames) throw UsageError("deform: --shard shares out a --frames set; none given");
         if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
     }

@@ -13,6 +13,7 @@ namespace vorrel {
 
 void RunFrames(const FrameRun& run, HostLog& log) {
     run.progress->Stage("deforming");
+    run.progress->FramesStart();
     RunFrameJobs(run.frames.size(), run.jobs, [&](FrameQueue& queue) {
         std::size_t index = 0;
         if (!queue.Next(&index)) return;

@@ -36,8 +36,8 @@ void AddItem(const std::string& item, FrameSet* frames) {
     if (first < -kLargestFrame || last > kLargestFrame)
         throw std::invalid_argument("frames must lie within -" + std::to_string(kLargestFrame) + ".." +
                                     std::to_string(kLargestFrame) + ", got " + item);
-    if ((last - first) / step >= kMostFrames || frames->size() + static_cast<std::size_t>((last - first) / step) >=
-                                                    static_cast<std::size_t>(kMostFrames))
+    const long long count = (last - first) / step + 1;
+    if (static_cast<long long>(frames->size()) + count > kMostFrames)
         throw std::invalid_argument("at most " + std::to_string(kMostFrames) + " frames in one run");
     for (long long f = first; f <= last; f += step) frames->push_back(f);
 }

@@ -26,6 +26,16 @@ std::string Duration(double seconds) {
 
 }  // namespace
 
+std::string ProgressLine(const std::string& stage, std::size_t done, std::size_t total,
+                         std::chrono::steady_clock::duration elapsed) {
+    std::string line = "vorrel: " + stage + ", " + std::to_string(done) + " of " + std::to_string(total) + " frame" +
+                       (total == 1 ? "" : "s") + " done";
+    if (done > 0 && done < total)
+        line += ", about " + Duration(Seconds(elapsed) / static_cast<double>(done) * static_cast<double>(total - done)) +
+                " left";
+    return line;
+}
+
 Progress::Progress(std::size_t total_frames, bool quiet)
     : m_total(total_frames), m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {
     if (quiet || !m_terminal) return;
@@ -54,6 +64,12 @@ void Progress::Stage(const std::string& what) {
     m_stage = what;
 }
 
+void Progress::FramesStart() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_started = true;
+    m_start = std::chrono::steady_clock::now();
+}
+
 void Progress::FrameDone(long long frame, const std::string& written, std::chrono::steady_clock::duration took) {
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_done;
@@ -64,15 +80,8 @@ void Progress::FrameDone(long long frame, const std::string& written, std::chron
 
 void Progress::Show() {
     m_shown = true;
-    std::string left;
-    // Frames run side by side, so the rate so far says more than any one frame's time.
-    if (m_done > 0 && m_done < m_total)
-        left = ", about " +
-               Duration(Seconds(std::chrono::steady_clock::now() - m_start) / static_cast<double>(m_done) *
-                        static_cast<double>(m_total - m_done)) +
-               " left";
-    std::fprintf(stderr, "\r\033[Kvorrel: %s, %zu of %zu frame%s done%s", m_stage.c_str(), m_done, m_total,
-                 m_total == 1 ? "" : "s", left.c_str());
+    const auto elapsed = m_started ? std::chrono::steady_clock::now() - m_start : std::chrono::steady_clock::duration{};
+    std::fprintf(stderr, "\r\033[K%s", ProgressLine(m_stage, m_done, m_total, elapsed).c_str());
     std::fflush(stderr);
 }
 

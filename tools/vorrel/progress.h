@@ -15,6 +15,12 @@
 
 namespace vorrel {
 
+// The progress line's text: "vorrel: writing, 12 of 100 frames done, about 40 s left",
+// the time left from the rate so far (frames run side by side, so the rate says more than
+// any one frame's time), none before the first frame is done.
+std::string ProgressLine(const std::string& stage, std::size_t done, std::size_t total,
+                         std::chrono::steady_clock::duration elapsed);
+
 class Progress {
 public:
     // quiet: nothing at all.
@@ -25,6 +31,8 @@ public:
 
     // Safe from any thread.
     void Stage(const std::string& what);
+    // The frames begin: the time left counts from here, not from reading the input.
+    void FramesStart();
     // written: what the frame's files are, for the log line.
     void FrameDone(long long frame, const std::string& written, std::chrono::steady_clock::duration took);
 
@@ -38,7 +46,8 @@ private:
     bool m_terminal;
     bool m_stop = false;
     bool m_shown = false;
-    std::chrono::steady_clock::time_point m_start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point m_start;
+    bool m_started = false;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::thread m_ticker;  // runs only when progress can show
