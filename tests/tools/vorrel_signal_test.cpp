@@ -73,9 +73,10 @@ TEST_P(StoppedRun, KeepsTheFinishedFramesAndNoTemporary) {
 
     // Wait until a frame is finished while others are still being written.
     std::set<std::string> finished_before;
-    bool writing = false;
+    bool writing = false, ended = false;
+    int raw = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (!writing && std::chrono::steady_clock::now() < deadline && waitpid(pid, nullptr, WNOHANG) == 0) {
+    while (!writing && std::chrono::steady_clock::now() < deadline && !(ended = waitpid(pid, &raw, WNOHANG) == pid)) {
         finished_before.clear();
         bool temporary = false;
         for (const std::string& name : FilesIn(run)) {
@@ -85,9 +86,10 @@ TEST_P(StoppedRun, KeepsTheFinishedFramesAndNoTemporary) {
         writing = temporary && !finished_before.empty();
         if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    kill(pid, GetParam().signal);
-    int raw = 0;
-    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    if (!ended) {
+        kill(pid, GetParam().signal);
+        ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    }
     ASSERT_TRUE(writing) << "the run ended or never wrote a frame: " << ReadFile(scratch.Path() / "err");
     ASSERT_TRUE(WIFEXITED(raw)) << "killed by signal " << WTERMSIG(raw);
     EXPECT_EQ(WEXITSTATUS(raw), GetParam().status);

@@ -19,7 +19,7 @@ namespace {
 // and no writer renames another one into place once this has begun.
 void Stop(int exit_status, const char* name) {
     vorrel::mesh::RemoveTemporariesForExit();
-    std::fprintf(stderr, "%svorrel: stopped by %s; the frames written so far are whole, no temporary file is left\n",
+    std::fprintf(stderr, "%svorrel: stopped by %s; the files written so far are whole, no temporary file is left\n",
                  vorrel::StandardErrorIsTerminal() ? "\r\033[K" : "", name);
     std::fflush(stderr);
     std::_Exit(exit_status);
