@@ -257,7 +257,7 @@ std::string UsageText() {
            "      prints the version of vorrel and of the plug-in it loads\n"
            "\n"
            "  every command: --plugin PATH (default: the plug-in beside this program),\n"
-           "      -q/--quiet (only errors), -v/--verbose (the host's INFO lines too)\n"
+           "      -q/--quiet (nothing but the line of a failure), -v/--verbose (the host's INFO lines too)\n"
            "  standard error: a progress line on a terminal; otherwise one line per frame written\n"
            "  exit status: 0 done, 1 failed, 2 wrong command line, 129/130/143 stopped by SIGHUP/SIGINT/SIGTERM\n"
            "      (frames written before stay whole, no temporary file is left)\n";
