@@ -103,9 +103,10 @@ cd "$scratch" || fail "no scratch folder"
 set_=1-10,14,20-30:5
 args=(demo/sphere_0001.obj --frames "$set_" --key Perlin_time=1:0 --key Perlin_time=30:3)
 mkdir array local
-VORREL=$vorrel sbatch --wait --array=1-3 --cpus-per-task=1 --chdir="$scratch" --output="$scratch/task-%a.txt" \
+# A job that the controller never starts fails the test after two minutes, not the suite's timeout.
+VORREL=$vorrel timeout 120 sbatch --wait --array=1-3 --cpus-per-task=1 --chdir="$scratch" --output="$scratch/task-%a.txt" \
   "$job_script" "${args[@]}" -o array/s_####.obj >"$scratch/sbatch.txt" 2>&1 ||
-  fail "the array job failed: $(cat "$scratch/sbatch.txt" "$scratch"/task-*.txt)"
+  fail "the array job failed or did not end: $(cat "$scratch/sbatch.txt" "$scratch"/task-*.txt 2>/dev/null; logs)"
 "$vorrel" deform "${args[@]}" -o local/s_####.obj --jobs 2 -q || fail "the local run failed"
 
 # The tasks shared the set: each wrote its own frames, together every frame once.
