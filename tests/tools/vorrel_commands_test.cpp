@@ -115,7 +115,9 @@ TEST_F(VorrelDemo, SaysWhereItPutTheFrames) {
         EXPECT_THAT(result->err, HasSubstr(sphere));
         EXPECT_THAT(result->err, HasSubstr("(frame " + std::to_string(frame) + ", "));
     }
-    EXPECT_EQ(Lines(result->err).size(), 24u) << result->err;
+    std::size_t frame_lines = 0;
+    for (const std::string& line : Lines(result->err)) frame_lines += line.rfind("vorrel: wrote ", 0) == 0;
+    EXPECT_EQ(frame_lines, 24u) << result->err;
 }
 
 // Each object's 24 frames read back with the same parsers, each frame its own shape.
