@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "mesh_fixtures.h"
 #include "scratch_folder.h"
 #include "vorrel_run.h"
@@ -72,6 +74,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, FarmLog,
                              {"Verbose", {"-v"}, true, true},
                          }),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// On a terminal the progress line stands for the frames: no line per frame. script(1)
+// gives the run a terminal of its own.
+TEST_F(FarmRun, OnATerminalWritesNoLinePerFrame) {
+    if (std::system("command -v script >/dev/null") != 0) GTEST_SKIP() << "script(1) (Debian package bsdutils) is missing";
+    const std::string command = "cd '" + folder.Path().string() + "' && script -qec \"'" + VORREL_PROGRAM +
+                                "' deform in.obj -o t_#.obj --frames 1-3\" /dev/null >terminal.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Output("terminal.txt");
+    EXPECT_FALSE(Output("t_3.obj").empty());
+    EXPECT_THAT(Output("terminal.txt"), Not(HasSubstr("wrote")));
+}
 
 TEST_F(FarmRun, SkipExistingWritesOnlyTheMissingFrames) {
     ASSERT_EQ(Run({"-o", "all_#.obj", "--frames", "1-4"}).status, 0);
