@@ -1,6 +1,7 @@
 // vorrel_bench's entry point: the usual report, then a table of nanoseconds per sample
-// with each row's speed-up over the scalar reference and over GLM, and the speed-up of
-// `vorrel deform` with each number of jobs over one job.
+// with each row's speed-up over the scalar reference and over GLM, the end-to-end frame
+// of each format, the ratios between the rows that show where the time goes, and the
+// speed-up of `vorrel deform` with each number of jobs over one job.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +9,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#ifdef VORREL_FRAME_BENCH
+#include "frame_bench.h"
+#endif
 
 namespace {
 
@@ -94,6 +99,31 @@ int main(int argc, char** argv) {
             std::printf("update of a 1M-point mesh (%s): %.1f ms per frame\n", run,
                         update->second.seconds_per_iteration * 1e3);
     }
+    const auto per_sample = [&](const char* name) {
+        const auto found = t.find(name);
+        return found == t.end() ? 0.0 : found->second.seconds_per_sample;
+    };
+    const double kernel = per_sample("BM_kernel_batch/avx2");
+    const double octaves = per_sample("BM_noise_3_octaves_batch/avx2");
+    const double update = per_sample("BM_update_1M_point_mesh/noise");
+    if (kernel > 0 && octaves > 0) std::printf("3 octaves (AVX2): %.2f kernels\n", octaves / kernel);
+    if (kernel > 0 && update > 0)
+        std::printf("1M-point update: %.2fx its three AVX2 kernels per point\n", update / (3 * kernel));
+#ifdef VORREL_FRAME_BENCH
+    const auto& frames = vorrel_bench::FrameFiguresByFormat();
+    if (!frames.empty()) {
+        std::printf("\nvorrel deform, one job, a 1000 x 1000 grid (1M points):\n");
+        std::printf("  %-6s %10s %10s %10s %14s %12s\n", "format", "frame ms", "x update", "start ms",
+                    "start/frame", "peak B/pt");
+        for (const auto& [format, f] : frames) {
+            std::printf("  %-6s %10.1f", format.c_str(), f.frame_seconds * 1e3);
+            if (update > 0) std::printf(" %10.2f", f.frame_seconds / (update * 1e6));
+            else std::printf(" %10s", "-");
+            std::printf(" %10.1f %14.2f %12.0f\n", f.start_up_seconds * 1e3, f.start_up_seconds / f.frame_seconds,
+                        f.peak_bytes_per_point);
+        }
+    }
+#endif
     const auto one = reporter.jobs.find(1);
     if (one != reporter.jobs.end()) {
         std::printf("\nvorrel deform, 48 frames of a 200k-point mesh (median of 5 runs):\n");

@@ -40,21 +40,28 @@ __attribute__((always_inline)) static inline void corner_codes_of_cell(const std
                                                                        const std::uint64_t* corner_codes,
                                                                        int X, int Y, int Z, int W,
                                                                        std::uint64_t* out, std::size_t stride) {
+    // Each sum of a hash and a cell index is folded into a base pointer once per point
+    // (p[p[X] + Y] is (p + Y)[p[X]]), so that the chain is loads alone: no additions and
+    // no sign extensions of int indices between them.
+    const std::uint8_t* const pY = p + Y;
+    const std::uint8_t* const pZ = p + Z;
+    const std::uint64_t* const cW = corner_codes + W;
     // Corner c gets the code of the three-letter hash h, corner c + 8 that of h + 1.
-    auto both_w = [&](int c, int h) {
-        out[c * stride] = corner_codes[h];
-        out[(c + 8) * stride] = corner_codes[h + 1];
+    auto both_w = [&](int c, std::size_t h) {
+        out[c * stride] = cW[h];
+        out[(c + 8) * stride] = cW[h + 1];
     };
-    const int A = p[X] + Y, B = p[X + 1] + Y;
-    const int AA = p[A] + Z, AB = p[A + 1] + Z, BA = p[B] + Z, BB = p[B + 1] + Z;
-    both_w(0, p[AA] + W);
-    both_w(1, p[BA] + W);
-    both_w(2, p[AB] + W);
-    both_w(3, p[BB] + W);
-    both_w(4, p[AA + 1] + W);
-    both_w(5, p[BA + 1] + W);
-    both_w(6, p[AB + 1] + W);
-    both_w(7, p[BB + 1] + W);
+    // The reference's hashes less the cell index they add: a is A - Y, aa is AA - Z, ...
+    const std::size_t a = p[X], b = p[X + 1];
+    const std::size_t aa = pY[a], ab = pY[a + 1], ba = pY[b], bb = pY[b + 1];
+    both_w(0, pZ[aa]);
+    both_w(1, pZ[ba]);
+    both_w(2, pZ[ab]);
+    both_w(3, pZ[bb]);
+    both_w(4, pZ[aa + 1]);
+    both_w(5, pZ[ba + 1]);
+    both_w(6, pZ[ab + 1]);
+    both_w(7, pZ[bb + 1]);
 }
 
 }  // namespace noise_paths

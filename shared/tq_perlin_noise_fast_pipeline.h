@@ -93,18 +93,19 @@ std::size_t blocks_for(std::size_t count) {
     return (count + Ops::kLanes - 1) / Ops::kLanes;
 }
 
-// The kernel at blocks * kLanes points (blocks <= kChunk / kLanes), written to out.
-template <class Ops>
-void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x, const double* y,
-                  const double* z, const double* w, std::size_t blocks, double* out) {
+// The kernel at blocks * kLanes points (blocks <= kChunk / kLanes). coordinate(b, d)
+// gives dimension d (x, y, z, w) of block b and emit(b, value) takes the block's value,
+// so that the fractal sum folds its per-octave passes into the kernel's own.
+template <class Ops, class Coordinate, class Emit>
+void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, std::size_t blocks,
+                  Coordinate coordinate, Emit emit) {
     constexpr std::size_t kLanes = Ops::kLanes, kBlocks = kChunk / kLanes;
     using V = typename Ops::V;
     double fraction[4][kChunk];
     std::int32_t cell[4][kChunk];
-    const double* in[4] = {x, y, z, w};
     for (std::size_t b = 0; b < blocks; ++b) {
         for (int d = 0; d < 4; ++d) {
-            const V c = Ops::load(in[d] + b * kLanes);
+            const V c = coordinate(b, d);
             const V floored = Ops::floor(c);
             // Truncating an out-of-range or NaN floor yields 0x80000000, whose low 8 bits
             // are 0: exactly the reference's cell for such floors.
@@ -128,12 +129,28 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, c
                 for (std::size_t lane = quarter * kLanes / 4; lane < (quarter + 1) * kLanes / 4; ++lane)
                     hash_point(next + lane);
         };
-        Ops::store(out + i, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i,
-                                               codes[b][0], hash_next));
+        emit(b, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, codes[b][0],
+                                   hash_next));
     }
 }
 
-// The full evaluation of count <= kChunk points, xyz interleaved.
+// The kernel at blocks * kLanes points of four coordinate arrays, written to out.
+template <class Ops>
+void kernel_chunk_of_arrays(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* const in[4],
+                            std::size_t blocks, double* out) {
+    constexpr std::size_t kLanes = Ops::kLanes;
+    kernel_chunk<Ops>(
+        perm, corner_codes, blocks,
+        [&](std::size_t b, int d) __attribute__((always_inline)) { return Ops::load(in[d] + b * kLanes); },
+        [&](std::size_t b, typename Ops::V value) __attribute__((always_inline)) {
+            Ops::store(out + b * kLanes, value);
+        });
+}
+
+// The full evaluation of count <= kChunk points, xyz interleaved. Each octave is one pass
+// of the kernel: it scales the coordinates it reads for the octave (the reference scales
+// them after each octave; the values are the same), adds its value into the sum as it
+// emits, and the last octave maps and clamps the sum there too.
 template <class Ops>
 void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
                  std::size_t count) {
@@ -157,37 +174,48 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
         for (int d = 0; d < 3; ++d) Ops::store(p[d] + i, Ops::mul(row[d], frequency));
     }
 
+    const V half = Ops::set1(1.0 - 0.5), range = Ops::set1(s.noise_max - s.noise_min);
+    const V lo = Ops::set1(s.clamp_min), hi = Ops::set1(s.clamp_max);
+    auto finish = [&](V sum) __attribute__((always_inline)) {
+        V v = Ops::add(Ops::mul(sum, half), Ops::set1(0.5));
+        v = Ops::add(Ops::mul(v, range), Ops::set1(s.noise_min));
+        // lo when lo > v, else hi when v > hi, else v: the ordered compares let NaN through.
+        return Ops::select(Ops::greater(lo, v), lo, Ops::select(Ops::greater(v, hi), hi, v));
+    };
+
     double sum[kChunk] = {};
-    double w[kChunk];
-    double octave[kChunk];
+    double result[kChunk];
+    // Only type 0 has a kernel; any other type sums nothing, whatever the octaves.
+    const std::int32_t octaves = s.type == 0 && s.complexity > 0 ? s.complexity : 0;
     double w_octave = s.frequency * s.time;
     double amplitude = 1.0;
     const V frequency_mul = Ops::set1(s.frequency_mul);
-    for (std::int32_t o = 0; o < s.complexity; ++o) {
-        if (s.type == 0) {
-            for (std::size_t i = 0; i < blocks * kLanes; ++i) w[i] = w_octave;
-            kernel_chunk<Ops>(s.perm, corner_codes, p[0], p[1], p[2], w, blocks, octave);
-            const V a = Ops::set1(amplitude);
-            for (std::size_t i = 0; i < blocks * kLanes; i += kLanes)
-                Ops::store(sum + i, Ops::add(Ops::load(sum + i), Ops::mul(Ops::load(octave + i), a)));
-        }
-        for (int d = 0; d < 3; ++d)
-            for (std::size_t i = 0; i < blocks * kLanes; i += kLanes)
-                Ops::store(p[d] + i, Ops::mul(Ops::load(p[d] + i), frequency_mul));
+    for (std::int32_t o = 0; o < octaves; ++o) {
+        const V w = Ops::set1(w_octave), a = Ops::set1(amplitude);
+        const bool last = o + 1 == octaves;
+        kernel_chunk<Ops>(
+            s.perm, corner_codes, blocks,
+            [&](std::size_t b, int d) __attribute__((always_inline)) {
+                if (d == 3) return w;
+                double* q = p[d] + b * kLanes;
+                if (o == 0) return Ops::load(q);
+                const V scaled = Ops::mul(Ops::load(q), frequency_mul);
+                Ops::store(q, scaled);
+                return scaled;
+            },
+            [&](std::size_t b, V value) __attribute__((always_inline)) {
+                const std::size_t i = b * kLanes;
+                const V total = Ops::add(Ops::load(sum + i), Ops::mul(value, a));
+                if (last)
+                    Ops::store(result + i, finish(total));
+                else
+                    Ops::store(sum + i, total);
+            });
         w_octave = s.frequency_mul * w_octave;
         amplitude = s.decay * amplitude;
     }
-
-    const V half = Ops::set1(1.0 - 0.5), range = Ops::set1(s.noise_max - s.noise_min);
-    const V lo = Ops::set1(s.clamp_min), hi = Ops::set1(s.clamp_max);
-    double result[kChunk];
-    for (std::size_t i = 0; i < blocks * kLanes; i += kLanes) {
-        V v = Ops::add(Ops::mul(Ops::load(sum + i), half), Ops::set1(0.5));
-        v = Ops::add(Ops::mul(v, range), Ops::set1(s.noise_min));
-        // lo when lo > v, else hi when v > hi, else v: the ordered compares let NaN through.
-        v = Ops::select(Ops::greater(lo, v), lo, Ops::select(Ops::greater(v, hi), hi, v));
-        Ops::store(result + i, v);
-    }
+    if (octaves == 0)
+        for (std::size_t i = 0; i < blocks * kLanes; i += kLanes) Ops::store(result + i, finish(Ops::load(sum + i)));
     for (std::size_t i = 0; i < count; ++i) out[i] = result[i];
 }
 
@@ -196,8 +224,10 @@ template <class Ops>
 void noise_step_4D_batch(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
                          const double* y, const double* z, const double* w, double* out, std::size_t n) {
     std::size_t i = 0;
-    for (; i + kChunk <= n; i += kChunk)
-        kernel_chunk<Ops>(perm, corner_codes, x + i, y + i, z + i, w + i, kChunk / Ops::kLanes, out + i);
+    for (; i + kChunk <= n; i += kChunk) {
+        const double* const in[4] = {x + i, y + i, z + i, w + i};
+        kernel_chunk_of_arrays<Ops>(perm, corner_codes, in, kChunk / Ops::kLanes, out + i);
+    }
     if (i < n) {
         const std::size_t count = n - i, blocks = blocks_for<Ops>(count);
         double in[4][kChunk] = {};
@@ -207,8 +237,9 @@ void noise_step_4D_batch(const std::uint8_t* perm, const std::uint64_t* corner_c
             in[2][k] = z[i + k];
             in[3][k] = w[i + k];
         }
+        const double* const padded[4] = {in[0], in[1], in[2], in[3]};
         double result[kChunk];
-        kernel_chunk<Ops>(perm, corner_codes, in[0], in[1], in[2], in[3], blocks, result);
+        kernel_chunk_of_arrays<Ops>(perm, corner_codes, padded, blocks, result);
         for (std::size_t k = 0; k < count; ++k) out[i + k] = result[k];
     }
 }
