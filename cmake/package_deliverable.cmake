@@ -29,9 +29,15 @@ file(REMOVE_RECURSE "${STAGE}")
 file(REMOVE "${ARCHIVE}")
 file(MAKE_DIRECTORY "${STAGE}")
 
-run("${OBJCOPY}" --only-keep-debug "${BINARY}" "${STAGE}/${name}.debug")
-run("${OBJCOPY}" --strip-all "--add-gnu-debuglink=${STAGE}/${name}.debug" "${BINARY}" "${STAGE}/${name}")
-file(COPY_FILE "${NOTES}" "${STAGE}/README.txt")
+# objcopy stamps a PE file it writes with the time, or with SOURCE_DATE_EPOCH.
+set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} "${OBJCOPY}")
+run(${objcopy} --only-keep-debug "${BINARY}" "${STAGE}/${name}.debug")
+run(${objcopy} --strip-all "--add-gnu-debuglink=${STAGE}/${name}.debug" "${BINARY}" "${STAGE}/${name}")
+file(READ "${NOTES}" notes)
+if(ARCHIVE MATCHES "\\.zip$")
+  string(REPLACE "\n" "\r\n" notes "${notes}")  # a Windows archive, read with Windows tools
+endif()
+file(WRITE "${STAGE}/README.txt" "${notes}")
 
 # A debugger has what it needs in the debug file; a shipped binary carries none of it.
 execute_process(COMMAND "${OBJDUMP}" -h "${STAGE}/${name}" OUTPUT_VARIABLE sections RESULT_VARIABLE result)

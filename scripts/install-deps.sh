@@ -9,6 +9,7 @@ packages=(
   libpng-dev libosmesa6-dev libjemalloc-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   clang libclang-rt-14-dev
+  zip  # the Windows release archive
 )
 
 missing=()
