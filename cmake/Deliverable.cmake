@@ -5,6 +5,12 @@
 # Vorrel-<version>-<name>); empty for builds that ship nothing.
 set(VORREL_DIST_NAME "" CACHE STRING "Name of the release archive this build makes, empty for none")
 
+if(MSVC OR CMAKE_CXX_SIMULATE_ID STREQUAL "MSVC")
+  # The MSVC ABI's linker takes other options, and its debug information is a PDB: what
+  # follows is for the GNU toolchains.
+  return()
+endif()
+
 set(VORREL_DELIVERABLE_TARGETS tq_xsiVorrel tq_xsi)
 
 # Sections per function, so that the linker drops what no callback reaches (tq_round's
