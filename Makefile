@@ -6,7 +6,10 @@ JOBS ?= $(shell nproc)
 # native build under the sanitizers.
 TEST_PRESETS ?= native linux-i386 windows-x64 sanitize
 
-.PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz install package clean $(addprefix test-,$(TEST_PRESETS))
+# The presets whose build makes a deliverable's release archive (VORREL_DIST_NAME).
+DIST_PRESETS ?= linux-i386 windows-x64
+
+.PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz dist install package clean $(addprefix test-,$(TEST_PRESETS))
 
 deps:
 	@bash scripts/install-deps.sh
@@ -53,6 +56,19 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	ctest --preset fuzz
 
+# dist/: each deliverable's archive, built with just what the plug-in needs, and their
+# SHA256SUMS.
+dist: deps
+	rm -rf dist
+	mkdir -p dist
+	@for p in $(DIST_PRESETS); do \
+	  cmake --preset $$p >/dev/null && cmake --build --preset $$p -j $(JOBS) --target vorrel_dist || exit 1; \
+	  archives=$$(ls build/$$p/dist/*.tar.gz build/$$p/dist/*.zip 2>/dev/null); \
+	  [ -n "$$archives" ] || { echo "build/$$p/dist holds no archive" >&2; exit 1; }; \
+	  cp $$archives dist/; \
+	done
+	cd dist && sha256sum -- * > SHA256SUMS && cat SHA256SUMS
+
 bench: build
 	$(BUILD_DIR)/bin/vorrel_bench
 
@@ -67,4 +83,4 @@ package: build
 	cpack --config $(BUILD_DIR)/CPackConfig.cmake
 
 clean:
-	rm -rf build
+	rm -rf build dist

@@ -12,6 +12,7 @@ packages=(
   dpkg-dev         # dpkg-shlibdeps: the Debian package's dependencies (make package)
   slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
   munge            # the authentication that cluster's daemons and commands use
+  zip  # the Windows release archive
 )
 
 missing=()

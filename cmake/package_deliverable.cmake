@@ -1,0 +1,65 @@
+# Packs one deliverable: the plug-in stripped of its debug information, that information in
+# a file of its own (found by the debugger through the link the stripped file keeps), and
+# the notes as README.txt. The same inputs give the same archive bytes: sorted entries, one
+# date for every file, no owner, no time stamp of the compressor.
+# Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DOBJCOPY=<objcopy> -DOBJDUMP=<objdump>
+#              -DSTAGE=<folder> -DARCHIVE=<.tar.gz or .zip> [-DEPOCH=<seconds>]
+#              -P package_deliverable.cmake
+foreach(var BINARY NOTES OBJCOPY OBJDUMP STAGE ARCHIVE)
+  if(NOT ${var})
+    message(FATAL_ERROR "package_deliverable.cmake needs -D${var}=...")
+  endif()
+endforeach()
+if(NOT EPOCH)
+  set(EPOCH 315532800)  # 1980-01-01, the earliest date a zip entry can hold
+endif()
+
+function(run)
+  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${work}" RESULT_VARIABLE result ERROR_VARIABLE error)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}\nfailed (${result}): ${error}")
+  endif()
+endfunction()
+
+get_filename_component(name "${BINARY}" NAME)
+get_filename_component(folder "${STAGE}" NAME)
+get_filename_component(work "${STAGE}" DIRECTORY)
+file(REMOVE_RECURSE "${STAGE}")
+file(REMOVE "${ARCHIVE}")
+file(MAKE_DIRECTORY "${STAGE}")
+
+# objcopy stamps a PE file it writes with the time, or with SOURCE_DATE_EPOCH.
+set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} "${OBJCOPY}")
+run(${objcopy} --only-keep-debug "${BINARY}" "${STAGE}/${name}.debug")
+run(${objcopy} --strip-all "--add-gnu-debuglink=${STAGE}/${name}.debug" "${BINARY}" "${STAGE}/${name}")
+file(READ "${NOTES}" notes)
+if(ARCHIVE MATCHES "\\.zip$")
+  string(REPLACE "\n" "\r\n" notes "${notes}")  # a Windows archive, read with Windows tools
+endif()
+file(WRITE "${STAGE}/README.txt" "${notes}")
+
+# A debugger has what it needs in the debug file; a shipped binary carries none of it.
+execute_process(COMMAND "${OBJDUMP}" -h "${STAGE}/${name}" OUTPUT_VARIABLE sections RESULT_VARIABLE result)
+if(NOT result EQUAL 0 OR sections MATCHES "[ \t]\\.z?debug_[a-z_]+")
+  message(FATAL_ERROR "${STAGE}/${name} still holds debug sections:\n${sections}")
+endif()
+
+file(CHMOD "${STAGE}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+  WORLD_READ WORLD_EXECUTE)
+file(CHMOD "${STAGE}/${name}.debug" "${STAGE}/README.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
+  WORLD_READ)
+set(entries "${folder}/${name}" "${folder}/${name}.debug" "${folder}/README.txt")
+list(SORT entries)
+if(ARCHIVE MATCHES "\\.zip$")
+  foreach(entry "${folder}" ${entries})
+    run(touch -d "@${EPOCH}" "${entry}")
+  endforeach()
+  # -X leaves out owners and extra time stamps; zip stores local times, so the zone is fixed.
+  run(${CMAKE_COMMAND} -E env TZ=UTC zip -X -D -q -9 "${ARCHIVE}" ${entries})
+else()
+  run(tar --format=gnu --mtime=@${EPOCH} --owner=0 --group=0 --numeric-owner --no-recursion
+      -cf "${ARCHIVE}.tar" "${folder}" ${entries})
+  run(gzip -n -9 -f "${ARCHIVE}.tar")
+  file(RENAME "${ARCHIVE}.tar.gz" "${ARCHIVE}")
+endif()

@@ -1,0 +1,73 @@
+# Fails unless a second build of the deliverable, from a copy of the sources in another
+# folder and into a build folder of another name, gives the same bytes: the plug-in as
+# linked and every file of the release archive, and the archive itself. The second link
+# happens later than the first, so a time stamp shows too.
+# Usage: cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch folder> -DGENERATOR=<generator>
+#              [-DTOOLCHAIN=<file>] -DCXX_COMPILER=<path> -DCXX_FLAGS=<flags> -DBUILD_TYPE=<type>
+#              -DDIST_NAME=<name> -DBINARY=<plug-in> -DSTAGE=<archive's folder>
+#              -DARCHIVE=<archive> -P check_reproducible.cmake
+foreach(var SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE DIST_NAME BINARY STAGE ARCHIVE)
+  if(NOT ${var})
+    message(FATAL_ERROR "check_reproducible.cmake needs -D${var}=...")
+  endif()
+endforeach()
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+  if(NOT result EQUAL 0)
+    list(JOIN ARGN " " command)
+    message(FATAL_ERROR "${command}\nfailed (${result}):\n${output}")
+  endif()
+endfunction()
+
+# The copy: everything at the top of the tree but version control and build folders.
+set(copy "${WORK_DIR}/elsewhere/vorrel-copy")
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(GLOB entries RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+file(MAKE_DIRECTORY "${copy}")
+foreach(entry ${entries})
+  if(NOT entry MATCHES "^(\\.git|build|dist|demo-out)$" AND NOT EXISTS "${SOURCE_DIR}/${entry}/CMakeCache.txt")
+    file(COPY "${SOURCE_DIR}/${entry}" DESTINATION "${copy}")
+  endif()
+endforeach()
+
+set(args "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
+  "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DVORREL_DIST_NAME=${DIST_NAME}")
+if(TOOLCHAIN)
+  string(REPLACE "${SOURCE_DIR}/" "${copy}/" TOOLCHAIN "${TOOLCHAIN}")  # the copy's own
+  list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
+endif()
+set(out "${copy}/out")
+run(${CMAKE_COMMAND} -S "${copy}" -B "${out}" -G "${GENERATOR}" ${args}
+    -DVORREL_BUILD_TESTS=OFF -DVORREL_BUILD_TOOLS=OFF -DVORREL_BUILD_BENCH=OFF)
+run(${CMAKE_COMMAND} --build "${out}" --target vorrel_dist --parallel 2)
+
+get_filename_component(binary_name "${BINARY}" NAME)
+get_filename_component(stage_name "${STAGE}" NAME)
+get_filename_component(archive_name "${ARCHIVE}" NAME)
+file(GLOB_RECURSE second_binary "${out}/*/${binary_name}")
+list(FILTER second_binary EXCLUDE REGEX "/dist/")
+if(NOT second_binary)
+  message(FATAL_ERROR "the second build made no ${binary_name} under ${out}")
+endif()
+set(pairs "${BINARY}|${second_binary}" "${ARCHIVE}|${out}/dist/${archive_name}")
+file(GLOB staged RELATIVE "${STAGE}" "${STAGE}/*")
+foreach(file ${staged})
+  list(APPEND pairs "${STAGE}/${file}|${out}/dist/${stage_name}/${file}")
+endforeach()
+
+set(differing "")
+foreach(pair ${pairs})
+  string(REPLACE "|" ";" pair "${pair}")
+  list(GET pair 0 first)
+  list(GET pair 1 second)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${first}" "${second}" RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    list(APPEND differing "  ${first}\n  ${second}\n")
+  endif()
+endforeach()
+if(differing)
+  list(JOIN differing "" differing)
+  message(FATAL_ERROR "Two builds of the same sources differ:\n${differing}")
+endif()
+file(REMOVE_RECURSE "${WORK_DIR}")
