@@ -74,12 +74,12 @@ TEST(VorrelVersion, NamesTheProgramsAndThePluginsVersions) {
 
 TEST(VorrelPage, ShowsTheTabsWithTheCurrentValues) {
     ScratchFolder folder;
-    const RunResult r = RunVorrel({"page", "--set", "Displacement=2.5", "--set", "Surface_decay=2", "--key",
+    const RunResult r = RunVorrel({"page", "--set", "Displacement=2.5", "--set", "Surface_decay=2", "--set", "Perlin_rot_order=ZYX", "--key",
                                    "Perlin_time=1:0", "--key", "Perlin_time=11:10", "--frame", "6"},
                                   folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* expected : {"[Overview]\nSettings\n  Mute: False\n  Displacement: 2.5\n", "[Transform]\n", "[About]\n",
-                                 "Nurbs surface decay: V inverse", "  Time: 5\n", "\"Tested on Softimage Xsi v5.1\""})
+                                 "Nurbs surface decay: V inverse", "Rotation order: ZYX", "  Time: 5\n", "\"Tested on Softimage Xsi v5.1\""})
         EXPECT_THAT(r.out, HasSubstr(expected));
 }
 

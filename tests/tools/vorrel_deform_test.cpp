@@ -16,6 +16,7 @@
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 using vorrel::mesh::MeshObject;
 using vorrel::mesh::Point;
 
@@ -232,6 +233,62 @@ TEST_F(DeformAnimation, AValueOutsideItsRangeIsClampedWithAWarning) {
     EXPECT_THAT(r.err, HasSubstr("warning: Perlin_frequency=1000 is outside its range 1e-04..512; the host clamps it to 512"));
     ASSERT_EQ(Run({"-o", "512.obj", "--set", "Perlin_frequency=512"}).status, 0);
     EXPECT_EQ(Output("big.obj"), Output("512.obj"));
+}
+
+// A list-valued parameter takes the label its combo shows as well as the number behind it,
+// in --set, --key and presets alike.
+TEST_F(DeformAnimation, AChoiceByItsLabelGivesTheBytesOfItsNumber) {
+    WriteFile(folder.Path() / "labels.json", R"({"set": {"Perlin_rot_order": "YZX", "Surface_decay": "V inverse"}})");
+    struct Case {
+        std::vector<std::string> by_label, by_number;
+    };
+    const std::vector<Case> cases = {
+        {{"--set", "Perlin_rot_order=ZYX"}, {"--set", "Perlin_rot_order=5"}},
+        {{"--set", "Surface_decay=V inverse"}, {"--set", "Surface_decay=2"}},
+        {{"--preset", "labels.json"}, {"--set", "Perlin_rot_order=3", "--set", "Surface_decay=2"}},
+        {{"--key", "Perlin_rot_order=1:XZY", "--key", "Perlin_rot_order=5:ZXY"},
+         {"--key", "Perlin_rot_order=1:1", "--key", "Perlin_rot_order=5:4"}},
+    };
+    const std::vector<std::string> rotated = {"--set", "Perlin_rotx=30", "--set", "Perlin_roty=40"};
+    for (const Case& c : cases) {
+        std::vector<std::string> label = {"-o", "label.obj"}, number = {"-o", "number.obj"};
+        label.insert(label.end(), rotated.begin(), rotated.end());
+        label.insert(label.end(), c.by_label.begin(), c.by_label.end());
+        number.insert(number.end(), rotated.begin(), rotated.end());
+        number.insert(number.end(), c.by_number.begin(), c.by_number.end());
+        const RunResult r = Run(label);
+        ASSERT_EQ(r.status, 0) << c.by_label[1] << ": " << r.err;
+        EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        ASSERT_EQ(Run(number).status, 0);
+        EXPECT_EQ(Output("label.obj"), Output("number.obj")) << c.by_label[1];
+    }
+    // The label reaches the plug-in: ZYX turns the field another way than the default XYZ.
+    std::vector<std::string> xyz = {"-o", "xyz.obj"}, zyx = {"-o", "zyx.obj", "--set", "Perlin_rot_order=ZYX"};
+    xyz.insert(xyz.end(), rotated.begin(), rotated.end());
+    zyx.insert(zyx.end(), rotated.begin(), rotated.end());
+    ASSERT_EQ(Run(xyz).status, 0);
+    ASSERT_EQ(Run(zyx).status, 0);
+    EXPECT_NE(Output("xyz.obj"), Output("zyx.obj"));
+}
+
+// A number that no choice has is stored (the range allows it), but the page cannot show it.
+TEST_F(DeformAnimation, AChoiceValueOutsideItsListWarns) {
+    const struct {
+        const char* setting;
+        const char* warning;
+    } cases[] = {
+        {"Perlin_type=7", "warning: Perlin_type=7 is none of its choices (Perlin=0)"},
+        {"Perlin_rot_order=6", "warning: Perlin_rot_order=6 is none of its choices (XYZ=0, XZY=1, YXZ=2, YZX=3, ZXY=4, ZYX=5)"},
+        {"Surface_decay=3", "warning: Surface_decay=3 is none of its choices (None=0, V=1, V inverse=2)"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = Run({"-o", "out.obj", "--set", c.setting});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.err, HasSubstr(c.warning));
+    }
+    const RunResult clamped = Run({"-o", "out.obj", "--set", "Perlin_type=11"});
+    EXPECT_THAT(clamped.err, HasSubstr("Perlin_type=11 is outside its range 0..10; the host clamps it to 10"));
+    EXPECT_THAT(clamped.err, Not(HasSubstr("none of its choices")));
 }
 
 TEST_F(DeformAnimation, APreviewShowsTheDeformedGeometry) {

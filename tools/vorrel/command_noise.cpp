@@ -41,7 +41,7 @@ int RunNoise(const Arguments& a, HostLog& log) {
     const double frame = a.frame.value_or(1.0);
     host.Host().SetFrame(frame);
     XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
+    PropertySettings(host.Host(), property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
 
     // As the operator configures its evaluator on every evaluation.
     tq_xsi::tq_cPerlin_noise noise;

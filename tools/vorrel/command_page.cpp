@@ -14,7 +14,7 @@ int RunPage(const Arguments& a, HostLog& log) {
     const double frame = a.frame.value_or(1.0);
     host.Host().SetFrame(frame);
     XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
+    PropertySettings(host.Host(), property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
     log.Release();
     const std::string page = ToUtf8(host.Host().PrintPage(property));
     std::fwrite(page.data(), 1, page.size(), stdout);

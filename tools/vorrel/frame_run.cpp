@@ -22,7 +22,7 @@ void RunFrames(const FrameRun& run, HostLog& log) {
         const std::vector<XSI::X3DObject> objects = run.build_scene(host.Host());
         std::vector<XSI::CustomProperty> properties = host.ApplyDeformer(objects);
         for (std::size_t o = 0; o < properties.size(); ++o)
-            PropertySettings(properties[o], run.plans[o], &log).Apply(host.Host(), properties[o]);
+            PropertySettings(host.Host(), properties[o], run.plans[o], &log).Apply(host.Host(), properties[o]);
         do {
             const auto started = std::chrono::steady_clock::now();
             const long long frame = run.frames[index];

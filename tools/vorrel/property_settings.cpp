@@ -43,7 +43,7 @@ std::string RangeEnd(const XSI::CValue& v) {
 
 // The value in the parameter's kind; the host converts it to the exact type.
 XSI::CValue Convert(const XSI::Parameter& parameter, const std::string& name, const std::string& text,
-                    HostLog* warnings) {
+                    const PageChoices& page_choices, HostLog* warnings) {
     const XSI::CValue::DataType type = parameter.GetValueType();
     if (type == XSI::CValue::siBool) {
         const std::string t = Lower(text);
@@ -51,11 +51,17 @@ XSI::CValue Convert(const XSI::Parameter& parameter, const std::string& name, co
         if (t == "false" || t == "off" || t == "no" || t == "0") return XSI::CValue(false);
         throw ToolError("parameter " + name + ": '" + text + "' is not true or false");
     }
+    const auto listed = page_choices.find(name);
+    const std::vector<Choice>* choices = listed == page_choices.end() ? nullptr : &listed->second;
+    if (choices)
+        for (const Choice& c : *choices)
+            if (c.label == text) return XSI::CValue(c.value);
     double number = 0.0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, number);
     if (text.empty() || result.ec != std::errc() || result.ptr != end || !std::isfinite(number))
-        throw ToolError("parameter " + name + ": '" + text + "' is not a number");
+        throw ToolError("parameter " + name + ": '" + text + "' is not a number" +
+                        (choices ? " or one of its choices (" + ChoiceList(*choices) + ")" : std::string()));
     if (!IsFloatType(type) && number != std::floor(number))
         throw ToolError("parameter " + name + ": '" + text + "' is not a whole number");
     const double low = static_cast<double>(parameter.GetMin()), high = static_cast<double>(parameter.GetMax());
@@ -63,6 +69,9 @@ XSI::CValue Convert(const XSI::Parameter& parameter, const std::string& name, co
         warnings->Warn(name + "=" + text + " is outside its range " + RangeEnd(parameter.GetMin()) + ".." +
                        RangeEnd(parameter.GetMax()) + "; the host clamps it to " +
                        RangeEnd(number < low ? parameter.GetMin() : parameter.GetMax()));
+    else if (warnings && choices &&
+             std::none_of(choices->begin(), choices->end(), [number](const Choice& c) { return c.value == number; }))
+        warnings->Warn(name + "=" + text + " is none of its choices (" + ChoiceList(*choices) + ")");
     if (IsFloatType(type)) return XSI::CValue(number);
     // Clamp before narrowing, so that a huge number reaches the host as its range's end.
     return XSI::CValue(static_cast<int>(std::max(-2147483648.0, std::min(2147483647.0, number))));
@@ -70,14 +79,16 @@ XSI::CValue Convert(const XSI::Parameter& parameter, const std::string& name, co
 
 }  // namespace
 
-PropertySettings::PropertySettings(const XSI::CustomProperty& property, const ParameterPlan& plan, HostLog* warnings) {
+PropertySettings::PropertySettings(standin::Host& host, const XSI::CustomProperty& property, const ParameterPlan& plan,
+                                   HostLog* warnings) {
+    const PageChoices choices = ChoicesOfPage(host, property);
     for (const ParameterSetting& s : plan.settings) {
         const XSI::Parameter parameter = FindParameter(property, s.name);
-        m_settings.emplace_back(FromUtf8(s.name), Convert(parameter, s.name, s.value, warnings));
+        m_settings.emplace_back(FromUtf8(s.name), Convert(parameter, s.name, s.value, choices, warnings));
     }
     for (const ParameterKey& k : plan.keys) {
         const XSI::Parameter parameter = FindParameter(property, k.name);
-        m_keys.push_back(Key{FromUtf8(k.name), k.frame, Convert(parameter, k.name, k.value, warnings)});
+        m_keys.push_back(Key{FromUtf8(k.name), k.frame, Convert(parameter, k.name, k.value, choices, warnings)});
     }
 }
 
