@@ -6,12 +6,11 @@
 #include <string>
 
 #include "commands.h"
+#include "configured_noise.h"
 #include "noise_image.h"
 #include "plugin_host.h"
 #include "property_settings.h"
 #include "tool_error.h"
-#include "tq_functions.h"
-#include "tq_perlin_noise.h"
 #include "tq_perlin_noise_fast.h"
 
 namespace vorrel {
@@ -43,11 +42,7 @@ int RunNoise(const Arguments& a, HostLog& log) {
     XSI::CustomProperty property = host.StandaloneSettings();
     PropertySettings(host.Host(), property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
 
-    // As the operator configures its evaluator on every evaluation.
-    tq_xsi::tq_cPerlin_noise noise;
-    float frame_number = static_cast<float>(tq_xsi::tq_round(host.Host().Frame()));
-    XSI::Property settings(property);
-    noise.GetParameters(settings, true, frame_number);
+    const tq_xsi::tq_cPerlin_noise noise = ConfiguredNoise(host.Host(), property);
     host.ShowLog();
 
     if (!a.image.empty()) {

@@ -33,9 +33,16 @@ void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* e
     for (; *errors_shown < errors.size(); ++*errors_shown) Print("// ERROR : " + ToUtf8(errors[*errors_shown]));
 }
 
-void HostLog::Warn(const std::string& text) { Print("vorrel: warning: " + text); }
+void HostLog::Warn(const std::string& text) {
+    if (!m_warnings) return Print("vorrel: warning: " + text);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_warnings->push_back(text);
+}
 
 HostLog::HostLog(bool quiet, bool verbose) : m_quiet(quiet), m_verbose(verbose), m_terminal(StandardErrorIsTerminal()) {}
+
+HostLog::HostLog(std::vector<std::string>* warnings)
+    : m_quiet(true), m_verbose(false), m_terminal(false), m_warnings(warnings) {}
 
 void HostLog::Release() {
     std::lock_guard<std::mutex> lock(m_mutex);

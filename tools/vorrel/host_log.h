@@ -18,6 +18,9 @@ class HostLog {
 public:
     // quiet: nothing at all; verbose: INFO and VERBOSE lines too.
     HostLog(bool quiet, bool verbose);
+    // Shows nothing; the tool's warnings go to *warnings (without the "vorrel: warning: "),
+    // for a caller that reports them its own way.
+    explicit HostLog(std::vector<std::string>* warnings);
 
     // Until Release, lines wait: a run that fails while it checks its input shows its
     // one error line and nothing else. Release shows what waited.
@@ -37,6 +40,7 @@ private:
     bool m_verbose;
     bool m_terminal;  // a progress line may stand where the next line goes
     bool m_holding = true;
+    std::vector<std::string>* m_warnings = nullptr;
     std::mutex m_mutex;
     std::set<std::string> m_seen;
     std::vector<std::string> m_waiting;

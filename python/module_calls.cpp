@@ -1,0 +1,231 @@
+#include "module_calls.h"
+
+#include <cmath>
+#include <map>
+#include <mutex>
+
+#include "configured_noise.h"
+#include "host_log.h"
+#include "number_text.h"
+#include "module_platform.h"
+#include "platform.h"
+#include "plugin_host.h"
+#include "property_settings.h"
+#include "tool_error.h"
+#include "tq_perlin_noise_fast.h"
+#include "wide_text.h"
+
+namespace vorrel::python {
+namespace {
+
+std::mutex g_plugin_mutex;
+std::filesystem::path g_plugin;  // empty: not chosen
+
+std::filesystem::path FoundPlugin() {
+    const std::filesystem::path folder = ModuleFolder();
+    const std::filesystem::path beside = folder / PluginFileName();
+    if (std::filesystem::exists(beside)) return beside;
+    const std::filesystem::path built = folder.parent_path() / "bin" / PluginFileName();
+    if (std::filesystem::exists(built)) return built;
+    throw ToolError(std::string("cannot find the plug-in ") + PluginFileName() + " beside the module (" + folder.string() +
+                    ") or in " + (folder.parent_path() / "bin").string() + "; give it with vorrel.load_plugin(path)");
+}
+
+// A host with the plug-in loaded and one settings property, at the moment asked for.
+struct SettingsHost {
+    SettingsHost(std::vector<std::string>* warnings, Moment moment) : log(warnings), host(PluginPath(), log) {
+        host.Host().SetFrameRate(moment.fps);
+        host.Host().SetFrame(moment.frame);
+        property = host.StandaloneSettings();
+    }
+    HostLog log;
+    PluginHost host;
+    XSI::CustomProperty property;
+};
+
+ValueKind KindOf(XSI::CValue::DataType type) {
+    if (type == XSI::CValue::siBool) return ValueKind::Bool;
+    if (type == XSI::CValue::siDouble || type == XSI::CValue::siFloat) return ValueKind::Float;
+    return ValueKind::Int;
+}
+
+std::string Text(const XSI::CString& s) { return ToUtf8(s.GetWideString()); }
+
+// The index the host would refuse, with the command line's wording for a file's.
+void CheckSurface(const Surface& s) {
+    for (std::size_t i = 0; i < 3 * s.count; ++i)
+        if (!std::isfinite(s.positions[i]))
+            throw ToolError("positions[" + std::to_string(i / 3) + "] has a coordinate that is not finite (" +
+                            std::to_string(s.positions[i]) + ")");
+    std::size_t corner = 0;
+    for (std::size_t f = 0; f < s.sizes.size(); ++f) {
+        if (s.sizes[f] < 0 || corner + static_cast<std::size_t>(s.sizes[f]) > s.corners.size())
+            throw ToolError("faces: face " + std::to_string(f) + " runs past the end of the indices");
+        for (long c = 0; c < s.sizes[f]; ++c, ++corner) {
+            const long v = s.corners[corner];
+            if (v < 0 || static_cast<std::size_t>(v) >= s.count)
+                throw ToolError("faces: face " + std::to_string(f) + " uses vertex " + std::to_string(v) +
+                                ", out of range (there are " + std::to_string(s.count) + " positions)");
+        }
+    }
+    if (corner != s.corners.size())
+        throw ToolError("faces: the face sizes add up to " + std::to_string(corner) + " corners, but there are " +
+                        std::to_string(s.corners.size()) + " indices");
+}
+
+std::vector<XSI::MATH::CVector3> Vectors(const double* xyz, std::size_t n) {
+    std::vector<XSI::MATH::CVector3> v;
+    v.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) v.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    return v;
+}
+
+}  // namespace
+
+std::filesystem::path PluginPath() {
+    std::lock_guard<std::mutex> lock(g_plugin_mutex);
+    if (g_plugin.empty()) g_plugin = FoundPlugin();
+    return g_plugin;
+}
+
+void SetPluginPath(const std::filesystem::path& plugin) {
+    HostLog log(true, false);
+    PluginHost check(plugin, log);
+    std::lock_guard<std::mutex> lock(g_plugin_mutex);
+    g_plugin = plugin;
+}
+
+std::vector<ParameterInfo> Parameters() {
+    SettingsHost h(nullptr, Moment{});
+    const PageChoices choices = ChoicesOfPage(h.host.Host(), h.property);
+    std::vector<ParameterInfo> parameters;
+    const XSI::CParameterRefArray all = h.property.GetParameters();
+    for (long i = 0; i < all.GetCount(); ++i) {
+        const XSI::Parameter p(all[i]);
+        ParameterInfo info;
+        info.name = Text(p.GetScriptName());
+        info.label = Text(p.GetDisplayName());
+        info.description = Text(p.GetDescription());
+        info.kind = KindOf(p.GetValueType());
+        info.default_value = static_cast<double>(p.GetDefault());
+        info.min = static_cast<double>(p.GetMin());
+        info.max = static_cast<double>(p.GetMax());
+        info.soft_min = static_cast<double>(p.GetSuggestedMin());
+        info.soft_max = static_cast<double>(p.GetSuggestedMax());
+        const auto listed = choices.find(info.name);
+        if (listed != choices.end()) info.choices = listed->second;
+        parameters.push_back(std::move(info));
+    }
+    return parameters;
+}
+
+std::vector<LayoutTab> Layout() {
+    SettingsHost h(nullptr, Moment{});
+    std::map<std::wstring, std::string> display_names;
+    const XSI::CParameterRefArray all = h.property.GetParameters();
+    for (long i = 0; i < all.GetCount(); ++i) {
+        const XSI::Parameter p(all[i]);
+        display_names[p.GetScriptName().GetWideString()] = Text(p.GetDisplayName());
+    }
+    std::vector<LayoutTab> tabs;
+    bool in_group = false, in_row = false;
+    auto group = [&]() -> LayoutGroup& {
+        if (tabs.empty()) tabs.emplace_back();
+        if (!in_group && (tabs.back().groups.empty() || !tabs.back().groups.back().title.empty()))
+            tabs.back().groups.emplace_back();
+        return tabs.back().groups.back();
+    };
+    for (const standin::PageItem& item : h.host.Host().BuildPage(h.property).items) {
+        LayoutControl control;
+        switch (item.kind) {
+            case standin::PageItem::Tab:
+                tabs.push_back(LayoutTab{ToUtf8(item.label), {}});
+                in_group = in_row = false;
+                continue;
+            case standin::PageItem::Group:
+                if (tabs.empty()) tabs.emplace_back();
+                tabs.back().groups.push_back(LayoutGroup{ToUtf8(item.label), {}});
+                in_group = true;
+                in_row = false;
+                continue;
+            case standin::PageItem::EndGroup:
+                in_group = in_row = false;
+                continue;
+            case standin::PageItem::Row:
+                group().rows.emplace_back();
+                in_row = true;
+                continue;
+            case standin::PageItem::EndRow:
+                in_row = false;
+                continue;
+            case standin::PageItem::Item:
+            case standin::PageItem::EnumControl: {
+                control.kind = item.kind == standin::PageItem::Item ? LayoutControl::Parameter : LayoutControl::Combo;
+                control.name = ToUtf8(item.name);
+                const auto known = display_names.find(item.name);
+                // The host shows a control without a label of its own under its parameter's name.
+                control.label = !item.label.empty() ? ToUtf8(item.label)
+                                : known != display_names.end() ? known->second
+                                                               : control.name;
+                for (long i = 0; i + 1 < item.choices.GetCount(); i += 2)
+                    control.choices.push_back(
+                        Choice{Text(XSI::CString(item.choices[i])), static_cast<int>(item.choices[i + 1])});
+                break;
+            }
+            case standin::PageItem::StaticText:
+                control.kind = LayoutControl::Text;
+                control.text = ToUtf8(item.name);
+                control.width = item.width;
+                control.height = item.height;
+                break;
+        }
+        for (const auto& [name, value] : item.attributes) control.attributes.emplace_back(ToUtf8(name), Text(value));
+        LayoutGroup& g = group();
+        if (!in_row || g.rows.empty()) g.rows.emplace_back();
+        g.rows.back().push_back(std::move(control));
+    }
+    return tabs;
+}
+
+void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment moment, double* out,
+           std::vector<std::string>* warnings) {
+    SettingsHost h(warnings, moment);
+    PropertySettings(h.host.Host(), h.property, plan, &h.log).Apply(h.host.Host(), h.property);
+    const tq_xsi::tq_cPerlin_noise_batch batch(ConfiguredNoise(h.host.Host(), h.property));
+    batch.Noise(xyz, out, n);
+}
+
+void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings) {
+    CheckSurface(surface);
+    const std::vector<XSI::MATH::CVector3> points = Vectors(surface.positions, surface.count);
+    const std::vector<XSI::MATH::CVector3> normals =
+        surface.normals ? Vectors(surface.normals, surface.count) : std::vector<XSI::MATH::CVector3>();
+    const standin::Geometry geometry =
+        surface.sizes.empty() ? standin::Geometry::PointCloud(points, normals)
+                              : standin::Geometry::PolygonMesh(points, surface.sizes, std::move(surface.corners), normals);
+    if (!geometry.IsValid()) throw ToolError("the host refused the geometry");
+
+    // As `vorrel deform` runs a frame: scene, deformer, settings, then the frame.
+    HostLog log(warnings);
+    PluginHost host(PluginPath(), log);
+    host.Host().SetFrameRate(moment.fps);
+    const XSI::X3DObject object = host.Host().AddGeometry(L"mesh", geometry);
+    if (!object.IsValid()) throw ToolError("the host refused the geometry");
+    XSI::CustomProperty property = host.ApplyDeformer({object}).front();
+    PropertySettings(host.Host(), property, plan, &log).Apply(host.Host(), property);
+    host.Host().SetFrame(moment.frame);
+    const std::size_t errors_before = host.Host().Errors().size();
+    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = host.Host().EvaluatedPoints(object);
+    if (host.Host().Errors().size() > errors_before)
+        throw ToolError("frame " + mesh::ShortestText(moment.frame) + ": " + ToUtf8(host.Host().Errors()[errors_before]));
+    if (!deformed || deformed->GetCount() != static_cast<long>(surface.count))
+        throw ToolError("the host returned no deformed points");
+    const XSI::MATH::CVector3* p = deformed->GetArray();
+    for (std::size_t i = 0; i < surface.count; ++i) {
+        out[3 * i] = p[i].GetX();
+        out[3 * i + 1] = p[i].GetY();
+        out[3 * i + 2] = p[i].GetZ();
+    }
+}
+
+}  // namespace vorrel::python

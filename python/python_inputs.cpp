@@ -1,0 +1,144 @@
+#include "python_inputs.h"
+
+#include <cmath>
+
+#include "number_text.h"
+#include "tool_error.h"
+
+namespace vorrel::python {
+namespace {
+
+std::string Shape(const py::array& a) {
+    std::string s = "(";
+    for (py::ssize_t d = 0; d < a.ndim(); ++d) s += (d ? ", " : "") + std::to_string(a.shape(d));
+    return s + (a.ndim() == 1 ? ",)" : ")");
+}
+
+bool IsNumpy(const py::handle& value, const char* type) {
+    const py::object numpy = py::module_::import("numpy");
+    return py::isinstance(value, numpy.attr(type));
+}
+
+// The value as the command line would have it written; presets keep theirs the same way.
+std::string ValueText(const py::handle& value, const std::string& where) {
+    if (py::isinstance<py::bool_>(value) || IsNumpy(value, "bool_")) return value.cast<bool>() ? "true" : "false";
+    if (py::isinstance<py::str>(value)) return value.cast<std::string>();
+    if (IsNumpy(value, "integer") || py::isinstance<py::int_>(value))
+        return py::str(py::int_(py::reinterpret_borrow<py::object>(value))).cast<std::string>();
+    if (py::isinstance<py::float_>(value) || IsNumpy(value, "floating"))
+        return mesh::ShortestText(value.cast<double>());  // reads back to the same double
+    throw ToolError(where + ": expected a number, true/false or a choice's label, not " +
+                    py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+}
+
+std::string NameOf(const py::handle& name, const char* section) {
+    if (!py::isinstance<py::str>(name)) throw ToolError(std::string(section) + ": parameter names are strings");
+    return name.cast<std::string>();
+}
+
+py::dict Mapping(const py::handle& value, const char* what) {
+    if (value.is_none()) return py::dict();
+    if (!py::isinstance<py::dict>(value)) throw ToolError(std::string(what) + ": expected a dict by parameter name");
+    return py::reinterpret_borrow<py::dict>(value);
+}
+
+long IndexOf(const py::handle& value, std::size_t face) {
+    if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr()))
+        throw ToolError("faces: face " + std::to_string(face) + " has a corner that is not an index (" +
+                        py::repr(value).cast<std::string>() + ")");
+    const py::int_ index(py::reinterpret_borrow<py::object>(value));
+    const long long v = PyLong_AsLongLong(index.ptr());
+    if (v == -1 && PyErr_Occurred()) {
+        PyErr_Clear();
+        return -1;  // beyond any count: out of range
+    }
+    return v < -0x7fffffff || v > 0x7fffffff ? -1 : static_cast<long>(v);
+}
+
+// A 1- or 2-D integer array as longs (a value beyond their range becomes -1, out of range).
+std::vector<long> IntegerArray(const py::handle& value, const char* what, py::ssize_t ndim, py::ssize_t* columns) {
+    py::array a = py::array::ensure(value);
+    if (!a || a.ndim() != ndim || (a.size() > 0 && a.dtype().kind() != 'i' && a.dtype().kind() != 'u'))
+        throw ToolError(std::string("faces: ") + what + ": expected a " + std::to_string(ndim) + "-D array of integers");
+    if (columns) *columns = a.ndim() == 2 ? a.shape(1) : 0;
+    const auto wide = py::array_t<long long, py::array::c_style | py::array::forcecast>::ensure(a);
+    std::vector<long> out(static_cast<std::size_t>(wide.size()));
+    const long long* p = wide.data();
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = p[i] < -0x7fffffff || p[i] > 0x7fffffff ? -1 : static_cast<long>(p[i]);
+    return out;
+}
+
+}  // namespace
+
+py::array_t<double> PointArray(const py::handle& value, const char* what) {
+    const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+    if (!a) {
+        PyErr_Clear();
+        throw ToolError(std::string(what) + ": expected an (n, 3) array of numbers");
+    }
+    if (a.ndim() != 2 || a.shape(1) != 3)
+        throw ToolError(std::string(what) + ": expected shape (n, 3), got " + Shape(a));
+    return a;
+}
+
+ParameterPlan PlanOf(const py::handle& settings, const py::handle& keys) {
+    ParameterPlan plan;
+    for (const auto& [name, value] : Mapping(settings, "settings")) {
+        const std::string n = NameOf(name, "settings");
+        plan.settings.push_back(ParameterSetting{n, ValueText(value, "settings." + n)});
+    }
+    for (const auto& [name, pairs] : Mapping(keys, "keys")) {
+        const std::string n = NameOf(name, "keys");
+        const std::string where = "keys." + n + ": expected a list of [FRAME, VALUE] pairs";
+        if (!py::isinstance<py::sequence>(pairs) || py::isinstance<py::str>(pairs)) throw ToolError(where);
+        for (const py::handle& key : py::reinterpret_borrow<py::sequence>(pairs)) {
+            if (!py::isinstance<py::sequence>(key) || py::isinstance<py::str>(key) || py::len(key) != 2)
+                throw ToolError(where);
+            const py::sequence k = py::reinterpret_borrow<py::sequence>(key);
+            const py::object frame = k[0];
+            if (py::isinstance<py::bool_>(frame) || !PyNumber_Check(frame.ptr())) throw ToolError(where);
+            plan.keys.push_back(ParameterKey{n, frame.cast<double>(), ValueText(k[1], "keys." + n)});
+        }
+    }
+    return plan;
+}
+
+void ReadFaces(const py::handle& faces, Surface* surface) {
+    if (faces.is_none()) return;
+    if (py::isinstance<py::dict>(faces)) {
+        const py::dict flat = py::reinterpret_borrow<py::dict>(faces);
+        if (flat.size() != 2 || !flat.contains("counts") || !flat.contains("indices"))
+            throw ToolError("faces: a flat form is a dict of \"counts\" and \"indices\"");
+        surface->sizes = IntegerArray(flat["counts"], "counts", 1, nullptr);
+        surface->corners = IntegerArray(flat["indices"], "indices", 1, nullptr);
+        return;
+    }
+    if (py::isinstance<py::array>(faces)) {
+        py::ssize_t columns = 0;
+        surface->corners = IntegerArray(faces, "an array", 2, &columns);
+        if (columns > 0) surface->sizes.assign(surface->corners.size() / static_cast<std::size_t>(columns), columns);
+        return;
+    }
+    if (!py::isinstance<py::sequence>(faces) || py::isinstance<py::str>(faces))
+        throw ToolError("faces: expected a sequence of index sequences");
+    std::size_t f = 0;
+    for (const py::handle& face : py::reinterpret_borrow<py::sequence>(faces)) {
+        if (!py::isinstance<py::sequence>(face) || py::isinstance<py::str>(face))
+            throw ToolError("faces: face " + std::to_string(f) + " is not a sequence of indices");
+        long size = 0;
+        for (const py::handle& corner : py::reinterpret_borrow<py::sequence>(face)) {
+            surface->corners.push_back(IndexOf(corner, f));
+            ++size;
+        }
+        surface->sizes.push_back(size);
+        ++f;
+    }
+}
+
+Moment MomentOf(double frame, double fps) {
+    if (!std::isfinite(frame)) throw ToolError("frame: expected a finite number");
+    if (!std::isfinite(fps) || fps <= 0) throw ToolError("fps: expected a positive number");
+    return Moment{frame, fps};
+}
+
+}  // namespace vorrel::python

@@ -1,0 +1,31 @@
+// The Python module's arguments in the forms of module_calls.h, with a vorrel.Error
+// (a ToolError here) naming the argument for any that does not fit.
+#ifndef VORREL_PYTHON_PYTHON_INPUTS_H
+#define VORREL_PYTHON_PYTHON_INPUTS_H
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include "module_calls.h"
+#include "parameter_plan.h"
+
+namespace vorrel::python {
+
+namespace py = pybind11;
+
+// An (n, 3) array of float64, C-ordered, from any array-like of numbers.
+py::array_t<double> PointArray(const py::handle& value, const char* what);
+
+// settings: a mapping of script name to a number, a bool or a choice's label; keys: a
+// mapping of script name to [frame, value] pairs, as a preset file holds them.
+ParameterPlan PlanOf(const py::handle& settings, const py::handle& keys);
+
+// None or an empty sequence (a point cloud); a sequence of index sequences; an (m, k)
+// integer array; or a mapping {"counts": ..., "indices": ...}.
+void ReadFaces(const py::handle& faces, Surface* surface);
+
+Moment MomentOf(double frame, double fps);
+
+}  // namespace vorrel::python
+
+#endif

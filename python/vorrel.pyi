@@ -1,0 +1,78 @@
+"""Vorrel, the noise deformer, from Python (stubs for editors and type checkers)."""
+from os import PathLike
+from typing import Literal, Mapping, Sequence, TypedDict, Union
+
+import numpy
+import numpy.typing
+
+Value = Union[bool, int, float, str]
+Settings = Mapping[str, Value]
+Keys = Mapping[str, Sequence[Sequence[Value]]]
+Faces = Union[None, Sequence[Sequence[int]], numpy.typing.ArrayLike, Mapping[str, numpy.typing.ArrayLike]]
+
+class Error(ValueError):
+    """Bad input or a plug-in that does not load; the message is the command line's."""
+
+class VorrelWarning(UserWarning):
+    """A setting the host takes but changes or cannot show (out of range, no such choice)."""
+
+class Parameter(TypedDict):
+    name: str
+    label: str
+    description: str
+    type: Literal["bool", "int", "float"]
+    default: Union[bool, int, float]
+    min: Union[bool, int, float]
+    max: Union[bool, int, float]
+    soft_min: Union[bool, int, float]
+    soft_max: Union[bool, int, float]
+    choices: list[tuple[str, int]]
+
+class Control(TypedDict, total=False):
+    kind: Literal["parameter", "combo", "text"]
+    name: Union[str, None]
+    label: str
+    attributes: dict[str, str]
+    choices: list[tuple[str, int]]
+    text: str
+    size: tuple[int, int]
+
+class Group(TypedDict):
+    title: Union[str, None]
+    rows: list[list[Control]]
+
+class Tab(TypedDict):
+    title: str
+    groups: list[Group]
+
+def load_plugin(path: Union[str, PathLike[str]]) -> None:
+    """Use the plug-in library at path from now on (vorrel.Error if it does not load)."""
+
+def plugin_path() -> str:
+    """The plug-in library in use."""
+
+def parameters() -> list[Parameter]:
+    """The settings property's 25 parameters as the loaded plug-in defines them."""
+
+def layout() -> list[Tab]:
+    """The settings page as the plug-in lays it out: tabs, groups, rows, controls."""
+
+def noise(
+    points: numpy.typing.ArrayLike,
+    settings: Union[Settings, None] = None,
+    keys: Union[Keys, None] = None,
+    frame: float = 1,
+    fps: float = 24,
+) -> numpy.ndarray:
+    """The noise at each (n, 3) point, an (n,) float64 array: what `vorrel noise` prints."""
+
+def deform(
+    positions: numpy.typing.ArrayLike,
+    faces: Faces,
+    normals: Union[numpy.typing.ArrayLike, None] = None,
+    settings: Union[Settings, None] = None,
+    keys: Union[Keys, None] = None,
+    frame: float = 1,
+    fps: float = 24,
+) -> numpy.ndarray:
+    """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s."""

@@ -1,0 +1,213 @@
+// The Python module `vorrel`: the plug-in, loaded through the stand-in host, from Python
+// and NumPy.
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+#include <pybind11/stl/filesystem.h>
+
+#include "module_calls.h"
+#include "module_platform.h"
+#include "python_inputs.h"
+#include "tool_error.h"
+
+namespace py = pybind11;
+using namespace vorrel::python;
+
+namespace {
+
+py::object TypedValue(ValueKind kind, double value) {
+    switch (kind) {
+        case ValueKind::Bool: return py::bool_(value != 0);
+        case ValueKind::Int: return py::int_(static_cast<long long>(value));
+        case ValueKind::Float: break;
+    }
+    return py::float_(value);
+}
+
+py::list ChoicePairs(const std::vector<vorrel::Choice>& choices) {
+    py::list list;
+    for (const vorrel::Choice& c : choices) list.append(py::make_tuple(c.label, c.value));
+    return list;
+}
+
+// Each warning as a Python warning, once the interpreter is ours again.
+void Warn(const std::vector<std::string>& warnings, const py::handle& category) {
+    for (const std::string& w : warnings)
+        if (PyErr_WarnEx(category.ptr(), w.c_str(), 2) < 0) throw py::error_already_set();
+}
+
+py::list ParametersList() {
+    std::vector<ParameterInfo> parameters;
+    {
+        py::gil_scoped_release release;
+        parameters = Parameters();
+    }
+    static const char* const kTypes[] = {"bool", "int", "float"};
+    py::list list;
+    for (const ParameterInfo& p : parameters) {
+        py::dict d;
+        d["name"] = p.name;
+        d["label"] = p.label;
+        d["description"] = p.description;
+        d["type"] = kTypes[static_cast<int>(p.kind)];
+        d["default"] = TypedValue(p.kind, p.default_value);
+        d["min"] = TypedValue(p.kind, p.min);
+        d["max"] = TypedValue(p.kind, p.max);
+        d["soft_min"] = TypedValue(p.kind, p.soft_min);
+        d["soft_max"] = TypedValue(p.kind, p.soft_max);
+        d["choices"] = ChoicePairs(p.choices);
+        list.append(d);
+    }
+    return list;
+}
+
+py::list LayoutList() {
+    std::vector<LayoutTab> tabs;
+    {
+        py::gil_scoped_release release;
+        tabs = Layout();
+    }
+    static const char* const kKinds[] = {"parameter", "combo", "text"};
+    py::list list;
+    for (const LayoutTab& tab : tabs) {
+        py::list groups;
+        for (const LayoutGroup& group : tab.groups) {
+            py::list rows;
+            for (const auto& row : group.rows) {
+                py::list controls;
+                for (const LayoutControl& c : row) {
+                    py::dict d;
+                    d["kind"] = kKinds[c.kind];
+                    d["name"] = c.kind == LayoutControl::Text ? py::object(py::none()) : py::object(py::str(c.name));
+                    d["label"] = c.label;
+                    if (c.kind == LayoutControl::Combo) d["choices"] = ChoicePairs(c.choices);
+                    if (c.kind == LayoutControl::Text) {
+                        d["text"] = c.text;
+                        d["size"] = py::make_tuple(c.width, c.height);
+                    }
+                    py::dict attributes;
+                    for (const auto& [name, value] : c.attributes) attributes[py::str(name)] = value;
+                    d["attributes"] = attributes;
+                    controls.append(d);
+                }
+                rows.append(controls);
+            }
+            py::dict g;
+            g["title"] = group.title.empty() ? py::object(py::none()) : py::object(py::str(group.title));
+            g["rows"] = rows;
+            groups.append(g);
+        }
+        py::dict t;
+        t["title"] = tab.title;
+        t["groups"] = groups;
+        list.append(t);
+    }
+    return list;
+}
+
+}  // namespace
+
+PYBIND11_MODULE(vorrel, m) {
+    m.doc() =
+        "Vorrel, the noise deformer, from Python.\n\n"
+        "Every point moves along its normal by fractal 4D Perlin noise. The plug-in runs\n"
+        "through the stand-in host as `vorrel deform` runs it, so a point moves here to the\n"
+        "same bits as there. Settings are a dict by script name (see parameters()); keys are\n"
+        "a preset file's form, {name: [[frame, value], ...]}.";
+    std::string error;
+    if (!ShareHostLibraries(&error)) throw py::import_error("vorrel: " + error);
+
+    static py::exception<vorrel::ToolError> exception(m, "Error", PyExc_ValueError);
+    exception.doc() = "Bad input or a plug-in that does not load; the message is the command line's.";
+    py::register_exception_translator([](std::exception_ptr p) {
+        try {
+            if (p) std::rethrow_exception(p);
+        } catch (const vorrel::ToolError& e) {
+            exception(e.what());
+        }
+    });
+    static py::object warning = py::reinterpret_steal<py::object>(
+        PyErr_NewExceptionWithDoc("vorrel.VorrelWarning",
+                                  "A setting the host takes but changes or cannot show (out of range, no such choice).",
+                                  PyExc_UserWarning, nullptr));
+    m.attr("VorrelWarning") = warning;
+
+    m.def(
+        "load_plugin", [](const std::filesystem::path& path) { SetPluginPath(path); }, py::arg("path"),
+        "Use the plug-in library at path from now on (checked by loading it; vorrel.Error if it\n"
+        "does not load). By default the module loads TQVORRELPlugin.so from its own folder or\n"
+        "from the build's bin/ beside it.");
+    m.def(
+        "plugin_path", [] { return PluginPath().string(); }, "The plug-in library in use.");
+    m.def("parameters", &ParametersList,
+          "The settings property's 25 parameters, in the loaded plug-in's order, each a dict with\n"
+          "name (the script name), label, description, type ('bool', 'int' or 'float'), default,\n"
+          "min and max (the hard range), soft_min and soft_max (the slider's), and choices: the\n"
+          "(label, value) pairs of its combo on the page, empty for a parameter without one.");
+    m.def("layout", &LayoutList,
+          "The settings page as the plug-in lays it out: tabs {title, groups}; groups {title (None\n"
+          "outside any group), rows}; each row a list of controls {kind ('parameter', 'combo' or\n"
+          "'text'), name (the script name, None for a text), label (as the page shows it),\n"
+          "attributes, and choices for a combo, text and size for a text}.");
+    m.def(
+        "noise",
+        [](const py::object& points, const py::object& settings, const py::object& keys, double frame, double fps) {
+            const py::array_t<double> xyz = PointArray(points, "points");
+            const vorrel::ParameterPlan plan = PlanOf(settings, keys);
+            const Moment moment = MomentOf(frame, fps);
+            const std::size_t n = static_cast<std::size_t>(xyz.shape(0));
+            py::array_t<double> out(static_cast<py::ssize_t>(n));
+            double* values = out.mutable_data();
+            const double* in = xyz.data();
+            std::vector<std::string> warnings;
+            {
+                py::gil_scoped_release release;
+                Noise(in, n, plan, moment, values, &warnings);
+            }
+            Warn(warnings, warning);
+            return out;
+        },
+        py::arg("points"), py::arg("settings") = py::none(), py::arg("keys") = py::none(), py::arg("frame") = 1.0,
+        py::arg("fps") = 24.0,
+        "The noise at each of points (any (n, 3) array-like of numbers), as an (n,) float64 array:\n"
+        "the values `vorrel noise` prints for the same settings, keys and frame. vorrel.Error for\n"
+        "a bad argument, an unknown parameter or a bad value; a VorrelWarning for a value the host\n"
+        "clamps or a number no choice has.");
+    m.def(
+        "deform",
+        [](const py::object& positions, const py::object& faces, const py::object& normals, const py::object& settings,
+           const py::object& keys, double frame, double fps) {
+            const py::array_t<double> xyz = PointArray(positions, "positions");
+            Surface surface;
+            surface.positions = xyz.data();
+            surface.count = static_cast<std::size_t>(xyz.shape(0));
+            ReadFaces(faces, &surface);
+            py::array_t<double> given;
+            if (!normals.is_none()) {
+                given = PointArray(normals, "normals");
+                if (given.shape(0) != xyz.shape(0))
+                    throw vorrel::ToolError("normals: expected one per position, (" + std::to_string(xyz.shape(0)) +
+                                            ", 3), got (" + std::to_string(given.shape(0)) + ", 3)");
+                surface.normals = given.data();
+            }
+            const vorrel::ParameterPlan plan = PlanOf(settings, keys);
+            const Moment moment = MomentOf(frame, fps);
+            py::array_t<double> out({static_cast<py::ssize_t>(surface.count), static_cast<py::ssize_t>(3)});
+            double* moved = out.mutable_data();
+            std::vector<std::string> warnings;
+            {
+                py::gil_scoped_release release;
+                Deform(std::move(surface), plan, moment, moved, &warnings);
+            }
+            Warn(warnings, warning);
+            return out;
+        },
+        py::arg("positions"), py::arg("faces"), py::arg("normals") = py::none(), py::arg("settings") = py::none(),
+        py::arg("keys") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0,
+        "The deformed positions, an (n, 3) float64 array, bit-identical to what `vorrel deform`\n"
+        "writes for a file holding the same positions and faces.\n\n"
+        "positions: (n, 3) array-like. faces: 0-based, as a sequence of index sequences, an (m, k)\n"
+        "integer array, a dict {'counts': ..., 'indices': ...}, or None or [] for a point cloud.\n"
+        "normals: (n, 3), else the host computes them from the surface. settings, keys, frame, fps\n"
+        "and the errors and warnings: as for noise().");
+}

@@ -1,0 +1,327 @@
+"""The vorrel module against the command line: the same data through `vorrel.noise` and
+`vorrel noise`, `vorrel.deform` and `vorrel deform`, to the bit; the errors with the
+command line's messages; many calls without growth."""
+import os
+import subprocess
+import tempfile
+import threading
+import time
+import unittest
+import warnings
+
+import numpy as np
+
+import vorrel
+
+PROGRAM = os.environ["VORREL_PROGRAM"]
+
+
+def run_vorrel(args, folder, stdin=""):
+    return subprocess.run([PROGRAM, *args], cwd=folder, input=stdin, capture_output=True, text=True)
+
+
+def cli_args(settings, keys):
+    """settings and keys as --set and --key, values as Python writes them."""
+    args = []
+    for name, value in (settings or {}).items():
+        args += ["--set", f"{name}={str(value).lower() if isinstance(value, bool) else value}"]
+    for name, pairs in (keys or {}).items():
+        for frame, value in pairs:
+            args += ["--key", f"{name}={frame!r}:{value}"]
+    return args
+
+
+def bits(a):
+    return np.ascontiguousarray(a, dtype=np.float64).view(np.int64)
+
+
+def sphere(rings=6, segments=8, radius=1.5):
+    """A UV sphere of quads with triangle caps, slightly lopsided so that no two normals agree."""
+    points = [(0.0, 0.0, radius)]
+    for r in range(1, rings):
+        t = np.pi * r / rings
+        for s in range(segments):
+            p = 2 * np.pi * s / segments
+            points.append((radius * np.sin(t) * np.cos(p) * 1.1, radius * np.sin(t) * np.sin(p), radius * np.cos(t) + 0.3))
+    points.append((0.0, 0.0, -radius))
+    faces = [[0, 1 + s, 1 + (s + 1) % segments] for s in range(segments)]
+    for r in range(rings - 2):
+        a, b = 1 + r * segments, 1 + (r + 1) * segments
+        faces += [[a + s, b + s, b + (s + 1) % segments, a + (s + 1) % segments] for s in range(segments)]
+    last, bottom = 1 + (rings - 2) * segments, len(points) - 1
+    faces += [[last + (s + 1) % segments, last + s, bottom] for s in range(segments)]
+    return np.array(points), faces
+
+
+def write_obj(path, positions, faces):
+    with open(path, "w") as f:
+        for p in positions:
+            f.write("v %r %r %r\n" % tuple(float(c) for c in p))
+        for face in faces:
+            f.write("f " + " ".join(str(i + 1) for i in face) + "\n")
+
+
+def write_ply(path, positions, faces, normals):
+    with open(path, "w") as f:
+        f.write("ply\nformat ascii 1.0\nelement vertex %d\n" % len(positions))
+        f.write("".join("property double %s\n" % c for c in ("x", "y", "z", "nx", "ny", "nz")))
+        f.write("element face %d\nproperty list uchar int vertex_indices\nend_header\n" % len(faces))
+        for p, n in zip(positions, normals):
+            f.write(" ".join(repr(float(c)) for c in (*p, *n)) + "\n")
+        for face in faces:
+            f.write("%d %s\n" % (len(face), " ".join(map(str, face))))
+
+
+def read_positions(path):
+    """The positions of an OBJ's v lines or an ASCII PLY's vertex records."""
+    with open(path) as f:
+        lines = f.read().splitlines()
+    if lines[0] == "ply":
+        count = next(int(l.split()[2]) for l in lines if l.startswith("element vertex"))
+        start = lines.index("end_header") + 1
+        return np.array([[float(c) for c in l.split()[:3]] for l in lines[start:start + count]])
+    return np.array([[float(c) for c in l.split()[1:4]] for l in lines if l.startswith("v ")])
+
+
+class Fixture(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.path = self.folder.name
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def cli(self, args, stdin=""):
+        r = run_vorrel(args, self.path, stdin)
+        self.assertEqual(r.returncode, 0, r.stderr)
+        return r
+
+    def cli_error(self, args):
+        """The command line's one error line, without its "vorrel: "."""
+        r = run_vorrel(args, self.path)
+        self.assertEqual(r.returncode, 1, r.stderr)
+        line = r.stderr.strip().splitlines()[-1]
+        self.assertTrue(line.startswith("vorrel: "), line)
+        return line[len("vorrel: "):]
+
+
+# settings, keys, frame: each row once through the module and once through the command line.
+CASES = [
+    ("defaults", None, None, 1),
+    ("settings", {"Displacement": 0.8, "Perlin_frequency": 3, "Perlin_rotx": 30.5, "Perlin_rot_order": "ZYX"}, None, 1),
+    ("choices by number and booleans", {"Perlin_rot_order": 4, "Surface_decay": "V inverse", "Perlin_rotz": -12.25,
+                                        "Swim": True, "Perlin_complexity": 5}, None, 2),
+    ("keys", {"Perlin_decay": 0.7}, {"Perlin_time": [[1, 0], [48, 4]]}, 17),
+    ("keys on several parameters", None, {"Perlin_time": [[1, 0.5], [10, 2.25]], "Perlin_frequency": [[1, 1], [10, 2.5]],
+                                          "Perlin_posx": [[4, 0.125]]}, 7),
+    ("small values", {"Perlin_noise_min": -1, "Perlin_noise_max": 0.3333333333333333, "Displacement": 1e-07}, None, 3),
+]
+
+
+class AgainstTheCommandLine(Fixture):
+    def test_noise_gives_the_values_vorrel_noise_prints(self):
+        rng = np.random.default_rng(7)
+        points = np.concatenate([rng.uniform(-20, 20, (40, 3)), [[0.5, 0.25, 1], [0, 0, 0], [-1e3, 1e-9, 3]]])
+        stdin = "".join("%r %r %r\n" % tuple(p) for p in points)
+        for name, settings, keys, frame in CASES + [("a frame between frames", None, {"Perlin_time": [[1, 0], [3, 2]]}, 2.5)]:
+            with self.subTest(name):
+                printed = self.cli(["noise", "--frame", repr(float(frame)), "--fps", "24", *cli_args(settings, keys)], stdin)
+                expected = np.array([float(v) for v in printed.stdout.split()])
+                got = vorrel.noise(points, settings, keys, frame=frame)
+                self.assertEqual(got.shape, (len(points),))
+                np.testing.assert_array_equal(bits(got), bits(expected))
+
+    def test_deform_gives_the_positions_vorrel_deform_writes(self):
+        positions, faces = sphere()
+        write_obj(os.path.join(self.path, "in.obj"), positions, faces)
+        for name, settings, keys, frame in CASES:
+            with self.subTest(name):
+                self.cli(["deform", "in.obj", "-o", "out_#.obj", "--frames", f"{frame}-{frame}", "--fps", "24",
+                          *cli_args(settings, keys)])
+                expected = read_positions(os.path.join(self.path, f"out_{frame}.obj"))
+                got = vorrel.deform(positions, faces, settings=settings, keys=keys, frame=frame)
+                self.assertEqual(got.shape, positions.shape)
+                np.testing.assert_array_equal(bits(got), bits(expected))
+                if settings != CASES[0][1]:
+                    self.assertFalse(np.array_equal(got, vorrel.deform(positions, faces)))
+
+    def test_given_normals_and_point_clouds_deform_as_their_files(self):
+        positions, faces = sphere(rings=4, segments=5)
+        normals = positions * np.array([0.5, -1.0, 2.0]) + 0.25  # not unit, not the surface's
+        write_ply(os.path.join(self.path, "normals.ply"), positions, faces, normals)
+        write_obj(os.path.join(self.path, "cloud.obj"), positions, [])
+        settings = {"Displacement": 0.6, "Perlin_scly": 2}
+        for name, file, got in [
+            ("normals", "normals.ply", vorrel.deform(positions, faces, normals, settings=settings)),
+            ("point cloud", "cloud.obj", vorrel.deform(positions, [], settings=settings)),
+        ]:
+            with self.subTest(name):
+                out = "out" + os.path.splitext(file)[1]
+                self.cli(["deform", file, "-o", out, "--fps", "24", *cli_args(settings, None)])
+                np.testing.assert_array_equal(bits(got), bits(read_positions(os.path.join(self.path, out))))
+
+    def test_every_form_of_faces_and_points_gives_the_same_bits(self):
+        positions, faces = sphere(rings=3, segments=4)
+        quads = [f for f in faces if len(f) == 4]
+        expected = vorrel.deform(positions, quads)
+        flat = {"counts": np.array([len(f) for f in quads], np.int32), "indices": np.concatenate(quads).astype(np.uint32)}
+        for name, got in [
+            ("an integer array", vorrel.deform(positions, np.array(quads, np.int64))),
+            ("counts and indices", vorrel.deform(positions, flat)),
+            ("tuples and float32-exact lists", vorrel.deform(positions.tolist(), [tuple(f) for f in quads])),
+            ("a Fortran-ordered array", vorrel.deform(np.asfortranarray(positions), quads)),
+        ]:
+            with self.subTest(name):
+                np.testing.assert_array_equal(bits(got), bits(expected))
+
+    def test_parameters_and_layout_are_the_pages(self):
+        params = vorrel.parameters()
+        self.assertEqual(len(params), 25)
+        by_name = {p["name"]: p for p in params}
+        self.assertEqual(by_name["Perlin_frequency"]["min"], float(np.float32(0.0001)))
+        self.assertEqual(by_name["Perlin_rot_order"]["choices"][5], ("ZYX", 5))
+        self.assertIs(by_name["Perlin_active"]["default"], True)
+        self.assertEqual((by_name["Perlin_complexity"]["soft_max"], by_name["Perlin_complexity"]["max"]), (5, 9))
+        # `vorrel page` lists tabs, groups and each control's label with its default value.
+        page = self.cli(["page"]).stdout.splitlines()
+        shown = []
+        for tab in vorrel.layout():
+            shown.append("[%s]" % tab["title"])
+            for group in tab["groups"]:
+                shown.append(group["title"])
+                for row in group["rows"]:
+                    for c in row:
+                        if c["kind"] != "text":
+                            shown.append("  %s: " % c["label"])
+        self.assertEqual(len(shown), len([l for l in page if not l.lstrip().startswith('"')]))
+        for expected, line in zip(shown, [l for l in page if not l.lstrip().startswith('"')]):
+            self.assertTrue(line.startswith(expected), (expected, line))
+        combos = {c["name"]: c["choices"] for t in vorrel.layout() for g in t["groups"] for r in g["rows"] for c in r
+                  if c["kind"] == "combo"}
+        self.assertEqual(combos, {p["name"]: p["choices"] for p in params if p["choices"]})
+
+
+class Errors(Fixture):
+    positions = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0.5]])
+    quad = [[0, 1, 3, 2]]
+
+    def test_settings_fail_with_the_command_lines_messages(self):
+        for settings, args in [
+            ({"Perlin_speed": 2}, ["--set", "Perlin_speed=2"]),
+            ({"Displacement": "lots"}, ["--set", "Displacement=lots"]),
+            ({"Swim": "maybe"}, ["--set", "Swim=maybe"]),
+            ({"Perlin_complexity": 2.5}, ["--set", "Perlin_complexity=2.5"]),
+            ({"Perlin_rot_order": "zyx"}, ["--set", "Perlin_rot_order=zyx"]),
+            ({"Displacement": float("nan")}, ["--set", "Displacement=nan"]),
+        ]:
+            with self.subTest(args[1]):
+                message = self.cli_error(["page", *args])
+                for call in (lambda: vorrel.deform(self.positions, self.quad, settings=settings),
+                             lambda: vorrel.noise(self.positions, settings)):
+                    with self.assertRaises(vorrel.Error) as raised:
+                        call()
+                    self.assertEqual(str(raised.exception), message)
+
+    def test_keys_and_plugins_fail_with_the_command_lines_messages(self):
+        with open(os.path.join(self.path, "p.json"), "w") as f:
+            f.write('{"keys": {"Perlin_time": [1, 2]}}')
+        message = self.cli_error(["page", "--preset", "p.json"])
+        with self.assertRaises(vorrel.Error) as raised:
+            vorrel.noise(self.positions, keys={"Perlin_time": [1, 2]})
+        self.assertEqual("p.json: " + str(raised.exception), message)
+        with self.assertRaises(vorrel.Error) as raised:
+            vorrel.noise(self.positions, keys={"Perlin_time": [[1, "lots"]]})
+        self.assertEqual(str(raised.exception), "parameter Perlin_time: 'lots' is not a number")
+        message = self.cli_error(["page", "--plugin", "nothere.so"])
+        with self.assertRaises(vorrel.Error) as raised:
+            vorrel.load_plugin(os.path.join(self.path, "nothere.so"))
+        self.assertEqual(str(raised.exception), message.replace("nothere.so", os.path.join(self.path, "nothere.so")))
+        self.assertTrue(vorrel.plugin_path().endswith("TQVORRELPlugin.so"))
+
+    def test_arrays_that_do_not_fit_fail_naming_what_is_wrong(self):
+        p = self.positions
+        for call, message in [
+            (lambda: vorrel.deform(p[:, :2], self.quad), "positions: expected shape (n, 3), got (4, 2)"),
+            (lambda: vorrel.deform(p.ravel(), self.quad), "positions: expected shape (n, 3), got (12,)"),
+            (lambda: vorrel.noise([["a", "b", "c"]]), "points: expected an (n, 3) array of numbers"),
+            (lambda: vorrel.deform(p, self.quad, normals=p[:3]), "normals: expected one per position, (4, 3), got (3, 3)"),
+            (lambda: vorrel.deform(p, [[0, 1, 9]]), "faces: face 0 uses vertex 9, out of range (there are 4 positions)"),
+            (lambda: vorrel.deform(p, [[0, 1, 2], [0, -1, 2]]),
+             "faces: face 1 uses vertex -1, out of range (there are 4 positions)"),
+            (lambda: vorrel.deform(p, [[0, 1, 2.0]]), "faces: face 0 has a corner that is not an index (2.0)"),
+            (lambda: vorrel.deform(p, {"counts": [3, 3], "indices": [0, 1, 2]}),
+             "faces: face 1 runs past the end of the indices"),
+            (lambda: vorrel.deform(p, {"counts": [3], "indices": [0.0, 1, 2]}),
+             "faces: indices: expected a 1-D array of integers"),
+            (lambda: vorrel.deform([[0, 0, float("inf")]], []),
+             "positions[0] has a coordinate that is not finite (inf)"),
+            (lambda: vorrel.noise(p, {"Displacement": [1]}),
+             "settings.Displacement: expected a number, true/false or a choice's label, not list"),
+            (lambda: vorrel.noise(p, frame=float("nan")), "frame: expected a finite number"),
+        ]:
+            with self.subTest(message):
+                with self.assertRaises(vorrel.Error) as raised:
+                    call()
+                self.assertEqual(str(raised.exception), message)
+
+    def test_values_the_host_changes_warn_as_on_the_command_line(self):
+        for setting, value in [("Perlin_frequency", 1000), ("Perlin_type", 7)]:
+            with self.subTest(setting):
+                r = self.cli(["page", "--set", f"{setting}={value}"])
+                expected = [l[len("vorrel: warning: "):] for l in r.stderr.splitlines() if "warning" in l]
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    vorrel.noise(self.positions, {setting: value})
+                self.assertEqual([str(w.message) for w in caught], expected)
+                self.assertTrue(all(w.category is vorrel.VorrelWarning for w in caught))
+
+
+def resident_bytes():
+    with open("/proc/self/statm") as f:
+        return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
+
+
+class Resources(unittest.TestCase):
+    def test_thousands_of_calls_do_not_grow_the_process(self):
+        positions, faces = sphere(rings=5, segments=6)
+        settings, keys = {"Perlin_rot_order": "YZX", "Displacement": 0.5}, {"Perlin_time": [[1, 0], [9, 3]]}
+
+        def calls(count):
+            for i in range(count):
+                vorrel.deform(positions, faces, settings=settings, keys=keys, frame=i % 9)
+                vorrel.noise(positions, settings, keys, frame=i % 9)
+                try:
+                    vorrel.noise(positions, {"Perlin_speed": 1})
+                except vorrel.Error:
+                    pass
+
+        calls(300)  # the allocator's pools and the plug-in's first loading
+        before = resident_bytes()
+        calls(3000)
+        self.assertLess(resident_bytes() - before, 4 << 20)
+
+    def test_evaluation_lets_other_threads_run(self):
+        points = np.random.default_rng(1).uniform(-5, 5, (500_000, 3))
+        call = []
+        done = threading.Event()
+
+        def evaluate():
+            start = time.perf_counter()
+            vorrel.noise(points, {"Perlin_complexity": 9})
+            call.extend([start, time.perf_counter()])
+            done.set()
+
+        worker = threading.Thread(target=evaluate)
+        worker.start()
+        seen = []
+        while not done.is_set():
+            seen.append(time.perf_counter())
+        worker.join()
+        # Held for the whole call, the interpreter would let this thread see nothing of its middle.
+        start, end = call
+        middle = [t for t in seen if start + 0.25 * (end - start) < t < start + 0.75 * (end - start)]
+        self.assertGreater(len(middle), 100, (end - start, len(seen)))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=1)
