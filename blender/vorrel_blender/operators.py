@@ -1,0 +1,99 @@
+"""Putting Vorrel on the selected meshes, taking it off, and baking a frame range to shape keys."""
+import bpy
+import numpy as np
+
+from . import deformation
+
+
+def _meshes(context):
+    return [o for o in context.selected_objects if o.type == "MESH"]
+
+
+class OBJECT_OT_vorrel_apply(bpy.types.Operator):
+    """Put Vorrel on the selected meshes"""
+    bl_idname = "object.vorrel_apply"
+    bl_label = "Apply Vorrel"
+    bl_options = {"REGISTER", "UNDO"}
+
+    def execute(self, context):
+        applied = 0
+        for obj in _meshes(context):
+            if deformation.is_applied(obj):
+                continue
+            if obj.data.shape_keys:  # the shape keys, not the vertices, would give the shape
+                self.report({"WARNING"}, f"{obj.name} has shape keys; Vorrel needs a mesh without")
+                continue
+            deformation.apply(obj)
+            applied += 1
+        if not applied:
+            self.report({"WARNING"}, "Please select one or more mesh objects without Vorrel.")
+            return {"CANCELLED"}
+        return {"FINISHED"}
+
+
+class OBJECT_OT_vorrel_remove(bpy.types.Operator):
+    """Take Vorrel off the selected meshes, giving them their rest shape back"""
+    bl_idname = "object.vorrel_remove"
+    bl_label = "Remove Vorrel"
+    bl_options = {"REGISTER", "UNDO"}
+
+    def execute(self, context):
+        for obj in _meshes(context):
+            if deformation.is_applied(obj):
+                deformation.remove(obj)
+        return {"FINISHED"}
+
+
+class OBJECT_OT_vorrel_bake(bpy.types.Operator):
+    """Bake the deformation of a frame range to shape keys, one per frame, and take Vorrel off"""
+    bl_idname = "object.vorrel_bake"
+    bl_label = "Bake Vorrel to Shape Keys"
+    bl_options = {"REGISTER", "UNDO"}
+
+    frame_start: bpy.props.IntProperty(name="Start", default=1)
+    frame_end: bpy.props.IntProperty(name="End", default=250)
+
+    def invoke(self, context, event):
+        self.frame_start, self.frame_end = context.scene.frame_start, context.scene.frame_end
+        return context.window_manager.invoke_props_dialog(self)
+
+    def execute(self, context):
+        scene = context.scene
+        objects = [o for o in _meshes(context) if deformation.is_applied(o)]
+        if not objects or self.frame_end < self.frame_start:
+            self.report({"WARNING"}, "Nothing to bake: select meshes with Vorrel and a frame range")
+            return {"CANCELLED"}
+        frames = range(self.frame_start, self.frame_end + 1)
+        current = scene.frame_current
+        shapes = {o.name: [] for o in objects}
+        for frame in frames:
+            scene.frame_set(frame)  # the frame handler deforms each mesh
+            for o in objects:
+                co = np.empty(len(o.data.vertices) * 3, np.float32)
+                o.data.vertices.foreach_get("co", co)
+                shapes[o.name].append(co)
+        for o in objects:
+            deformation.remove(o)
+            o.shape_key_add(name="Basis", from_mix=False)
+            for frame, co in zip(frames, shapes[o.name]):
+                key = o.shape_key_add(name=f"Vorrel {frame:04d}", from_mix=False)
+                key.data.foreach_set("co", co)
+                # Full on its own frame, off on its neighbours'.
+                for f, value in ((frame - 1, 0.0), (frame, 1.0), (frame + 1, 0.0)):
+                    key.value = value
+                    key.keyframe_insert("value", frame=f)
+        scene.frame_set(current)
+        return {"FINISHED"}
+
+
+_classes = (OBJECT_OT_vorrel_apply, OBJECT_OT_vorrel_remove, OBJECT_OT_vorrel_bake)
+
+
+def register():
+    for c in _classes:
+        bpy.utils.register_class(c)
+
+
+def unregister():
+    for c in reversed(_classes):
+        bpy.utils.unregister_class(c)
