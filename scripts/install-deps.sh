@@ -13,6 +13,10 @@ packages=(
   slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
   munge            # the authentication that cluster's daemons and commands use
   zip  # the Windows release archive
+  python3-dev      # the Python module: Debian's Python, which Blender runs on too
+  pybind11-dev     # the Python module's bindings
+  python3-numpy    # the Python module's arrays
+  blender          # the add-on's test and benchmark inside Blender
 )
 
 missing=()

@@ -5,7 +5,7 @@ import importlib.util
 import os
 import sys
 
-_HERE = os.path.dirname(os.path.abspath(__file__))
+_HERE = os.path.dirname(os.path.realpath(__file__))  # through a link into Blender's add-ons
 _CANDIDATES = (
     os.path.join(_HERE, "..", "..", "build", "native", "python"),  # blender/vorrel_blender in the repository
     os.path.join(_HERE, "..", "..", "..", "..", "lib", "python3", "dist-packages"),  # PREFIX/share/vorrel/blender
