@@ -71,8 +71,10 @@ dist: deps
 
 bench: build
 	$(BUILD_DIR)/bin/vorrel_bench
-	PYTHONPATH=$(CURDIR)/$(BUILD_DIR)/python VORREL_BLENDER_ADDONS=$(CURDIR)/blender \
-	  blender -b --factory-startup --python-exit-code 1 --python bench/blender_frame_bench.py
+	@if command -v blender >/dev/null; then \
+	  PYTHONPATH=$(CURDIR)/$(BUILD_DIR)/python VORREL_BLENDER_ADDONS=$(CURDIR)/blender \
+	    blender -b --factory-startup --python-exit-code 1 --python bench/blender_frame_bench.py; \
+	else echo "blender is not installed: no benchmark of the Blender add-on"; fi
 
 # `make install PREFIX=P` puts vorrel, its plug-in, libraries, man page and bash
 # completion under P; `make package` makes a Debian package of them in build/native/package.

@@ -38,10 +38,6 @@ def _surface(mesh):
     return surface
 
 
-def rest_positions(mesh):
-    return _surface(mesh)[0]
-
-
 def deform(obj, scene, depsgraph=None):
     """Shows obj's rest shape deformed at the scene's frame, with the settings it has
     there (animated ones as the depsgraph evaluated them)."""
