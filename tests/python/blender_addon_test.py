@@ -2,6 +2,7 @@
 obj.vorrel, a frame set; the evaluated mesh against vorrel.deform of the rest shape."""
 import os
 import sys
+import types
 import unittest
 
 import bpy
@@ -10,6 +11,7 @@ import numpy as np
 sys.path[:0] = [os.environ["VORREL_BLENDER_ADDONS"], *os.environ["PYTHONPATH"].split(os.pathsep)]
 import vorrel  # noqa: E402
 import vorrel_blender  # noqa: E402
+import vorrel_blender.panel  # noqa: E402
 
 
 def positions(obj, evaluated=True):
@@ -22,6 +24,28 @@ def positions(obj, evaluated=True):
 
 def faces(mesh):
     return [list(p.vertices) for p in mesh.polygons]
+
+
+class Drawing:
+    """A panel's layout that records what is drawn on it, from every row, box and column."""
+
+    def __init__(self, calls=None):
+        self.calls = [] if calls is None else calls
+
+    def _part(self, *_, **__):
+        return Drawing(self.calls)
+
+    row = box = column = _part
+
+    def label(self, text):
+        self.calls.append(("label", text))
+
+    def operator(self, name, **_):
+        self.calls.append(("operator", name))
+
+    def prop(self, data, name, text="", **_):
+        getattr(data, name)  # the property exists
+        self.calls.append(("prop", name, text) if text else ("prop", name))
 
 
 class AddOn(unittest.TestCase):
@@ -60,6 +84,25 @@ class AddOn(unittest.TestCase):
                     np.testing.assert_array_equal(np.float32(got), np.float32(want))
                 else:
                     self.assertEqual(prop.default, p["default"])
+
+    def test_the_panel_draws_each_tab_of_the_page(self):
+        drawn = Drawing()
+        context = types.SimpleNamespace(object=self.sphere, window_manager=bpy.context.window_manager)
+        vorrel_blender.panel.OBJECT_PT_vorrel.draw(types.SimpleNamespace(layout=drawn), context)
+        self.assertEqual(drawn.calls, [("operator", "object.vorrel_apply")])
+        bpy.ops.object.vorrel_apply()
+        for index, tab in enumerate(vorrel.layout()):
+            with self.subTest(tab["title"]):
+                context.window_manager.vorrel_tab = str(index)
+                drawn = Drawing()
+                vorrel_blender.panel.OBJECT_PT_vorrel.draw(types.SimpleNamespace(layout=drawn), context)
+                wanted = [("prop", c["name"], c["label"]) for g in tab["groups"] for r in g["rows"] for c in r
+                          if c["kind"] != "text"]
+                self.assertEqual([c for c in drawn.calls if c[0] == "prop" and c[1] != "vorrel_tab"], wanted)
+                # Group titles, and the page's texts wrapped to the panel's width: the same words in order.
+                words = [w for g in tab["groups"] for w in (g["title"] or "").split() +
+                         [w for r in g["rows"] for c in r if c["kind"] == "text" for w in c["text"].split()]]
+                self.assertEqual(" ".join(c[1] for c in drawn.calls if c[0] == "label").split(), words)
 
     def test_a_frame_shows_the_deformed_rest_shape_and_removing_gives_it_back(self):
         self.assertEqual(bpy.ops.object.vorrel_apply(), {"FINISHED"})
