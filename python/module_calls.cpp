@@ -92,7 +92,7 @@ void SetPluginPath(const std::filesystem::path& plugin) {
     HostLog log(true, false);
     PluginHost check(plugin, log);
     std::lock_guard<std::mutex> lock(g_plugin_mutex);
-    g_plugin = plugin;
+    g_plugin = std::filesystem::absolute(plugin).lexically_normal();  // the same library after a change of folder
 }
 
 std::vector<ParameterInfo> Parameters() {

@@ -236,7 +236,18 @@ class Errors(Fixture):
         with self.assertRaises(vorrel.Error) as raised:
             vorrel.load_plugin(os.path.join(self.path, "nothere.so"))
         self.assertEqual(str(raised.exception), message.replace("nothere.so", os.path.join(self.path, "nothere.so")))
-        self.assertTrue(vorrel.plugin_path().endswith("TQVORRELPlugin.so"))
+        # A failed load keeps the plug-in in use; a good one, given relative, holds after a change of folder.
+        plugin = vorrel.plugin_path()
+        self.assertTrue(plugin.endswith("TQVORRELPlugin.so"))
+        before = vorrel.noise(self.positions)
+        vorrel.load_plugin(os.path.relpath(plugin))
+        self.assertEqual(vorrel.plugin_path(), plugin)
+        folder = os.getcwd()
+        try:
+            os.chdir(self.path)
+            np.testing.assert_array_equal(vorrel.noise(self.positions), before)
+        finally:
+            os.chdir(folder)
 
     def test_arrays_that_do_not_fit_fail_naming_what_is_wrong(self):
         p = self.positions
