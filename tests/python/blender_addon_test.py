@@ -1,14 +1,17 @@
 """The Blender add-on, inside Blender: a UV sphere with Vorrel, settings set and keyed through
 obj.vorrel, a frame set; the evaluated mesh against vorrel.deform of the rest shape."""
 import os
+import subprocess
 import sys
+import tempfile
 import types
 import unittest
 
 import bpy
 import numpy as np
 
-sys.path[:0] = [os.environ["VORREL_BLENDER_ADDONS"], *os.environ["PYTHONPATH"].split(os.pathsep)]
+PATHS = [os.environ["VORREL_BLENDER_ADDONS"], *os.environ["PYTHONPATH"].split(os.pathsep)]
+sys.path[:0] = PATHS
 import vorrel  # noqa: E402
 import vorrel_blender  # noqa: E402
 import vorrel_blender.panel  # noqa: E402
@@ -48,15 +51,15 @@ class Drawing:
         self.calls.append(("prop", name, text) if text else ("prop", name))
 
 
+def setUpModule():
+    vorrel_blender.register()
+
+
+def tearDownModule():
+    vorrel_blender.unregister()
+
+
 class AddOn(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        vorrel_blender.register()
-
-    @classmethod
-    def tearDownClass(cls):
-        vorrel_blender.unregister()
-
     def setUp(self):
         bpy.ops.wm.read_factory_settings(use_empty=True)
         bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, radius=1.5)
@@ -147,6 +150,36 @@ class AddOn(unittest.TestCase):
         for frame in (1, 2, 3):
             self.scene.frame_set(frame)
             np.testing.assert_allclose(positions(self.sphere), wanted[frame], rtol=0, atol=1e-6)
+
+
+class Rendering(unittest.TestCase):
+    def test_a_rendered_animation_shows_each_frames_deformation(self):
+        bpy.ops.wm.read_factory_settings(use_empty=False)  # a camera and a light
+        bpy.data.objects.remove(bpy.data.objects["Cube"])
+        bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12)
+        bpy.ops.object.vorrel_apply()
+        v = bpy.context.active_object.vorrel
+        v.Displacement, v.Perlin_time = 0.8, 0
+        v.keyframe_insert("Perlin_time", frame=1)
+        v.Perlin_time = 4
+        v.keyframe_insert("Perlin_time", frame=3)
+        scene = bpy.context.scene
+        scene.render.engine = "CYCLES"
+        scene.cycles.samples, scene.cycles.use_denoising = 1, False
+        scene.render.resolution_x = scene.render.resolution_y = 32
+        scene.frame_start, scene.frame_end = 2, 3
+        with tempfile.TemporaryDirectory() as folder:
+            blend = os.path.join(folder, "scene.blend")
+            bpy.ops.wm.save_as_mainfile(filepath=blend, copy=True)
+            enable = "import sys; sys.path[:0] = %r; import vorrel_blender; vorrel_blender.register()" % PATHS
+            for output, frames in (("anim_", ["-a"]), ("alone_", ["-f", "3"])):
+                subprocess.run([bpy.app.binary_path, "-b", blend, "--python-expr", enable, "-o",
+                                os.path.join(folder, output), "-F", "PNG", *frames], check=True, capture_output=True)
+            image = {name: np.array(bpy.data.images.load(os.path.join(folder, name + ".png")).pixels[:])
+                     for name in ("anim_0002", "anim_0003", "alone_0003")}
+        # Frames differ by the deformation alone; a frame of the animation is the frame rendered alone.
+        self.assertFalse(np.array_equal(image["anim_0002"], image["anim_0003"]))
+        np.testing.assert_array_equal(image["anim_0003"], image["alone_0003"])
 
 
 if __name__ == "__main__":
