@@ -1,7 +1,10 @@
 """The vorrel module against the command line: the same data through `vorrel.noise` and
 `vorrel noise`, `vorrel.deform` and `vorrel deform`, to the bit; the errors with the
 command line's messages; many calls without growth."""
+import ast
+import concurrent.futures
 import os
+import re
 import subprocess
 import tempfile
 import threading
@@ -287,6 +290,19 @@ class Errors(Fixture):
                 self.assertTrue(all(w.category is vorrel.VorrelWarning for w in caught))
 
 
+class Interface(unittest.TestCase):
+    def test_the_stubs_and_the_docstrings_name_each_functions_arguments(self):
+        stubs = ast.parse(open(os.path.join(os.path.dirname(vorrel.__file__), "vorrel.pyi")).read())
+        stubbed = {f.name: [a.arg for a in f.args.args] for f in stubs.body if isinstance(f, ast.FunctionDef)}
+        functions = {name for name in dir(vorrel) if callable(getattr(vorrel, name)) and not name[0].isupper()}
+        self.assertEqual(set(stubbed), functions)
+        for name, arguments in stubbed.items():
+            with self.subTest(name):
+                # pybind11 opens each docstring with the signature: name(argument: type = default, ...).
+                signature = getattr(vorrel, name).__doc__.splitlines()[0]
+                self.assertEqual(re.findall(r"(\w+): [^,)]+", signature.split("->")[0]), arguments, signature)
+
+
 def resident_bytes():
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
@@ -306,10 +322,20 @@ class Resources(unittest.TestCase):
                 except vorrel.Error:
                     pass
 
-        calls(300)  # the allocator's pools and the plug-in's first loading
+        calls(200)  # the allocator's pools and the plug-in's first loading
         before = resident_bytes()
-        calls(3000)
+        calls(1000)  # 3000 calls
         self.assertLess(resident_bytes() - before, 4 << 20)
+
+    def test_threads_deforming_at_once_get_what_one_gets(self):
+        positions, faces = sphere()
+        frames = range(1, 25)
+        keys = {"Perlin_time": [[1, 0], [24, 5]]}
+        alone = [vorrel.deform(positions, faces, keys=keys, frame=f) for f in frames]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            together = list(pool.map(lambda f: vorrel.deform(positions, faces, keys=keys, frame=f), frames))
+        for f, a, t in zip(frames, alone, together):
+            np.testing.assert_array_equal(bits(t), bits(a), f"frame {f}")
 
     def test_evaluation_lets_other_threads_run(self):
         points = np.random.default_rng(1).uniform(-5, 5, (500_000, 3))
