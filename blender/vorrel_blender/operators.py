@@ -89,11 +89,17 @@ class OBJECT_OT_vorrel_bake(bpy.types.Operator):
 _classes = (OBJECT_OT_vorrel_apply, OBJECT_OT_vorrel_remove, OBJECT_OT_vorrel_bake)
 
 
+def _object_menu(menu, context):
+    menu.layout.operator(OBJECT_OT_vorrel_apply.bl_idname)
+
+
 def register():
     for c in _classes:
         bpy.utils.register_class(c)
+    bpy.types.VIEW3D_MT_object.append(_object_menu)
 
 
 def unregister():
+    bpy.types.VIEW3D_MT_object.remove(_object_menu)
     for c in reversed(_classes):
         bpy.utils.unregister_class(c)
