@@ -47,9 +47,25 @@ mesh.loops.foreach_get("vertex_index", indices)
 faces = {"counts": counts, "indices": indices}
 settings = {name: getattr(grid.vorrel, name) for name in type(grid.vorrel).__annotations__}
 
+# The handler's share of a frame change; the rest is Blender's own evaluation of the changed mesh.
+in_handler = []
+deform_in_handler = vorrel_blender.deformation.deform
+
+
+def timed_deform(*args, **kwargs):
+    start = time.perf_counter()
+    deform_in_handler(*args, **kwargs)
+    in_handler.append(time.perf_counter() - start)
+
+
+vorrel_blender.deformation.deform = timed_deform
 scene.frame_set(1)  # reads the rest shape once
+in_handler.clear()
 add_on = best(scene.frame_set)
+handler = min(in_handler)
 module = best(lambda frame: vorrel.deform(positions, faces, settings=dict(settings, Perlin_time=frame), frame=frame))
 print(f"{len(mesh.vertices)} vertices, {len(mesh.polygons)} faces, best of {FRAMES}:")
 print(f"  vorrel.deform            {module * 1000:8.1f} ms")
 print(f"  add-on, one frame change {add_on * 1000:8.1f} ms   ({add_on / module:.2f}x vorrel.deform)")
+print(f"    in its frame handler   {handler * 1000:8.1f} ms   (reading settings, vorrel.deform, writing the vertices)")
+print(f"    Blender's evaluation   {(add_on - handler) * 1000:8.1f} ms   (of the changed mesh)")
