@@ -2,9 +2,9 @@
 PRESET ?= native
 BUILD_DIR := build/$(PRESET)
 JOBS ?= $(shell nproc)
-# Every target the suite runs on: the native build, the two deliverables' targets, and the
-# native build under the sanitizers.
-TEST_PRESETS ?= native linux-i386 windows-x64 sanitize
+# Every target the suite runs on: the native build, the two deliverables' targets (Windows
+# both for the MSVC C++ ABI and through mingw-w64), and the native build under the sanitizers.
+TEST_PRESETS ?= native linux-i386 windows-x64 windows-x64-msvc sanitize
 
 # The presets whose build makes a deliverable's release archive (VORREL_DIST_NAME).
 DIST_PRESETS ?= linux-i386 windows-x64
