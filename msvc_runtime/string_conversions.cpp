@@ -1,6 +1,9 @@
-// Stands in for msvcp140's to_string and to_wstring (libc++'s string.cpp): the
-// decimal text of a number, through the C runtime's printf family.
+// Stands in for msvcp140's to_string, to_wstring and stoull (libc++'s string.cpp):
+// numbers to and from text through the C runtime's printf and strtoull.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <cwchar>
 #include <string>
 
@@ -38,5 +41,15 @@ wstring to_wstring(unsigned long value) { return wide("%lu", value); }
 wstring to_wstring(long long value) { return wide("%lld", value); }
 wstring to_wstring(unsigned long long value) { return wide("%llu", value); }
 wstring to_wstring(double value) { return wide("%f", value); }
+
+unsigned long long stoull(const string& text, size_t* used, int base) {
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, base);
+    if (end == text.c_str()) throw invalid_argument("stoull: no conversion");
+    if (errno == ERANGE) throw out_of_range("stoull: out of range");
+    if (used) *used = static_cast<size_t>(end - text.c_str());
+    return value;
+}
 
 _LIBCPP_END_NAMESPACE_STD

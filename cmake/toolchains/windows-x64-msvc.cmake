@@ -13,6 +13,8 @@ set(CMAKE_AR llvm-ar)
 set(CMAKE_RANLIB llvm-ranlib)
 set(CMAKE_RC_COMPILER llvm-rc)
 set(CMAKE_MT llvm-mt)
+# The export check reads GNU objdump's listing of a DLL.
+set(CMAKE_OBJDUMP x86_64-w64-mingw32-objdump)
 # The compiler checks link nothing: a program needs msvc_runtime's entry point first.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # No /MD-style defaults: msvc_runtime is the runtime, linked into every module.

@@ -7,8 +7,8 @@
 // after reading the difference.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "loaded_plugin.h"
 #include "position_records.h"
@@ -114,11 +114,12 @@ TEST(PositionRecords, WriteThenReadGivesTheSameBits) {
 
 TEST(PositionRecords, ReadRejectsAMalformedLineByNumber) {
     const std::string path = std::string(VORREL_SCENE_OUTPUT) + ".malformed";
-    {
-        std::ofstream out(path);
-        out << "# comment\nmesh 1 0 3ff0000000000000 0000000000000000 0000000000000000\n"
-            << "mesh 1 1 3ff0000000000000 00000000 0000000000000000\n";
-    }
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(out) << path;
+    std::fputs("# comment\nmesh 1 0 3ff0000000000000 0000000000000000 0000000000000000\n"
+               "mesh 1 1 3ff0000000000000 00000000 0000000000000000\n",
+               out);
+    std::fclose(out);
     PositionRecords read;
     std::string error;
     EXPECT_FALSE(ReadRecords(path, &read, &error));

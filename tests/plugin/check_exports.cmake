@@ -2,7 +2,12 @@
 # Windows DLL must also import nothing but system DLLs and the host's two libraries,
 # so that it loads with nothing beside it but them. A shared object must need nothing
 # but the C and C++ runtimes and leave the host's names to the process that loads it.
-# Usage: cmake -DLIBRARY=<path> [-DOBJDUMP=<objdump for a DLL>] -P check_exports.cmake
+# With MSVC_ABI, the DLL must import the host's classes by their MSVC-mangled names and
+# no GCC-mangled name at all, and every name it takes from the system's DLLs must be in
+# the real DLL of that name, as mingw-w64's import library for it (in IMPORT_LIBRARIES,
+# read with NM) lists them.
+# Usage: cmake -DLIBRARY=<path> [-DOBJDUMP=<objdump for a DLL>]
+#              [-DMSVC_ABI=ON -DIMPORT_LIBRARIES=<folder> -DNM=<nm>] -P check_exports.cmake
 set(expected
   XSILoadPlugin XSIUnloadPlugin
   tq_xsiVorrel_Define tq_xsiVorrel_DefineLayout tq_xsiVorrel_Update
@@ -18,11 +23,15 @@ if(LIBRARY MATCHES "\\.dll$")
   endif()
   set(imported "")
   set(in_names FALSE)
+  set(dll "")
   string(REPLACE "\n" ";" lines "${listing}")
   foreach(line ${lines})
     if(line MATCHES "DLL Name: (.+)$")
       string(TOLOWER "${CMAKE_MATCH_1}" dll)
       list(APPEND imported ${dll})
+      set(names_from_${dll} "")
+    elseif(dll AND line MATCHES "^\t[0-9a-f]+\t +[0-9]+  (.+)$")
+      list(APPEND names_from_${dll} "${CMAKE_MATCH_1}")
     elseif(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
       set(in_names TRUE)
     elseif(in_names AND line MATCHES "^\t\\[ *[0-9]+\\] (.+)$")
@@ -31,7 +40,14 @@ if(LIBRARY MATCHES "\\.dll$")
       set(in_names FALSE)
     endif()
   endforeach()
+  if(MSVC_ABI)
+    include(${CMAKE_CURRENT_LIST_DIR}/check_msvc_imports.cmake)
+    check_msvc_imports()
+  endif()
   list(REMOVE_ITEM imported kernel32.dll msvcrt.dll)
+  if(MSVC_ABI)
+    list(FILTER imported EXCLUDE REGEX "^(ucrtbase|vcruntime140|api-ms-win-crt-.+)\\.dll$")
+  endif()
   list(SORT imported)
   if(NOT imported STREQUAL "sicoresdk.dll;sicppsdk.dll")
     message(FATAL_ERROR "${LIBRARY} imports, beside the system's DLLs,\n  ${imported}\n"

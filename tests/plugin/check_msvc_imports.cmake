@@ -1,0 +1,51 @@
+# check_msvc_imports(): the MSVC C++ ABI checks of check_exports.cmake, over the
+# names_from_<dll> lists it read from the DLL's import table.
+function(check_msvc_imports)
+  # The import library, among mingw-w64's, that lists each system DLL's exports;
+  # vcruntime140_app.dll exports what vcruntime140.dll does.
+  set(library_of_kernel32.dll libkernel32.a)
+  set(library_of_ucrtbase.dll libucrtbase.a)
+  set(library_of_vcruntime140.dll libvcruntime140_app.a)
+  set(host_names 0)
+  foreach(dll ${imported})
+    foreach(name ${names_from_${dll}})
+      if(name MATCHES "^_Z")
+        message(FATAL_ERROR "${LIBRARY} imports the GCC-mangled name ${name} from ${dll}")
+      endif()
+    endforeach()
+    if(dll MATCHES "^sic(ore|pp)sdk\\.dll$")
+      foreach(name ${names_from_${dll}})
+        math(EXPR host_names "${host_names} + 1")
+        if(NOT name MATCHES "^\\?")
+          message(FATAL_ERROR "${LIBRARY} imports ${name} from ${dll}: not an MSVC-mangled host name")
+        endif()
+      endforeach()
+      continue()
+    endif()
+    if(dll MATCHES "^api-ms-win-crt-")
+      set(import_library libucrt.a)
+    elseif(DEFINED library_of_${dll})
+      set(import_library ${library_of_${dll}})
+    else()
+      message(FATAL_ERROR "${LIBRARY} imports from ${dll}, which is neither the host's nor the C runtime "
+                          "(ucrtbase, vcruntime140, api-ms-win-crt-*) nor KERNEL32")
+    endif()
+    execute_process(COMMAND ${NM} ${IMPORT_LIBRARIES}/${import_library}
+                    OUTPUT_VARIABLE listing RESULT_VARIABLE result ERROR_QUIET)
+    if(NOT result EQUAL 0)
+      message(FATAL_ERROR "${NM} cannot read ${IMPORT_LIBRARIES}/${import_library}")
+    endif()
+    # Every import has its __imp_ pointer there; mingw-w64 drops the call stub of the
+    # few maths functions it replaces with its own, so the stubs alone would miss them.
+    foreach(name ${names_from_${dll}})
+      string(FIND "${listing}" " __imp_${name}\n" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "${LIBRARY} imports ${name} from ${dll}, which the real ${dll} does not export "
+                            "(not in ${import_library})")
+      endif()
+    endforeach()
+  endforeach()
+  if(host_names EQUAL 0)
+    message(FATAL_ERROR "${LIBRARY} imports no host name")
+  endif()
+endfunction()
