@@ -17,6 +17,10 @@ packages=(
   pybind11-dev     # the Python module's bindings
   python3-numpy    # the Python module's arrays
   blender          # the add-on's test and benchmark inside Blender
+  lld              # windows-x64-msvc: lld-link
+  llvm             # windows-x64-msvc: llvm-ar, llvm-nm for the import check
+  libc++-14-dev    # windows-x64-msvc: libc++'s headers
+  libwine-dev      # windows-x64-msvc: wine's C runtime headers and import libraries
 )
 
 missing=()

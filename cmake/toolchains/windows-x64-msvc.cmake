@@ -23,11 +23,11 @@ set(CMAKE_MSVC_RUNTIME_LIBRARY "")
 set(VORREL_MSVC_RUNTIME ON)
 set(VORREL_WINE_LIBRARIES /usr/lib/x86_64-linux-gnu/wine/x86_64-windows)
 get_filename_component(VORREL_MSVC_RUNTIME_HEADERS ${CMAKE_CURRENT_LIST_DIR}/../../msvc_runtime/include ABSOLUTE)
-# The C++ fill-ins (msvc_runtime/include_cxx) and libc++ first, then the C fill-ins that its C wrappers reach with #include_next, then
-# wine's C runtime and, last, its Windows headers. libc++ uses its own exception
-# classes (msvc_runtime defines them) and is header-only here: no extern templates, no
-# libc++.lib
-# and no dllimport of a libc++ DLL.
+# The C++ fill-ins (msvc_runtime/include_cxx) and libc++ first, then the C fill-ins
+# that libc++'s C wrappers reach with #include_next, wine's C runtime and, last, its
+# Windows headers. libc++ uses its own exception classes (msvc_runtime defines them)
+# and is header-only here: no extern templates, no dllimport and no auto-link of a
+# libc++ DLL.
 set(VORREL_MSVC_FLAGS
   "-nostdinc++ -isystem ${VORREL_MSVC_RUNTIME_HEADERS}_cxx -isystem /usr/lib/llvm-14/include/c++/v1"
   "-isystem ${VORREL_MSVC_RUNTIME_HEADERS}"
