@@ -28,8 +28,6 @@ struct ProcessorModel {
     unsigned features[1];
 } __cpu_model;
 
-unsigned __cpu_features2[3];
-
 int __cpu_indicator_init() {
     if (__cpu_model.vendor) return 0;
     unsigned eax, ebx, ecx, edx;

@@ -1,10 +1,14 @@
 // Stands in for the exception classes that Microsoft's vcruntime and msvcp140 define
 // out of line: std::exception and the ones the language itself throws.
+#include <cstdlib>
 #include <exception>
 #include <new>
 #include <typeinfo>
 
 namespace std {
+
+// A joinable std::thread destroyed, or a throw out of a noexcept function.
+[[noreturn]] void terminate() noexcept { std::abort(); }
 
 exception::~exception() noexcept {}
 const char* exception::what() const noexcept { return "std::exception"; }

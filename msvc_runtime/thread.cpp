@@ -101,9 +101,3 @@ __thread_specific_ptr<__thread_struct>& __thread_local_data() {
 }
 
 _LIBCPP_END_NAMESPACE_STD
-
-namespace std {
-
-[[noreturn]] void terminate() noexcept { std::abort(); }
-
-}  // namespace std
