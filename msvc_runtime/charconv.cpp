@@ -1,6 +1,7 @@
 // Stands in for the floating-point <charconv> of Microsoft's library: from_chars
 // through the C runtime's strtod, and to_chars as the shortest digits that read back
 // to the same double, in fixed or scientific notation, whichever is shorter.
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,12 +15,13 @@ _LIBCPP_BEGIN_NAMESPACE_STD
 from_chars_result from_chars(const char* first, const char* last, double& value, chars_format format) {
     const char* p = first;
     if (p != last && *p == '-') ++p;
-    // from_chars takes no blanks, no sign but '-', and no "0x" prefix; strtod would.
+    // from_chars takes no blanks and no sign but '-'; strtod would.
     const bool refused = p == last || !(std::isdigit(static_cast<unsigned char>(*p)) || *p == '.' ||
                                         *p == 'i' || *p == 'I' || *p == 'n' || *p == 'N') ||
-                         (last - p > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) ||
                          format != chars_format::general;
     if (refused) return {first, errc::invalid_argument};
+    // Nor does it read hexadecimal: "0x1p3" is the number 0 followed by "x1p3".
+    if (last - p > 1 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) last = p + 1;
     const std::string text(first, last);
     char* end = nullptr;
     errno = 0;

@@ -55,6 +55,8 @@ int __libcpp_thread_detach(__libcpp_thread_t* thread) {
     return CloseHandle(*thread) ? 0 : static_cast<int>(GetLastError());
 }
 
+void __libcpp_thread_yield() { SwitchToThread(); }
+
 int __libcpp_tls_create(__libcpp_tls_key* key, void(_LIBCPP_TLS_DESTRUCTOR_CC* at_exit)(void*)) {
     const DWORD index = FlsAlloc(at_exit);
     if (index == FLS_OUT_OF_INDEXES) return static_cast<int>(GetLastError());
