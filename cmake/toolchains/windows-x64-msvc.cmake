@@ -36,6 +36,10 @@ set(VORREL_MSVC_FLAGS
 string(JOIN " " VORREL_MSVC_FLAGS ${VORREL_MSVC_FLAGS})
 set(CMAKE_C_FLAGS_INIT "-isystem ${VORREL_MSVC_RUNTIME_HEADERS} -isystem /usr/include/wine/wine/msvcrt -idirafter /usr/include/wine/wine/windows")
 set(CMAKE_CXX_FLAGS_INIT "${VORREL_MSVC_FLAGS}")
+# The compiler flags reach the link line too, where the include options do nothing.
+foreach(kind EXE SHARED MODULE)
+  set(CMAKE_${kind}_LINKER_FLAGS_INIT "-Wno-unused-command-line-argument")
+endforeach()
 # Every module imports the C runtime and the kernel. vcruntime140 comes first: wine's
 # ucrtbase also has the names that only vcruntime140.dll exports on Windows.
 set(CMAKE_C_STANDARD_LIBRARIES
