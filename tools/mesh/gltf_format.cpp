@@ -384,6 +384,9 @@ private:
             const tinygltf::Mesh& mesh = m_model.meshes[m];
             for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
                 const tinygltf::Primitive& primitive = mesh.primitives[p];
+                if (primitive.extensions.count("KHR_draco_mesh_compression"))
+                    Bad("mesh " + std::to_string(m) + " primitive " + std::to_string(p) +
+                        " is Draco-compressed (KHR_draco_mesh_compression), which is not supported");
                 const auto position = primitive.attributes.find("POSITION");
                 if (position == primitive.attributes.end()) continue;
                 const std::string what = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " POSITION";

@@ -125,12 +125,20 @@ public:
             } else if (keyword == "p") {
                 if (tokens.size() < 2) FailLine(number, "a point element needs at least 1 point");
                 ReadElement(tokens, number, m_part.points);
+            } else if (IsFreeForm(keyword)) {
+                FailLine(number, "free-form geometry ('" + std::string(keyword) +
+                                     "') is not supported; only v, f, l and p elements are read");
             }
         });
     }
 
 private:
     [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
+
+    // The statements that describe curves and surfaces by their control points.
+    static bool IsFreeForm(std::string_view keyword) {
+        return keyword == "cstype" || keyword == "curv" || keyword == "curv2" || keyword == "surf";
+    }
 
     Point ReadTriple(const std::vector<Token>& tokens, std::size_t line, const char* what) const {
         if (tokens.size() < 4) FailLine(line, std::string(what) + " needs 3 coordinates");

@@ -1,5 +1,6 @@
 #include "ply_format.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -365,7 +366,12 @@ private:
         bool seen_vertex = false;
         for (const Element& e : m_elements) {
             const bool vertex = e.name == "vertex" && !seen_vertex;
-            const bool face = e.name == "face";
+            const bool strips = e.name == "tristrips" && HasIndexList(e);
+            const bool face = e.name == "face" || strips;
+            if (!vertex && !face && HasIndexList(e))
+                FailAtLine(m_label, e.header_line, "element '" + e.name +
+                                                       "' lists vertex indices, which is not supported (only 'face' "
+                                                       "and 'tristrips' elements are read as surfaces)");
             if (m_encoding == Encoding::Ascii) CheckFits(e, ascii.Position());
             else CheckFits(e, pos);
             if (vertex) {
@@ -392,8 +398,9 @@ private:
                             static_cast<std::uint64_t>(count.integer) > (m_bytes.size() - pos) / SizeOf(p.type))
                             FailAtByte(m_label, count.offset, "a list of " + std::to_string(count.integer) +
                                                                   " values runs past the end of the file");
-                        const bool indices = face && (p.name == "vertex_indices" || p.name == "vertex_index");
-                        if (indices && IsFloat(p.type)) FailAtLine(m_label, e.header_line, "face indices must be integers");
+                        const bool indices = face && IsIndexList(p);
+                        if (indices && IsFloat(p.type))
+                            FailAtLine(m_label, e.header_line, std::string(strips ? "strip" : "face") + " indices must be integers");
                         for (std::int64_t i = 0; i < count.integer; ++i) {
                             const Value item = read(p.type, "list value");
                             if (indices) corners.push_back(item.integer);
@@ -410,17 +417,21 @@ private:
                     }
                 }
                 if (vertex) AddVertex(xyz, normal, record_line, record_offset);
-                if (face && index_list) m_faces.push_back(Face{std::move(corners), record_line, record_offset});
+                if (strips) m_strips.push_back(Face{std::move(corners), record_line, record_offset});
+                else if (face && index_list) m_faces.push_back(Face{std::move(corners), record_line, record_offset});
             }
         }
         if (!seen_vertex) Fail(m_label, "no vertex element");
         for (std::size_t f = 0; f < m_faces.size(); ++f) CheckFace(m_faces[f], f);
+        for (std::size_t s = 0; s < m_strips.size(); ++s) AddStripTriangles(m_strips[s], s);
+    }
+
+    static bool IsIndexList(const Property& p) {
+        return p.list && (p.name == "vertex_indices" || p.name == "vertex_index");
     }
 
     static bool HasIndexList(const Element& e) {
-        for (const Property& p : e.properties)
-            if (p.list && (p.name == "vertex_indices" || p.name == "vertex_index")) return true;
-        return false;
+        return std::any_of(e.properties.begin(), e.properties.end(), IsIndexList);
     }
 
     [[noreturn]] void FailHere(std::size_t line, std::size_t offset, const std::string& what) const {
@@ -484,6 +495,29 @@ private:
                                                " vertices)");
     }
 
+    // A strip's runs, split at -1, as triangles: every second one turned back so that all
+    // keep the strip's winding, and those with a repeated corner (the joins of runs that
+    // share an end) left out.
+    void AddStripTriangles(const Face& strip, std::size_t number) {
+        for (std::int64_t i : strip.corners)
+            if (i < -1 || (i >= 0 && static_cast<std::uint64_t>(i) >= m_positions.size()))
+                FailHere(strip.line, strip.offset, "strip " + std::to_string(number) + " uses vertex " +
+                                                       std::to_string(i) + ", out of range (the file has " +
+                                                       std::to_string(m_positions.size()) + " vertices; -1 ends a run)");
+        std::size_t run_start = 0;
+        for (std::size_t k = 0; k <= strip.corners.size(); ++k) {
+            if (k < strip.corners.size() && strip.corners[k] != -1) continue;
+            for (std::size_t t = run_start; t + 2 < k; ++t) {
+                std::int64_t a = strip.corners[t], b = strip.corners[t + 1];
+                const std::int64_t c = strip.corners[t + 2];
+                if (a == b || b == c || a == c) continue;
+                if ((t - run_start) % 2 == 1) std::swap(a, b);
+                m_faces.push_back(Face{{a, b, c}, strip.line, strip.offset});
+            }
+            run_start = k + 1;
+        }
+    }
+
     void BuildObject() {
         MeshObject object;
         object.name = "mesh";
@@ -513,7 +547,8 @@ private:
     std::vector<Point> m_positions;
     std::vector<Point> m_normals;
     std::vector<CoordinatePlace> m_places;
-    std::vector<Face> m_faces;
+    std::vector<Face> m_faces;   // the faces, then the triangles of the strips
+    std::vector<Face> m_strips;  // each strip's vertex_indices, -1 included
 };
 
 }  // namespace
