@@ -131,6 +131,7 @@ TEST_P(GltfVariant, ReadsTheTriangle) {
 
 TEST_P(GltfVariant, WritesPositionsAndBoundsAndKeepsTheRest) {
     const auto doc = Parse(Input());
+    doc->SetNormalsOnWrite(NormalsOnWrite::AsRead);
     const std::vector<Point> moved = {{0.1, -3, 0}, {1, 0, 5}, {0, 2, 0}};
     const auto files = doc->Encode(GetParam().binary ? "o.glb" : "o.gltf", {moved});
     ASSERT_EQ(files.size(), 1u);

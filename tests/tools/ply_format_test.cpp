@@ -93,6 +93,7 @@ TEST_P(PlyEncoding, UnmovedPointsGiveTheSameBytes) {
 TEST_P(PlyEncoding, WritesNewPositionsInTheirTypesAndKeepsEverythingElse) {
     const std::string input = Fixture(GetParam());
     const auto doc = ParsePly(input, "t.ply");
+    doc->SetNormalsOnWrite(NormalsOnWrite::AsRead);
     std::vector<Point> moved = doc->Objects()[0].positions;
     moved[1] = Point{0.1, 0.2, -4.5};  // x is a float: 0.1 becomes the nearest float
     const std::string output = doc->Encode("o.ply", {moved})[0].bytes;

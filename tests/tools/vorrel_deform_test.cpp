@@ -89,7 +89,8 @@ TEST_P(DeformFormat, NoDisplacementGivesTheInputBack) {
 }
 
 TEST_P(DeformFormat, EveryPointMovesAlongItsNormalByTheNoise) {
-    const RunResult r = RunVorrel({"deform", input.string(), "-o", output.string()}, folder.Path());
+    const RunResult r =
+        RunVorrel({"deform", input.string(), "-o", output.string(), "--normals", "keep"}, folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     const MeshObject before = Read(input), after = Read(output);
     const std::vector<double> noise = NoiseAt(before.positions);

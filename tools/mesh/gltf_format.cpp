@@ -8,10 +8,12 @@
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
 #include "json_depth.h"
 #include "mesh_error.h"
+#include "smoothing_groups.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -109,6 +111,7 @@ public:
         CheckNodeTree();
         ReadObjects();
         CheckPositionBytesAreUnshared();
+        PlanNormals();
     }
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
@@ -143,6 +146,14 @@ public:
                 // Bounds that still hold keep their text.
                 if (!SameNumbers(accessor, "min", low)) accessor["min"] = Json::array({low[0], low[1], low[2]});
                 if (!SameNumbers(accessor, "max", high)) accessor["max"] = Json::array({high[0], high[1], high[2]});
+            }
+            if (m_normals_on_write == NormalsOnWrite::FollowSurface && m_groups[o] && positions[o] != m_objects[o].positions) {
+                const int normal_buffer = m_normal_spans[o].buffer;
+                auto normal_data = changed.find(normal_buffer);
+                if (normal_data == changed.end())
+                    normal_data =
+                        changed.emplace(normal_buffer, m_model.buffers[static_cast<std::size_t>(normal_buffer)].data).first;
+                WriteNormals(o, positions[o], json, normal_data->second);
             }
         }
 
@@ -399,9 +410,12 @@ private:
                     Span span{};
                     object.positions = ReadVec3(accessor, what + " (accessor " + std::to_string(accessor) + ")", &span);
                     const auto normal = primitive.attributes.find("NORMAL");
+                    Span normal_span{};
+                    int normal_accessor = -1;
                     if (normal != primitive.attributes.end()) {
                         const std::string nwhat = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " NORMAL";
-                        object.normals = ReadVec3(CheckedAccessor(normal->second, nwhat), nwhat, nullptr);
+                        normal_accessor = CheckedAccessor(normal->second, nwhat);
+                        object.normals = ReadVec3(normal_accessor, nwhat, &normal_span);
                         if (object.normals.size() != object.positions.size())
                             Bad(nwhat + " has " + std::to_string(object.normals.size()) + " elements, POSITION has " +
                                 std::to_string(object.positions.size()));
@@ -410,7 +424,13 @@ private:
                     m_objects.push_back(std::move(object));
                     m_spans.push_back(span);
                     m_accessors.push_back(accessor);
+                    m_normal_spans.push_back(normal_span);
+                    m_normal_accessors.push_back(normal_accessor);
                 }
+                // Primitives that share the positions but not the normals leave them as read.
+                const auto normal = primitive.attributes.find("NORMAL");
+                if (normal == primitive.attributes.end() || normal->second != m_normal_accessors[found->second])
+                    m_normal_accessors[found->second] = -1;
                 MeshObject& object = m_objects[found->second];
                 AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), what));
             }
@@ -474,6 +494,91 @@ private:
         }
         for (std::size_t i = 0; i < m_model.images.size(); ++i)
             if (shares(m_model.images[i].bufferView, 0, SIZE_MAX)) Bad("image " + std::to_string(i) + " lies in the bytes of a POSITION");
+    }
+
+    // Normals follow the surface where writing them changes nothing else: each object's
+    // NORMAL is its own, and no other accessor, sparse data or image reads its bytes.
+    void PlanNormals() {
+        std::map<int, std::vector<int>> owner;  // buffer -> per byte: the object whose NORMAL writes it, or -1
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
+            const Span& s = m_normal_spans[o];
+            std::vector<int>& bytes = owner[s.buffer];
+            bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), -1);
+            for (std::size_t i = 0; i < s.count; ++i)
+                for (std::size_t k = 0; k < 12; ++k) {
+                    int& byte = bytes[s.first + i * s.stride + k];
+                    if (byte >= 0 && byte != static_cast<int>(o)) {
+                        m_normal_accessors[static_cast<std::size_t>(byte)] = -1;
+                        m_normal_accessors[o] = -1;
+                    }
+                    byte = static_cast<int>(o);
+                }
+        }
+        // Drops the NORMAL of every object whose bytes [first, first + length) of the view's buffer hold.
+        auto drop = [&](int view_index, std::size_t first, std::size_t length) {
+            if (view_index < 0 || static_cast<std::size_t>(view_index) >= m_model.bufferViews.size()) return;
+            const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(view_index)];
+            const auto found = owner.find(view.buffer);
+            if (found == owner.end() || view.byteOffset >= found->second.size() || first >= view.byteLength) return;
+            const std::size_t start = view.byteOffset + first;
+            const std::size_t end = start + std::min(length, view.byteLength - first);
+            for (std::size_t b = start; b < end && b < found->second.size(); ++b)
+                if (found->second[b] >= 0) m_normal_accessors[static_cast<std::size_t>(found->second[b])] = -1;
+        };
+        for (std::size_t a = 0; a < m_model.accessors.size(); ++a) {
+            const tinygltf::Accessor& accessor = m_model.accessors[a];
+            if (accessor.sparse.isSparse) {
+                drop(accessor.sparse.indices.bufferView, accessor.sparse.indices.byteOffset, SIZE_MAX);
+                drop(accessor.sparse.values.bufferView, accessor.sparse.values.byteOffset, SIZE_MAX);
+            }
+            if (std::find(m_normal_accessors.begin(), m_normal_accessors.end(), static_cast<int>(a)) !=
+                m_normal_accessors.end())
+                continue;
+            const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+            const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+            if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
+                static_cast<std::size_t>(accessor.bufferView) >= m_model.bufferViews.size())
+                continue;
+            const std::size_t size = static_cast<std::size_t>(component) * static_cast<std::size_t>(components);
+            const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
+            const std::size_t stride = view.byteStride != 0 ? view.byteStride : size;
+            for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view.byteLength; ++i)
+                drop(accessor.bufferView, accessor.byteOffset + i * stride, size);
+        }
+        for (const tinygltf::Image& image : m_model.images) drop(image.bufferView, 0, SIZE_MAX);
+        m_groups.resize(m_objects.size());
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
+            std::vector<std::uint32_t> corner_slots;
+            for (const std::vector<std::uint32_t>& polygon : m_objects[o].polygons)
+                corner_slots.insert(corner_slots.end(), polygon.begin(), polygon.end());
+            m_groups[o].emplace(m_objects[o].positions, m_objects[o].normals, std::move(corner_slots));
+        }
+    }
+
+    // Writes the normals of object o that follow its deformed positions, when they do.
+    void WriteNormals(std::size_t o, const std::vector<Point>& positions, Json& json,
+                      std::vector<unsigned char>& data) const {
+        const Span& span = m_normal_spans[o];
+        const std::vector<Point> group_normals = m_groups[o]->Normals(m_objects[o].polygons, positions);
+        float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (std::size_t i = 0; i < span.count; ++i) {
+            const Point& n = group_normals[m_groups[o]->GroupOfSlot(i)];
+            const float xyz[3] = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
+            for (int c = 0; c < 3; ++c) {
+                const std::size_t at = span.first + i * span.stride + 4 * static_cast<std::size_t>(c);
+                if (xyz[c] != ReadFloat(data, at)) WriteFloat(data, at, xyz[c]);
+                low[c] = std::min(low[c], xyz[c]);
+                high[c] = std::max(high[c], xyz[c]);
+            }
+        }
+        // Bounds are optional on normals: kept up to date where the file has them.
+        Json& accessor = json["accessors"][m_normal_accessors[o]];
+        if (span.count > 0 && accessor.contains("min") && !SameNumbers(accessor, "min", low))
+            accessor["min"] = Json::array({low[0], low[1], low[2]});
+        if (span.count > 0 && accessor.contains("max") && !SameNumbers(accessor, "max", high))
+            accessor["max"] = Json::array({high[0], high[1], high[2]});
     }
 
     // --- writing ------------------------------------------------------------------------------
@@ -544,6 +649,9 @@ private:
     tinygltf::Model m_model;
     std::vector<Span> m_spans;     // per object: where its positions are
     std::vector<int> m_accessors;  // per object: its POSITION accessor
+    std::vector<Span> m_normal_spans;       // per object: where its normals are
+    std::vector<int> m_normal_accessors;    // per object: its NORMAL accessor, or -1 when the normals stay as read
+    std::vector<std::optional<SmoothingGroups>> m_groups;  // per object, when its normals follow the surface
 };
 
 }  // namespace

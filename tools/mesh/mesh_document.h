@@ -104,11 +104,20 @@ private:
     const std::vector<std::vector<Point>>& m_lists;
 };
 
+// How a writer treats the normals that a file stores.
+enum class NormalsOnWrite {
+    FollowSurface,  // recomputed from the deformed surface by smoothing group, where points moved
+    AsRead,         // kept byte for byte
+};
+
 class MeshDocument {
 public:
     virtual ~MeshDocument() = default;
 
     const std::vector<MeshObject>& Objects() const { return m_objects; }
+
+    // For Encode and Write; FollowSurface unless set.
+    void SetNormalsOnWrite(NormalsOnWrite mode) { m_normals_on_write = mode; }
 
     // The files that hold this document with positions[i] in place of the points of
     // object i (same counts; non-finite values are refused). output is the main file;
@@ -122,6 +131,7 @@ public:
 
 protected:
     std::vector<MeshObject> m_objects;
+    NormalsOnWrite m_normals_on_write = NormalsOnWrite::FollowSurface;
 };
 
 }  // namespace vorrel::mesh

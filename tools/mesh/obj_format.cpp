@@ -10,7 +10,9 @@
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
+#include "obj_normal_lines.h"
 #include "parallel_parts.h"
+#include "smoothing_groups.h"
 #include "text_lines.h"
 
 namespace vorrel::mesh {
@@ -25,6 +27,8 @@ struct VertexText {
 
 struct Corner {
     std::int64_t v = -1, vt = -1, vn = -1;  // zero-based; -1 when absent
+    std::size_t vn_at = 0;                  // where the normal index's text is
+    std::uint32_t vn_length = 0;
 };
 
 // Faces, lines or point elements, their corners packed. Positive indices may point
@@ -33,6 +37,7 @@ struct ElementList {
     std::vector<Corner> corners;
     std::vector<std::size_t> starts{0};  // element e's corners begin at starts[e]
     std::vector<std::size_t> lines;      // the line each element is on
+    std::vector<std::size_t> offsets;    // where that line starts in the file
 
     std::size_t Count() const { return lines.size(); }
     bool Empty() const { return lines.empty(); }
@@ -57,7 +62,7 @@ struct LineCounts {
 // before it make its negative indices and line numbers those of the whole file.
 struct ObjPart {
     std::vector<VertexText> vertices;
-    std::vector<Point> normals;
+    std::vector<VertexText> normals;
     std::size_t texcoords = 0;
     ElementList faces, lines, points;
 };
@@ -110,21 +115,21 @@ public:
             const std::size_t number = m_before.lines + local;
             const std::string_view keyword = tokens[0].text;
             if (keyword == "v") {
-                m_part.vertices.push_back(ReadVertex(tokens, number));
+                m_part.vertices.push_back(ReadText(tokens, number, "a vertex"));
             } else if (keyword == "vn") {
-                m_part.normals.push_back(ReadTriple(tokens, number, "a normal"));
+                m_part.normals.push_back(ReadText(tokens, number, "a normal"));
             } else if (keyword == "vt") {
                 ++m_part.texcoords;
             } else if (keyword == "f") {
                 if (tokens.size() < 4) FailLine(number, "a face needs at least 3 corners, this one has " +
                                                             std::to_string(tokens.size() - 1));
-                ReadElement(tokens, number, m_part.faces);
+                ReadElement(tokens, number, line.offset + offset, m_part.faces);
             } else if (keyword == "l") {
                 if (tokens.size() < 3) FailLine(number, "a line needs at least 2 points");
-                ReadElement(tokens, number, m_part.lines);
+                ReadElement(tokens, number, line.offset + offset, m_part.lines);
             } else if (keyword == "p") {
                 if (tokens.size() < 2) FailLine(number, "a point element needs at least 1 point");
-                ReadElement(tokens, number, m_part.points);
+                ReadElement(tokens, number, line.offset + offset, m_part.points);
             } else if (IsFreeForm(keyword)) {
                 FailLine(number, "free-form geometry ('" + std::string(keyword) +
                                      "') is not supported; only v, f, l and p elements are read");
@@ -153,9 +158,9 @@ private:
         return Point{xyz[0], xyz[1], xyz[2]};
     }
 
-    VertexText ReadVertex(const std::vector<Token>& tokens, std::size_t line) const {
+    VertexText ReadText(const std::vector<Token>& tokens, std::size_t line, const char* what) const {
         VertexText v;
-        v.value = ReadTriple(tokens, line, "a vertex");
+        v.value = ReadTriple(tokens, line, what);
         for (int c = 0; c < 3; ++c) {
             v.offset[c] = tokens[c + 1].offset;
             v.length[c] = tokens[c + 1].text.size();
@@ -178,7 +183,7 @@ private:
         return *index - 1;
     }
 
-    void ReadElement(const std::vector<Token>& tokens, std::size_t line, ElementList& list) const {
+    void ReadElement(const std::vector<Token>& tokens, std::size_t line, std::size_t line_offset, ElementList& list) const {
         const std::size_t vertices = m_before.vertices + m_part.vertices.size();
         const std::size_t normals = m_before.normals + m_part.normals.size();
         const std::size_t texcoords = m_before.texcoords + m_part.texcoords;
@@ -193,13 +198,17 @@ private:
                                                                           ? std::string_view::npos
                                                                           : slash2 - slash1 - 1);
                 if (!vt.empty()) c.vt = ReadIndex(vt, line, texcoords, "texture coordinate");
-                if (slash2 != std::string_view::npos)
+                if (slash2 != std::string_view::npos) {
                     c.vn = ReadIndex(corner.substr(slash2 + 1), line, normals, "normal");
+                    c.vn_at = tokens[t].offset + slash2 + 1;
+                    c.vn_length = static_cast<std::uint32_t>(corner.size() - slash2 - 1);
+                }
             }
             list.corners.push_back(c);
         }
         list.starts.push_back(list.corners.size());
         list.lines.push_back(line);
+        list.offsets.push_back(line_offset);
     }
 
     const std::string& m_label;
@@ -228,11 +237,53 @@ public:
 private:
     [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
 
+    // The edits that make the normals follow the deformed surface, in file order; none
+    // when they stay as read (asked for, or no point moved).
+    std::vector<TextEdit> NormalEdits(const PointSource& points) const {
+        if (m_normals_on_write != NormalsOnWrite::FollowSurface || !m_groups) return {};
+        std::vector<Point> deformed(m_vertex_count);
+        points.Get(0, 0, deformed.size(), deformed.data());
+        if (deformed == m_objects[0].positions) return {};
+        const std::vector<Point> normals = m_groups->Normals(m_objects[0].polygons, deformed);
+        std::vector<TextEdit> edits = m_normal_lines->CornerEdits();
+        const std::vector<std::uint32_t>& line_groups = m_normal_lines->LineGroups();
+        for (std::size_t n = 0; n < line_groups.size(); ++n) {
+            if (line_groups[n] == ObjNormalLines::kUnused) continue;
+            const VertexText& line = m_normal_texts[n];
+            const Point& now = normals[line_groups[n]];
+            const std::array<double, 3> after{now.x, now.y, now.z}, before{line.value.x, line.value.y, line.value.z};
+            for (int c = 0; c < 3; ++c)
+                if (after[c] != before[c]) edits.push_back(TextEdit{line.offset[c], line.length[c], ShortestText(after[c])});
+        }
+        for (const ObjNormalLines::Insertion& insertion : m_normal_lines->Insertions()) {
+            const Point& n = normals[insertion.group];
+            edits.push_back(TextEdit{insertion.offset, 0,
+                                     "vn " + ShortestText(n.x) + " " + ShortestText(n.y) + " " + ShortestText(n.z) +
+                                         insertion.line_end});
+        }
+        // An insertion goes before the edits of the line it stands in front of.
+        std::stable_sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) {
+            return a.offset < b.offset || (a.offset == b.offset && a.length == 0 && b.length != 0);
+        });
+        return edits;
+    }
+
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
         if (points.Objects() != 1 || points.Count(0) != m_vertex_count)
             Fail(output.string(), "internal error: wrong number of positions to write");
+        const std::vector<TextEdit> normal_edits = NormalEdits(points);
+        std::size_t next_edit = 0;
         const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
+        // The normal edits before offset at, each in its place.
+        auto edit_normals_before = [&](std::size_t at) {
+            for (; next_edit < normal_edits.size() && normal_edits[next_edit].offset < at; ++next_edit) {
+                const TextEdit& e = normal_edits[next_edit];
+                out.Append(text.substr(copied, e.offset - copied));
+                out.Append(e.text);
+                copied = e.offset + e.length;
+            }
+        };
         char number[kShortestTextRoom];
         PointsInOrder in_order(points, 0);
         for (const ObjPart& part : m_parts)
@@ -246,11 +297,13 @@ private:
                     // Unchanged values keep their text, so a file written back unmoved is the same
                     // file; -0 + 0 gives +0, which is no move either.
                     if (now[c] == before[c]) continue;
+                    edit_normals_before(v.offset[c]);
                     out.Append(text.substr(copied, v.offset[c] - copied));
                     out.Append(std::string_view(number, ShortestTextInto(now[c], number)));
                     copied = v.offset[c] + v.length[c];
                 }
             }
+        edit_normals_before(text.size() + 1);
         out.Append(text.substr(copied));
     }
 
@@ -282,8 +335,11 @@ private:
         for (ObjPart& part : m_parts) {
             m_vertex_count += part.vertices.size();
             m_texcoords += part.texcoords;
-            m_normals.insert(m_normals.end(), part.normals.begin(), part.normals.end());
-            std::vector<Point>().swap(part.normals);
+            for (const VertexText& n : part.normals) {
+                m_normals.push_back(n.value);
+                m_normal_texts.push_back(n);
+            }
+            std::vector<VertexText>().swap(part.normals);
         }
 
         if (m_vertex_count == 0) Fail(m_label, "no vertices (`v` lines)");
@@ -342,6 +398,7 @@ private:
             object.kind = GeometryKind::PolygonMesh;
             object.polygons = PointsOf(&ObjPart::faces);
             object.normals = PointNormals();
+            PlanNormals(object.positions);
         } else if (AnyElements(&ObjPart::lines) && !AnyElements(&ObjPart::points)) {
             object.kind = GeometryKind::CurveList;
             object.curves = PointsOf(&ObjPart::lines);
@@ -349,6 +406,35 @@ private:
             object.kind = GeometryKind::PointCloud;
         }
         m_objects.push_back(std::move(object));
+    }
+
+    // The smoothing groups of the corners that name a normal, and where their normals go.
+    void PlanNormals(const std::vector<Point>& positions) {
+        std::vector<Point> slot_positions, slot_normals;
+        std::vector<std::uint32_t> corner_slots;
+        std::vector<ObjNormalCorner> corners;
+        for (const ObjPart& part : m_parts)
+            for (std::size_t e = 0; e < part.faces.Count(); ++e)
+                for (std::size_t k = part.faces.starts[e]; k < part.faces.starts[e + 1]; ++k) {
+                    const Corner& c = part.faces.corners[k];
+                    if (c.vn < 0) {
+                        corner_slots.push_back(SmoothingGroups::kNone);
+                        continue;
+                    }
+                    corner_slots.push_back(static_cast<std::uint32_t>(slot_positions.size()));
+                    slot_positions.push_back(positions[static_cast<std::size_t>(c.v)]);
+                    slot_normals.push_back(m_normals[static_cast<std::size_t>(c.vn)]);
+                    corners.push_back(ObjNormalCorner{static_cast<std::uint32_t>(c.vn), 0, c.vn_at, c.vn_length,
+                                                      part.faces.offsets[e]});
+                }
+        if (corners.empty()) return;
+        if (m_normals.size() > UINT32_MAX) Fail(m_label, "more normals than a mesh can hold");
+        m_groups.emplace(slot_positions, slot_normals, std::move(corner_slots));
+        for (std::size_t s = 0; s < corners.size(); ++s) corners[s].group = m_groups->GroupOfSlot(s);
+        std::vector<std::size_t> vn_offsets;
+        vn_offsets.reserve(m_normal_texts.size());
+        for (const VertexText& n : m_normal_texts) vn_offsets.push_back(n.offset[0]);
+        m_normal_lines.emplace(m_bytes, vn_offsets, corners);
     }
 
     // OBJ gives normals per face corner. They are per-point normals only when every
@@ -378,6 +464,10 @@ private:
     std::vector<ObjPart> m_parts;  // in file order
     std::size_t m_vertex_count = 0, m_texcoords = 0;
     std::vector<Point> m_normals;  // all of them, for the corners' indices
+    std::vector<VertexText> m_normal_texts;  // where each is written
+    // When faces name normals, which can then follow the surface.
+    std::optional<SmoothingGroups> m_groups;
+    std::optional<ObjNormalLines> m_normal_lines;
 };
 
 }  // namespace

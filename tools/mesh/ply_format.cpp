@@ -13,6 +13,7 @@
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
+#include "smoothing_groups.h"
 #include "text_lines.h"
 
 namespace vorrel::mesh {
@@ -104,34 +105,54 @@ private:
         return v;
     }
 
-    // The file again, with every coordinate that moved in its new text or bytes and every
-    // other byte as it was. A vertex's coordinates go out in the order they stand in it,
-    // which the header sets (z before x is allowed).
+    // The normals to write, one per vertex, when they follow the deformed surface; none
+    // when they stay as read (asked for, nothing moved, or a type that cannot hold them).
+    std::vector<Point> NewNormals(const PointSource& points) const {
+        if (m_normals_on_write != NormalsOnWrite::FollowSurface || !m_groups) return {};
+        std::vector<Point> deformed(m_positions.size());
+        points.Get(0, 0, deformed.size(), deformed.data());
+        if (deformed == m_positions) return {};
+        const std::vector<Point> group_normals = m_groups->Normals(m_objects[0].polygons, deformed);
+        std::vector<Point> normals(m_positions.size());
+        for (std::size_t v = 0; v < normals.size(); ++v) normals[v] = group_normals[m_groups->GroupOfSlot(v)];
+        return normals;
+    }
+
+    // The file again, with every coordinate (and normal) that changed in its new text or
+    // bytes and every other byte as it was. A vertex's values go out in the order they
+    // stand in it, which the header sets (z before x is allowed).
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
         if (points.Objects() != 1 || points.Count(0) != m_positions.size())
             Fail(output.string(), "internal error: wrong number of positions to write");
-        std::array<int, 3> order{0, 1, 2};
-        std::sort(order.begin(), order.end(), [this](int a, int b) { return m_xyz[a] < m_xyz[b]; });
+        const std::vector<Point> normals = NewNormals(points);
+        // Fields 0 to 2 are x, y and z, 3 to 5 the normal's.
+        std::vector<int> order{0, 1, 2};
+        if (!normals.empty()) order.insert(order.end(), {3, 4, 5});
+        auto property_of = [this](int f) { return f < 3 ? m_xyz[f] : m_normal[f - 3]; };
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return property_of(a) < property_of(b); });
         const std::string_view bytes(m_bytes);
         std::size_t copied = 0;
         PointsInOrder in_order(points, 0);
         char encoded[kShortestTextRoom];
         for (std::size_t i = 0; i < m_positions.size(); ++i) {
             const Point& p = in_order.Next(i);
-            for (int c : order) {
-                const double now = Coordinate(p, c, output, i);
-                // Unchanged values keep their text or bytes, so a file written back unmoved is
-                // the same file; -0 + 0 gives +0, which is no move either.
-                if (now == Component(m_positions[i], c)) continue;
-                const CoordinatePlace& place = m_places[3 * i + static_cast<std::size_t>(c)];
+            for (int f : order) {
+                const int c = f % 3;
+                const Type type = f < 3 ? m_coordinate_types[c] : m_normal_types[c];
+                double now = f < 3 ? Coordinate(p, c, output, i) : Component(normals[i], c);
+                if (f >= 3 && type == Type::Float32) now = static_cast<float>(now);
+                // Unchanged values keep their text or bytes, so a file written back unmoved is the
+                // same file; -0 + 0 gives +0, which is no move either.
+                if (now == Component(f < 3 ? m_positions[i] : m_normals[i], c)) continue;
+                const CoordinatePlace& place = (f < 3 ? m_places : m_normal_places)[3 * i + static_cast<std::size_t>(c)];
                 out.Append(bytes.substr(copied, place.offset - copied));
                 if (m_encoding == Encoding::Ascii) {
-                    out.Append(std::string_view(encoded, m_coordinate_types[c] == Type::Float32
+                    out.Append(std::string_view(encoded, type == Type::Float32
                                                              ? ShortestTextInto(static_cast<float>(now), encoded)
                                                              : ShortestTextInto(now, encoded)));
                     copied = place.offset + place.length;
                 } else {
-                    const std::size_t size = BinaryOf(m_coordinate_types[c], now, encoded);
+                    const std::size_t size = BinaryOf(type, now, encoded);
                     out.Append(std::string_view(encoded, size));
                     copied = place.offset + size;
                 }
@@ -453,7 +474,10 @@ private:
                     m_xyz[c] = static_cast<int>(k);
                     m_coordinate_types[c] = p.type;
                 }
-                if (p.name == normal_names[c]) m_normal[c] = static_cast<int>(k);
+                if (p.name == normal_names[c]) {
+                    m_normal[c] = static_cast<int>(k);
+                    m_normal_types[c] = p.type;
+                }
             }
         }
         for (int c = 0; c < 3; ++c)
@@ -475,6 +499,7 @@ private:
                 if (!std::isfinite(normal[c].number))
                     FailHere(line, offset, "vertex " + std::to_string(m_normals.size()) + " has a normal that is not finite");
             m_normals.push_back(Point{normal[0].number, normal[1].number, normal[2].number});
+            for (int c = 0; c < 3; ++c) m_normal_places.push_back(CoordinatePlace{normal[c].offset, normal[c].length});
         }
     }
 
@@ -532,6 +557,13 @@ private:
             }
         }
         m_objects.push_back(std::move(object));
+        const bool writable = std::all_of(m_normal_types.begin(), m_normal_types.end(), IsFloat);
+        if (m_has_normals && writable && !m_faces.empty()) {
+            std::vector<std::uint32_t> corner_slots;
+            for (const std::vector<std::uint32_t>& polygon : m_objects[0].polygons)
+                corner_slots.insert(corner_slots.end(), polygon.begin(), polygon.end());
+            m_groups.emplace(m_positions, m_normals, std::move(corner_slots));
+        }
     }
 
     std::string m_bytes;
@@ -543,10 +575,13 @@ private:
     std::array<int, 3> m_xyz{-1, -1, -1};
     std::array<int, 3> m_normal{-1, -1, -1};
     std::array<Type, 3> m_coordinate_types{Type::Float32, Type::Float32, Type::Float32};
+    std::array<Type, 3> m_normal_types{Type::Float32, Type::Float32, Type::Float32};
     bool m_has_normals = false;
     std::vector<Point> m_positions;
     std::vector<Point> m_normals;
     std::vector<CoordinatePlace> m_places;
+    std::vector<CoordinatePlace> m_normal_places;
+    std::optional<SmoothingGroups> m_groups;  // when the normals can follow the surface
     std::vector<Face> m_faces;   // the faces, then the triangles of the strips
     std::vector<Face> m_strips;  // each strip's vertex_indices, -1 included
 };

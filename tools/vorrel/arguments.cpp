@@ -116,6 +116,12 @@ const std::vector<OptionDesc>& Options() {
              a.jobs = static_cast<int>(n);
          },
          nullptr},
+        {{"--normals"}, {C::Deform},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             if (v != "keep" && v != "surface") throw UsageError(o + ": expected keep or surface, got '" + v + "'");
+             a.keep_normals = v == "keep";
+         },
+         nullptr},
         {{"--preview"}, {C::Deform, C::Demo}, [](Arguments& a, const std::string&, const std::string& v) { a.preview = v; }, nullptr},
         {{"--out"}, {C::Demo}, [](Arguments& a, const std::string&, const std::string& v) { a.out_folder = v; }, nullptr},
         {{"--image"}, {C::Noise}, [](Arguments& a, const std::string&, const std::string& v) { a.image = v; }, nullptr},
@@ -238,7 +244,7 @@ std::string UsageText() {
            "\n"
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
            "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
-           "                [--jobs N] [--preview FILE.png]\n"
+           "                [--jobs N] [--preview FILE.png] [--normals surface|keep]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
@@ -246,6 +252,8 @@ std::string UsageText() {
            "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
            "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"
            "      --skip-existing   leaves every frame whose output file exists as it is\n"
+           "      --normals keep    writes the file's normals back as they were read; by default they\n"
+           "                        follow the deformed surface\n"
            "  vorrel demo [--out DIR] [--jobs N] [--preview FILE.png]\n"
            "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
            "  vorrel page [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"

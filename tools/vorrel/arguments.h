@@ -58,6 +58,7 @@ struct Arguments {
     std::optional<double> frame;  // page, noise: the frame to show
     std::optional<double> fps;
     int jobs = 1;
+    bool keep_normals = false;  // deform: --normals keep
     std::filesystem::path preview;
     std::filesystem::path out_folder = "vorrel-demo";
     std::filesystem::path image;

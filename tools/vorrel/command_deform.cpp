@@ -65,6 +65,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     std::unique_ptr<mesh::MeshDocument> document;
     try {
         document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs));
+        if (a.keep_normals) document->SetNormalsOnWrite(mesh::NormalsOnWrite::AsRead);
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
