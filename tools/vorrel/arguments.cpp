@@ -81,7 +81,7 @@ struct OptionDesc {
 const std::vector<OptionDesc>& Options() {
     using C = Command;
     const std::set<C> parameters{C::Deform, C::Page, C::Noise};
-    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise};
+    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise, C::Params};
     static const std::vector<OptionDesc> options = {
         {{"--plugin"}, all, [](Arguments& a, const std::string&, const std::string& v) { a.plugin = v; }, nullptr},
         {{"-o", "--output"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.output = v; }, nullptr},
@@ -128,6 +128,7 @@ const std::vector<OptionDesc>& Options() {
         {{"--size"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.size = Size(o, v); }, nullptr},
         {{"--extent"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.extent = Rectangle(o, v); }, nullptr},
         {{"--z"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.z = Number(o, v); }, nullptr},
+        {{"--json"}, {C::Params}, nullptr, [](Arguments& a) { a.json = true; }},
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
         {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},
     };
@@ -140,6 +141,7 @@ const char* CommandName(Command c) {
         case Command::Demo: return "demo";
         case Command::Page: return "page";
         case Command::Noise: return "noise";
+        case Command::Params: return "params";
         case Command::Help: return "help";
         case Command::Version: return "version";
     }
@@ -217,9 +219,9 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         if (!have_command) {
             static const std::map<std::string, Command> commands = {{"deform", Command::Deform}, {"demo", Command::Demo},
                                                                      {"page", Command::Page},     {"noise", Command::Noise},
-                                                                     {"help", Command::Help}};
+                                                                     {"params", Command::Params}, {"help", Command::Help}};
             const auto found = commands.find(arg);
-            if (found == commands.end()) throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, help)");
+            if (found == commands.end()) throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, params, help)");
             a.command = found->second;
             have_command = true;
             for (const auto& [desc, name] : early)
@@ -234,7 +236,7 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         }
         throw UsageError(std::string(CommandName(a.command)) + ": unexpected argument '" + arg + "'");
     }
-    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, help)");
+    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, params, help)");
     CheckCombination(a);
     return a;
 }
@@ -261,6 +263,9 @@ std::string UsageText() {
            "  vorrel noise [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
            "               [--image FILE.png --size WxH --extent X0,Y0,X1,Y1 [--z Z]]\n"
            "      prints the noise value for each \"x y z\" line of standard input, or draws it\n"
+           "  vorrel params [--json]\n"
+           "      lists the parameters: script name, label, type, default, soft and hard range, choices,\n"
+           "      and the tab and group of the page they are on\n"
            "  vorrel --version\n"
            "      prints the version of vorrel and of the plug-in it loads\n"
            "\n"

@@ -42,7 +42,7 @@ struct Extent {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-enum class Command { Help, Version, Deform, Demo, Page, Noise };
+enum class Command { Help, Version, Deform, Demo, Page, Noise, Params };
 
 struct Arguments {
     Command command = Command::Help;
@@ -65,6 +65,7 @@ struct Arguments {
     std::optional<ImageSize> size;
     std::optional<Extent> extent;
     double z = 0.0;
+    bool json = false;  // params: JSON instead of a table
     bool quiet = false;
     bool verbose = false;  // the host's INFO lines too
 };

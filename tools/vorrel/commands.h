@@ -13,6 +13,7 @@ int RunDemo(const Arguments& arguments, HostLog& log);
 int RunPage(const Arguments& arguments, HostLog& log);
 int RunNoise(const Arguments& arguments, HostLog& log);
 int RunVersion(const Arguments& arguments, HostLog& log);
+int RunParams(const Arguments& arguments, HostLog& log);
 
 }  // namespace vorrel
 

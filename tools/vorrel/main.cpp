@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
             case Command::Page: return RunPage(arguments, log);
             case Command::Noise: return RunNoise(arguments, log);
             case Command::Version: return RunVersion(arguments, log);
+            case Command::Params: return RunParams(arguments, log);
             case Command::Help: break;
         }
     } catch (const ToolError& e) {

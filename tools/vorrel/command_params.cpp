@@ -1,0 +1,82 @@
+// vorrel params: the settings property's parameters, as a table or as JSON for scripts.
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "commands.h"
+#include "parameter_table.h"
+#include "plugin_host.h"
+
+namespace vorrel {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json JsonValue(XSI::CValue::DataType type, const XSI::CValue& value) {
+    if (type == XSI::CValue::siBool) return static_cast<bool>(value);
+    if (type == XSI::CValue::siDouble || type == XSI::CValue::siFloat) return static_cast<double>(value);
+    return static_cast<long long>(static_cast<double>(value));
+}
+
+std::string AsJson(const std::vector<ParameterRow>& rows) {
+    Json all = Json::array();
+    for (const ParameterRow& r : rows) {
+        Json choices = Json::array();
+        for (const auto& [label, value] : r.choices) choices.push_back({{"label", label}, {"value", JsonValue(r.type, value)}});
+        all.push_back({{"name", r.name},
+                       {"label", r.label},
+                       {"description", r.description},
+                       {"type", TypeName(r.type)},
+                       {"default", JsonValue(r.type, r.default_value)},
+                       {"soft_min", JsonValue(r.type, r.soft_min)},
+                       {"soft_max", JsonValue(r.type, r.soft_max)},
+                       {"min", JsonValue(r.type, r.hard_min)},
+                       {"max", JsonValue(r.type, r.hard_max)},
+                       {"choices", choices},
+                       {"tab", r.tab},
+                       {"group", r.group}});
+    }
+    return all.dump(2) + "\n";
+}
+
+// Columns padded to their widest entry; the last one (the choices) is not.
+std::string AsTable(const std::vector<ParameterRow>& rows) {
+    std::vector<std::vector<std::string>> cells = {
+        {"NAME", "LABEL", "TYPE", "DEFAULT", "SOFT RANGE", "HARD RANGE", "TAB", "GROUP", "CHOICES"}};
+    for (const ParameterRow& r : rows) {
+        std::string choices;
+        for (const auto& [label, value] : r.choices)
+            choices += (choices.empty() ? "" : ", ") + label + "=" + ValueText(r.type, value);
+        cells.push_back({r.name, r.label, TypeName(r.type), ValueText(r.type, r.default_value),
+                         ValueText(r.type, r.soft_min) + ".." + ValueText(r.type, r.soft_max),
+                         ValueText(r.type, r.hard_min) + ".." + ValueText(r.type, r.hard_max),
+                         r.tab.empty() ? "-" : r.tab, r.group.empty() ? "-" : r.group, choices});
+    }
+    std::vector<std::size_t> widths(cells[0].size(), 0);
+    for (const auto& line : cells)
+        for (std::size_t c = 0; c < line.size(); ++c) widths[c] = std::max(widths[c], line[c].size());
+    std::string text;
+    for (const auto& line : cells) {
+        std::string row;
+        for (std::size_t c = 0; c < line.size(); ++c)
+            row += c + 1 < line.size() ? line[c] + std::string(widths[c] - line[c].size() + 2, ' ') : line[c];
+        row.erase(row.find_last_not_of(' ') + 1);
+        text += row + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+int RunParams(const Arguments& a, HostLog& log) {
+    PluginHost host(a.plugin, log);
+    const XSI::CustomProperty property = host.StandaloneSettings();
+    log.Release();
+    const std::vector<ParameterRow> rows = ParameterRows(host.Host(), property);
+    const std::string text = a.json ? AsJson(rows) : AsTable(rows);
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    host.ShowLog();
+    return 0;
+}
+
+}  // namespace vorrel
