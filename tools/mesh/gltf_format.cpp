@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 
+#include "gltf_node_transforms.h"
 #include "json_depth.h"
 #include "mesh_error.h"
 #include "smoothing_groups.h"
@@ -391,6 +392,7 @@ private:
 
     void ReadObjects() {
         std::map<int, std::size_t> by_accessor;
+        std::vector<std::set<std::size_t>> objects_of_mesh(m_model.meshes.size());
         for (std::size_t m = 0; m < m_model.meshes.size(); ++m) {
             const tinygltf::Mesh& mesh = m_model.meshes[m];
             for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
@@ -431,15 +433,42 @@ private:
                 const auto normal = primitive.attributes.find("NORMAL");
                 if (normal == primitive.attributes.end() || normal->second != m_normal_accessors[found->second])
                     m_normal_accessors[found->second] = -1;
+                objects_of_mesh[m].insert(found->second);
                 MeshObject& object = m_objects[found->second];
                 AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), what));
             }
         }
         if (m_objects.empty()) Fail(m_label, "no mesh primitive has a POSITION attribute");
+        PlaceObjects(objects_of_mesh);
         for (MeshObject& object : m_objects)
             object.kind = !object.polygons.empty() ? GeometryKind::PolygonMesh
                           : !object.curves.empty() ? GeometryKind::CurveList
                                                    : GeometryKind::PointCloud;
+    }
+
+    // Each object under the global transform of the nodes that show its mesh; the names of
+    // those nodes when they place it differently.
+    void PlaceObjects(const std::vector<std::set<std::size_t>>& objects_of_mesh) {
+        const std::vector<std::optional<Matrix4>> global = NodeGlobalTransforms(m_model, m_label);
+        std::vector<std::vector<std::size_t>> nodes_of_object(m_objects.size());
+        for (std::size_t n = 0; n < m_model.nodes.size(); ++n) {
+            const int mesh = m_model.nodes[n].mesh;
+            if (!global[n] || mesh < 0) continue;
+            if (static_cast<std::size_t>(mesh) >= m_model.meshes.size())
+                Bad("node " + std::to_string(n) + " shows mesh " + std::to_string(mesh) + ", which does not exist");
+            for (std::size_t o : objects_of_mesh[static_cast<std::size_t>(mesh)]) nodes_of_object[o].push_back(n);
+        }
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            const std::vector<std::size_t>& nodes = nodes_of_object[o];
+            if (nodes.empty()) continue;
+            m_objects[o].transform = global[nodes[0]];
+            const bool agree = std::all_of(nodes.begin(), nodes.end(), [&](std::size_t n) { return *global[n] == *global[nodes[0]]; });
+            if (agree) continue;
+            for (std::size_t n : nodes)
+                m_objects[o].nodes_that_disagree.push_back(
+                    m_model.nodes[n].name.empty() ? "node " + std::to_string(n)
+                                                  : "'" + m_model.nodes[n].name + "' (node " + std::to_string(n) + ")");
+        }
     }
 
     // Writing replaces the bytes of the POSITION elements; data that any other accessor,

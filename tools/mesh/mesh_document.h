@@ -5,9 +5,11 @@
 #define VORREL_MESH_MESH_DOCUMENT_H
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +34,11 @@ struct MeshObject {
     std::vector<Point> normals;                         // empty, or one per position
     std::vector<std::vector<std::uint32_t>> polygons;  // PolygonMesh: corners, in order
     std::vector<std::vector<std::uint32_t>> curves;    // CurveList: points along each curve
+    // Where the file's scene places the object: a 4x4 matrix for row vectors, row by row
+    // (translation in the fourth row); none when the file has no scene.
+    std::optional<std::array<double, 16>> transform;
+    // When several nodes of the scene place the object, each differently: their names.
+    std::vector<std::string> nodes_that_disagree;
 };
 
 // One file to write: its final path and its whole content.

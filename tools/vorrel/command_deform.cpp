@@ -8,6 +8,7 @@
 #include "output_pattern.h"
 #include "preview_render.h"
 #include "scene_objects.h"
+#include "settings_warnings.h"
 #include "tool_error.h"
 
 namespace vorrel {
@@ -70,6 +71,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
         throw ToolError(e.what());
     }
     const ParameterPlan plan = MakeParameterPlan(a);
+    CheckSettingsForFile(a, plan, frames, document->Objects(), log);
 
     FrameRun run;
     run.plugin = a.plugin;

@@ -46,10 +46,10 @@ std::string AsTable(const std::vector<ParameterRow>& rows) {
     for (const ParameterRow& r : rows) {
         std::string choices;
         for (const auto& [label, value] : r.choices)
-            choices += (choices.empty() ? "" : ", ") + label + "=" + ValueText(r.type, value);
-        cells.push_back({r.name, r.label, TypeName(r.type), ValueText(r.type, r.default_value),
-                         ValueText(r.type, r.soft_min) + ".." + ValueText(r.type, r.soft_max),
-                         ValueText(r.type, r.hard_min) + ".." + ValueText(r.type, r.hard_max),
+            choices += (choices.empty() ? "" : ", ") + label + "=" + ParameterValueText(r.type, value);
+        cells.push_back({r.name, r.label, TypeName(r.type), ParameterValueText(r.type, r.default_value),
+                         ParameterValueText(r.type, r.soft_min) + ".." + ParameterValueText(r.type, r.soft_max),
+                         ParameterValueText(r.type, r.hard_min) + ".." + ParameterValueText(r.type, r.hard_max),
                          r.tab.empty() ? "-" : r.tab, r.group.empty() ? "-" : r.group, choices});
     }
     std::vector<std::size_t> widths(cells[0].size(), 0);

@@ -51,7 +51,7 @@ const char* TypeName(XSI::CValue::DataType type) {
     }
 }
 
-std::string ValueText(XSI::CValue::DataType type, const XSI::CValue& value) {
+std::string ParameterValueText(XSI::CValue::DataType type, const XSI::CValue& value) {
     if (type == XSI::CValue::siBool) return static_cast<bool>(value) ? "true" : "false";
     const double d = static_cast<double>(value);
     if (type != XSI::CValue::siDouble && type != XSI::CValue::siFloat) return std::to_string(static_cast<long long>(d));

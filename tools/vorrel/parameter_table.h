@@ -31,7 +31,7 @@ const char* TypeName(XSI::CValue::DataType type);
 
 // A value of a parameter of that type as a person writes it: "true", "3", "0.0001" (a
 // single-precision value in its shortest form, as the host was given it).
-std::string ValueText(XSI::CValue::DataType type, const XSI::CValue& value);
+std::string ParameterValueText(XSI::CValue::DataType type, const XSI::CValue& value);
 
 }  // namespace vorrel
 

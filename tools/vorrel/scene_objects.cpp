@@ -58,6 +58,13 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry) {
     const XSI::X3DObject added = host.AddGeometry(FromUtf8(object.name), geometry);
     if (!added.IsValid()) throw ToolError("the host refused the geometry of " + object.name);
+    if (object.transform) {
+        const std::array<double, 16>& m = *object.transform;
+        XSI::MATH::CTransformation placed;
+        placed.SetMatrix4(XSI::MATH::CMatrix4(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                                              m[12], m[13], m[14], m[15]));
+        host.SetLocalTransform(added, placed);
+    }
     return added;
 }
 

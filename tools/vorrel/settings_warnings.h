@@ -1,0 +1,25 @@
+// Settings that cannot do anything for the file at hand, found before the frames run:
+// Swim on geometry that the file places nowhere, Surface decay without a NURBS surface
+// (no file format here has one), a Perlin_type that is no noise type.
+#ifndef VORREL_TOOLS_SETTINGS_WARNINGS_H
+#define VORREL_TOOLS_SETTINGS_WARNINGS_H
+
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "host_log.h"
+#include "mesh_document.h"
+#include "parameter_plan.h"
+
+namespace vorrel {
+
+// One warning line each, for the values the parameters take over the run's frames.
+// ToolError for Swim on an object that several nodes place differently: one output
+// cannot hold a deformation for each place.
+void CheckSettingsForFile(const Arguments& arguments, const ParameterPlan& plan, const FrameRange& frames,
+                          const std::vector<mesh::MeshObject>& objects, HostLog& log);
+
+}  // namespace vorrel
+
+#endif
