@@ -245,26 +245,33 @@ private:
         points.Get(0, 0, deformed.size(), deformed.data());
         if (deformed == m_objects[0].positions) return {};
         const std::vector<Point> normals = m_groups->Normals(m_objects[0].polygons, deformed);
+        // Three runs, each in file order, merged: the corners, the lines' numbers, the new lines.
         std::vector<TextEdit> edits = m_normal_lines->CornerEdits();
+        const auto by_place = [](const TextEdit& a, const TextEdit& b) {
+            // A new line goes before the edits of the line it stands in front of.
+            return a.offset < b.offset || (a.offset == b.offset && a.length == 0 && b.length != 0);
+        };
         const std::vector<std::uint32_t>& line_groups = m_normal_lines->LineGroups();
+        std::size_t run = edits.size();
+        char number[kShortestTextRoom];
         for (std::size_t n = 0; n < line_groups.size(); ++n) {
             if (line_groups[n] == ObjNormalLines::kUnused) continue;
             const VertexText& line = m_normal_texts[n];
             const Point& now = normals[line_groups[n]];
             const std::array<double, 3> after{now.x, now.y, now.z}, before{line.value.x, line.value.y, line.value.z};
             for (int c = 0; c < 3; ++c)
-                if (after[c] != before[c]) edits.push_back(TextEdit{line.offset[c], line.length[c], ShortestText(after[c])});
+                if (after[c] != before[c])
+                    edits.push_back(TextEdit{line.offset[c], line.length[c], std::string(number, ShortestTextInto(after[c], number))});
         }
+        std::inplace_merge(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(run), edits.end(), by_place);
+        run = edits.size();
         for (const ObjNormalLines::Insertion& insertion : m_normal_lines->Insertions()) {
             const Point& n = normals[insertion.group];
             edits.push_back(TextEdit{insertion.offset, 0,
                                      "vn " + ShortestText(n.x) + " " + ShortestText(n.y) + " " + ShortestText(n.z) +
                                          insertion.line_end});
         }
-        // An insertion goes before the edits of the line it stands in front of.
-        std::stable_sort(edits.begin(), edits.end(), [](const TextEdit& a, const TextEdit& b) {
-            return a.offset < b.offset || (a.offset == b.offset && a.length == 0 && b.length != 0);
-        });
+        std::inplace_merge(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(run), edits.end(), by_place);
         return edits;
     }
 
@@ -410,9 +417,15 @@ private:
 
     // The smoothing groups of the corners that name a normal, and where their normals go.
     void PlanNormals(const std::vector<Point>& positions) {
+        std::size_t corner_count = 0;
+        for (const ObjPart& part : m_parts) corner_count += part.faces.corners.size();
         std::vector<Point> slot_positions, slot_normals;
         std::vector<std::uint32_t> corner_slots;
         std::vector<ObjNormalCorner> corners;
+        slot_positions.reserve(corner_count);
+        slot_normals.reserve(corner_count);
+        corner_slots.reserve(corner_count);
+        corners.reserve(corner_count);
         for (const ObjPart& part : m_parts)
             for (std::size_t e = 0; e < part.faces.Count(); ++e)
                 for (std::size_t k = part.faces.starts[e]; k < part.faces.starts[e + 1]; ++k) {
