@@ -1,8 +1,10 @@
 // glTF 2.0, as .gltf (with its buffers: files beside it or data: URIs) or .glb. Each
 // distinct POSITION accessor of a mesh primitive is one object; triangles make a
-// polygon mesh, lines a curve list, points a point cloud. Writing replaces the data of
-// the POSITION accessors and their min and max; every other node, accessor, buffer
-// and extension stays as it was.
+// polygon mesh, lines a curve list, points a point cloud, each placed under the global
+// transform of the nodes that show it; Draco-compressed primitives are refused. Writing
+// replaces the data of the POSITION accessors and their min and max, and of the NORMAL
+// accessors when the normals follow the surface; every other node, accessor (TANGENT
+// included), buffer and extension stays as it was.
 #ifndef VORREL_MESH_GLTF_FORMAT_H
 #define VORREL_MESH_GLTF_FORMAT_H
 

@@ -1,7 +1,8 @@
 // Wavefront OBJ. Faces make a polygon mesh, a file whose only elements are `l` lines
-// a curve list, and a file of points alone (`v`, perhaps `p`) a point cloud. Writing
-// changes only the coordinates of `v` lines whose value changed; every other byte of
-// the file is kept. Read here rather than with tinyobjloader: writing back losslessly
+// a curve list, and a file of points alone (`v`, perhaps `p`) a point cloud; free-form
+// curves and surfaces are refused. Writing changes only the coordinates of `v` lines
+// whose value changed and, when the normals follow the surface, the `vn` lines and the
+// corners that name them (obj_normal_lines.h); every other byte of the file is kept. Read here rather than with tinyobjloader: writing back losslessly
 // needs each coordinate's place in the text, which the library does not keep.
 #ifndef VORREL_MESH_OBJ_FORMAT_H
 #define VORREL_MESH_OBJ_FORMAT_H
