@@ -98,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(
              EXPECT_EQ(a.jobs, 3);
              EXPECT_EQ(a.preview, "d/p.png");
          }},
+        {"NormalsKept", {"deform", "in.ply", "-o", "out.ply", "--normals", "keep"},
+         [](const Arguments& a) { EXPECT_TRUE(a.keep_normals); }},
+        {"NormalsFollowTheSurfaceByDefault", {"deform", "in.ply", "-o", "out.ply", "--normals=surface"},
+         [](const Arguments& a) { EXPECT_FALSE(a.keep_normals); }},
+        {"ParamsAsJson", {"params", "--json"},
+         [](const Arguments& a) {
+             EXPECT_EQ(a.command, Command::Params);
+             EXPECT_TRUE(a.json);
+         }},
         {"HelpWinsOverMistakes", {"deform", "--bogus", "--help"},
          [](const Arguments& a) { EXPECT_EQ(a.command, Command::Help); }},
     }),
@@ -171,6 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"ExtentWithoutArea", {"noise", "--image", "n.png", "--size", "4x4", "--extent", "0,0,0,1"}, "has no area"},
         {"ExtentOfThree", {"noise", "--image", "n.png", "--size", "4x4", "--extent", "0,0,1"}, "expected X0,Y0,X1,Y1"},
         {"InfiniteZ", {"noise", "--z", "inf"}, "'inf' is not a number"},
+        {"NormalsNeitherKeepNorSurface", {"deform", "a.obj", "-o", "b.obj", "--normals", "smooth"},
+         "--normals: expected keep or surface, got 'smooth'"},
+        {"JsonOutsideParams", {"page", "--json"}, "page: the option --json does not apply"},
     }),
     [](const auto& row) { return std::string(row.param.name); });
 
