@@ -390,6 +390,22 @@ std::vector<NormalsCase> Cases() {
 INSTANTIATE_TEST_SUITE_P(Cases, WrittenNormals, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return row.param.name; });
 
+// Writing a glTF NORMAL must change nothing else: when another accessor reads its bytes,
+// the normals stay as they were read.
+TEST(GltfNormals, StayAsReadWhereAnotherAccessorReadsTheirBytes) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(GltfOf(SmoothSphere()));
+    j["accessors"].push_back(j["accessors"][2]);  // the NORMAL's bufferView, read again
+    j["meshes"][0]["primitives"][0]["attributes"]["_ALSO_NORMALS"] = j["accessors"].size() - 1;
+    const std::string input = j.dump();
+    const auto doc = ParseGltf(input, "shared.gltf", false);
+    std::vector<Point> moved;
+    for (const Point& p : doc->Objects()[0].positions) moved.push_back(Deformed(p));
+    const std::string output = doc->Encode("o.gltf", {moved})[0].bytes;
+    const auto again = ParseGltf(output, "o.gltf", false);
+    EXPECT_EQ(again->Objects()[0].normals, doc->Objects()[0].normals);
+    EXPECT_NE(again->Objects()[0].positions, doc->Objects()[0].positions);
+}
+
 // An exporter shared one `vn` line between faces that have nothing to do with each other
 // (here two triangles apart, both facing up): after the deformation tilts them differently,
 // each of the six positions is a group of its own and gets a `vn` line of its own. The new
