@@ -20,6 +20,10 @@ cases=(
   "vorrel def|deform"
   "vorrel deform in.obj --sk|--skip-existing"
   "vorrel deform in.obj --sh|--shard"
+  "vorrel deform in.obj --no|--normals"
+  "vorrel deform in.obj --normals k|keep"
+  "vorrel par|params"
+  "vorrel params --j|--json"
   "vorrel --vers|--version"
   "vorrel demo --o|--out"
   "vorrel noise --im|--image"
@@ -33,7 +37,7 @@ for row in "${cases[@]}"; do
   [ "$got" = "$expected" ] || fail "'${row%%|*}' offers '$got', not '$expected'"
 done
 
-all=$(for command in "" deform demo page noise; do offers vorrel $command -; done | sort -u)
+all=$(for command in "" deform demo page noise params; do offers vorrel $command -; done | sort -u)
 for option in $("$vorrel" --help | grep -oE -- '(^|[ [/(])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u); do
   grep -qx -- "$option" <<<"$all" || fail "--help names $option, the completion does not"
 done

@@ -23,24 +23,25 @@ std::string Joined(const std::vector<std::string>& names) {
     return text;
 }
 
-// The values that matter here over the frames: at the first and the last, and at every
-// key in between.
+// The values that matter here over the frames: at the earliest and the latest, and at
+// every key in between.
 struct SeenValues {
     bool swim = false;
     int surface_decay = 0;
     int perlin_type = 0;
 };
 
-SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const FrameRange& frames) {
+SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const FrameSet& frames) {
     // A host of its own whose log nobody reads: the run's hosts show the same messages.
-    HostLog unread(true);
+    HostLog unread(true, false);
     PluginHost host(a.plugin, unread);
     if (a.fps) host.Host().SetFrameRate(*a.fps);
     XSI::CustomProperty property = host.StandaloneSettings();
     PropertySettings(property, plan, nullptr).Apply(host.Host(), property);
-    std::set<double> at{static_cast<double>(frames.first), static_cast<double>(frames.last)};
+    const auto [first, last] = std::minmax_element(frames.begin(), frames.end());
+    std::set<double> at{static_cast<double>(*first), static_cast<double>(*last)};
     for (const ParameterKey& k : plan.keys)
-        if (k.frame > static_cast<double>(frames.first) && k.frame < static_cast<double>(frames.last)) at.insert(k.frame);
+        if (k.frame > static_cast<double>(*first) && k.frame < static_cast<double>(*last)) at.insert(k.frame);
     SeenValues seen;
     for (double frame : at) {
         host.Host().SetFrame(frame);
@@ -55,7 +56,7 @@ SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const
 
 }  // namespace
 
-void CheckSettingsForFile(const Arguments& a, const ParameterPlan& plan, const FrameRange& frames,
+void CheckSettingsForFile(const Arguments& a, const ParameterPlan& plan, const FrameSet& frames,
                           const std::vector<mesh::MeshObject>& objects, HostLog& log) {
     const SeenValues seen = ValuesOverFrames(a, plan, frames);
     const std::string file = a.input.string();

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "arguments.h"
+#include "frame_set.h"
 #include "host_log.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
 
 namespace vorrel {
 
-// One warning line each, for the values the parameters take over the run's frames.
+// One warning line each, for the values the parameters take over the run's frames (not
+// empty).
 // ToolError for Swim on an object that several nodes place differently: one output
 // cannot hold a deformation for each place.
-void CheckSettingsForFile(const Arguments& arguments, const ParameterPlan& plan, const FrameRange& frames,
+void CheckSettingsForFile(const Arguments& arguments, const ParameterPlan& plan, const FrameSet& frames,
                           const std::vector<mesh::MeshObject>& objects, HostLog& log);
 
 }  // namespace vorrel
