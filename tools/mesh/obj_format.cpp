@@ -27,8 +27,6 @@ struct VertexText {
 
 struct Corner {
     std::int64_t v = -1, vt = -1, vn = -1;  // zero-based; -1 when absent
-    std::size_t vn_at = 0;                  // where the normal index's text is
-    std::uint32_t vn_length = 0;
 };
 
 // Faces, lines or point elements, their corners packed. Positive indices may point
@@ -37,7 +35,6 @@ struct ElementList {
     std::vector<Corner> corners;
     std::vector<std::size_t> starts{0};  // element e's corners begin at starts[e]
     std::vector<std::size_t> lines;      // the line each element is on
-    std::vector<std::size_t> offsets;    // where that line starts in the file
 
     std::size_t Count() const { return lines.size(); }
     bool Empty() const { return lines.empty(); }
@@ -123,13 +120,13 @@ public:
             } else if (keyword == "f") {
                 if (tokens.size() < 4) FailLine(number, "a face needs at least 3 corners, this one has " +
                                                             std::to_string(tokens.size() - 1));
-                ReadElement(tokens, number, line.offset + offset, m_part.faces);
+                ReadElement(tokens, number, m_part.faces);
             } else if (keyword == "l") {
                 if (tokens.size() < 3) FailLine(number, "a line needs at least 2 points");
-                ReadElement(tokens, number, line.offset + offset, m_part.lines);
+                ReadElement(tokens, number, m_part.lines);
             } else if (keyword == "p") {
                 if (tokens.size() < 2) FailLine(number, "a point element needs at least 1 point");
-                ReadElement(tokens, number, line.offset + offset, m_part.points);
+                ReadElement(tokens, number, m_part.points);
             } else if (IsFreeForm(keyword)) {
                 FailLine(number, "free-form geometry ('" + std::string(keyword) +
                                      "') is not supported; only v, f, l and p elements are read");
@@ -183,7 +180,7 @@ private:
         return *index - 1;
     }
 
-    void ReadElement(const std::vector<Token>& tokens, std::size_t line, std::size_t line_offset, ElementList& list) const {
+    void ReadElement(const std::vector<Token>& tokens, std::size_t line, ElementList& list) const {
         const std::size_t vertices = m_before.vertices + m_part.vertices.size();
         const std::size_t normals = m_before.normals + m_part.normals.size();
         const std::size_t texcoords = m_before.texcoords + m_part.texcoords;
@@ -198,17 +195,13 @@ private:
                                                                           ? std::string_view::npos
                                                                           : slash2 - slash1 - 1);
                 if (!vt.empty()) c.vt = ReadIndex(vt, line, texcoords, "texture coordinate");
-                if (slash2 != std::string_view::npos) {
+                if (slash2 != std::string_view::npos)
                     c.vn = ReadIndex(corner.substr(slash2 + 1), line, normals, "normal");
-                    c.vn_at = tokens[t].offset + slash2 + 1;
-                    c.vn_length = static_cast<std::uint32_t>(corner.size() - slash2 - 1);
-                }
             }
             list.corners.push_back(c);
         }
         list.starts.push_back(list.corners.size());
         list.lines.push_back(line);
-        list.offsets.push_back(line_offset);
     }
 
     const std::string& m_label;
@@ -421,33 +414,67 @@ private:
         for (const ObjPart& part : m_parts) corner_count += part.faces.corners.size();
         std::vector<Point> slot_positions, slot_normals;
         std::vector<std::uint32_t> corner_slots;
-        std::vector<ObjNormalCorner> corners;
+        std::vector<std::uint32_t> corner_normals;
+        std::vector<std::size_t> face_lines;  // the line of each face that names a normal
         slot_positions.reserve(corner_count);
         slot_normals.reserve(corner_count);
         corner_slots.reserve(corner_count);
-        corners.reserve(corner_count);
+        corner_normals.reserve(corner_count);
         for (const ObjPart& part : m_parts)
-            for (std::size_t e = 0; e < part.faces.Count(); ++e)
+            for (std::size_t e = 0; e < part.faces.Count(); ++e) {
+                bool names_normals = false;
                 for (std::size_t k = part.faces.starts[e]; k < part.faces.starts[e + 1]; ++k) {
                     const Corner& c = part.faces.corners[k];
                     if (c.vn < 0) {
                         corner_slots.push_back(SmoothingGroups::kNone);
                         continue;
                     }
+                    names_normals = true;
                     corner_slots.push_back(static_cast<std::uint32_t>(slot_positions.size()));
                     slot_positions.push_back(positions[static_cast<std::size_t>(c.v)]);
                     slot_normals.push_back(m_normals[static_cast<std::size_t>(c.vn)]);
-                    corners.push_back(ObjNormalCorner{static_cast<std::uint32_t>(c.vn), 0, c.vn_at, c.vn_length,
-                                                      part.faces.offsets[e]});
+                    corner_normals.push_back(static_cast<std::uint32_t>(c.vn));
                 }
-        if (corners.empty()) return;
+                if (names_normals) face_lines.push_back(part.faces.lines[e]);
+            }
+        if (corner_normals.empty()) return;
         if (m_normals.size() > UINT32_MAX) Fail(m_label, "more normals than a mesh can hold");
         m_groups.emplace(slot_positions, slot_normals, std::move(corner_slots));
-        for (std::size_t s = 0; s < corners.size(); ++s) corners[s].group = m_groups->GroupOfSlot(s);
+        std::vector<ObjNormalCorner> corners = NormalIndexPlaces(face_lines);
+        if (corners.size() != corner_normals.size()) Fail(m_label, "internal error: the faces' normals were not found again");
+        for (std::size_t s = 0; s < corners.size(); ++s) {
+            corners[s].vn = corner_normals[s];
+            corners[s].group = m_groups->GroupOfSlot(s);
+        }
         std::vector<std::size_t> vn_offsets;
         vn_offsets.reserve(m_normal_texts.size());
         for (const VertexText& n : m_normal_texts) vn_offsets.push_back(n.offset[0]);
         m_normal_lines.emplace(m_bytes, vn_offsets, corners);
+    }
+
+    // Where the normal index of each corner that has one stands on the given face lines
+    // (in increasing order), found again in the text: the reader keeps no place per
+    // corner, which would cost every file the memory.
+    std::vector<ObjNormalCorner> NormalIndexPlaces(const std::vector<std::size_t>& face_lines) const {
+        std::string_view text(m_bytes);
+        if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+        const std::size_t skipped = m_bytes.size() - text.size();
+        std::vector<ObjNormalCorner> places;
+        std::vector<Token> tokens;
+        std::size_t next = 0;
+        ForEachLine(text, [&](const Line& line, std::size_t number) {
+            if (next == face_lines.size() || face_lines[next] != number) return;
+            ++next;
+            SplitTokens(line.text, skipped + line.offset, '#', tokens);
+            for (std::size_t t = 1; t < tokens.size(); ++t) {
+                const std::size_t slash1 = tokens[t].text.find('/');
+                const std::size_t slash2 = slash1 == std::string_view::npos ? slash1 : tokens[t].text.find('/', slash1 + 1);
+                if (slash2 == std::string_view::npos) continue;
+                places.push_back(ObjNormalCorner{0, 0, tokens[t].offset + slash2 + 1, tokens[t].text.size() - slash2 - 1,
+                                                 skipped + line.offset});
+            }
+        });
+        return places;
     }
 
     // OBJ gives normals per face corner. They are per-point normals only when every
