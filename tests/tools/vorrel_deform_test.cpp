@@ -259,7 +259,9 @@ TEST_F(DeformAnimation, AChoiceByItsLabelGivesTheBytesOfItsNumber) {
         number.insert(number.end(), c.by_number.begin(), c.by_number.end());
         const RunResult r = Run(label);
         ASSERT_EQ(r.status, 0) << c.by_label[1] << ": " << r.err;
-        EXPECT_EQ(r.err.find("warning"), std::string::npos) << r.err;
+        // No warning about the value (Surface_decay on a file without surfaces has one of its own).
+        EXPECT_THAT(r.err, Not(HasSubstr("none of its choices")));
+        EXPECT_THAT(r.err, Not(HasSubstr("outside its range")));
         ASSERT_EQ(Run(number).status, 0);
         EXPECT_EQ(Output("label.obj"), Output("number.obj")) << c.by_label[1];
     }

@@ -114,15 +114,18 @@ TEST_P(SettingsWarning, OneLineForASettingThatCannotAct) {
     const std::string out = std::string("out") + std::filesystem::path(GetParam().file).extension().string();
     const RunResult r = RunVorrel(Deform(GetParam().file, out, GetParam().args), folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
-    std::vector<std::string> warnings;
-    for (const std::string& line : r.ErrorLines())
+    // Other warnings may speak of the same value (a Perlin_type that is none of its choices).
+    std::vector<std::string> warnings, these;
+    for (const std::string& line : r.ErrorLines()) {
         if (line.find("warning") != std::string::npos) warnings.push_back(line);
+        if (GetParam().warning && line.find(GetParam().warning) != std::string::npos) these.push_back(line);
+    }
     if (!GetParam().warning) {
         EXPECT_TRUE(warnings.empty()) << r.err;
         return;
     }
-    ASSERT_EQ(warnings.size(), 1u) << r.err;
-    EXPECT_THAT(warnings[0], HasSubstr(std::string("vorrel: warning: ") + GetParam().warning));
+    ASSERT_EQ(these.size(), 1u) << r.err;
+    EXPECT_THAT(these[0], ::testing::StartsWith("vorrel: warning: "));
 }
 
 INSTANTIATE_TEST_SUITE_P(

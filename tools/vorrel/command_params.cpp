@@ -22,7 +22,7 @@ std::string AsJson(const std::vector<ParameterRow>& rows) {
     Json all = Json::array();
     for (const ParameterRow& r : rows) {
         Json choices = Json::array();
-        for (const auto& [label, value] : r.choices) choices.push_back({{"label", label}, {"value", JsonValue(r.type, value)}});
+        for (const Choice& c : r.choices) choices.push_back({{"label", c.label}, {"value", c.value}});
         all.push_back({{"name", r.name},
                        {"label", r.label},
                        {"description", r.description},
@@ -44,13 +44,10 @@ std::string AsTable(const std::vector<ParameterRow>& rows) {
     std::vector<std::vector<std::string>> cells = {
         {"NAME", "LABEL", "TYPE", "DEFAULT", "SOFT RANGE", "HARD RANGE", "TAB", "GROUP", "CHOICES"}};
     for (const ParameterRow& r : rows) {
-        std::string choices;
-        for (const auto& [label, value] : r.choices)
-            choices += (choices.empty() ? "" : ", ") + label + "=" + ParameterValueText(r.type, value);
         cells.push_back({r.name, r.label, TypeName(r.type), ParameterValueText(r.type, r.default_value),
                          ParameterValueText(r.type, r.soft_min) + ".." + ParameterValueText(r.type, r.soft_max),
                          ParameterValueText(r.type, r.hard_min) + ".." + ParameterValueText(r.type, r.hard_max),
-                         r.tab.empty() ? "-" : r.tab, r.group.empty() ? "-" : r.group, choices});
+                         r.tab.empty() ? "-" : r.tab, r.group.empty() ? "-" : r.group, ChoiceList(r.choices)});
     }
     std::vector<std::size_t> widths(cells[0].size(), 0);
     for (const auto& line : cells)

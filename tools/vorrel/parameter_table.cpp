@@ -10,10 +10,9 @@ namespace {
 
 std::string Text(const XSI::CString& s) { return ToUtf8(s.GetWideString()); }
 
-// Where each control of the page is: its tab, group, own label and choices.
+// Where each control of the page is: its tab, group and own label.
 struct Placement {
     std::string tab, group, label;
-    std::vector<std::pair<std::string, XSI::CValue>> choices;
 };
 
 std::map<std::wstring, Placement> PlacementsOnPage(const standin::Page& page) {
@@ -25,15 +24,9 @@ std::map<std::wstring, Placement> PlacementsOnPage(const standin::Page& page) {
             case standin::PageItem::Group: group = ToUtf8(item.label); break;
             case standin::PageItem::EndGroup: group.clear(); break;
             case standin::PageItem::Item:
-            case standin::PageItem::EnumControl: {
-                Placement& p = placements[item.name];
-                p.tab = tab;
-                p.group = group;
-                p.label = ToUtf8(item.label);
-                for (long k = 0; k + 1 < item.choices.GetCount(); k += 2)
-                    p.choices.emplace_back(Text(static_cast<XSI::CString>(item.choices[k])), item.choices[k + 1]);
+            case standin::PageItem::EnumControl:
+                placements.try_emplace(item.name, Placement{tab, group, ToUtf8(item.label)});
                 break;
-            }
             default: break;
         }
     }
@@ -60,6 +53,7 @@ std::string ParameterValueText(XSI::CValue::DataType type, const XSI::CValue& va
 
 std::vector<ParameterRow> ParameterRows(standin::Host& host, const XSI::CustomProperty& property) {
     const std::map<std::wstring, Placement> placements = PlacementsOnPage(host.BuildPage(property));
+    const PageChoices choices = ChoicesOfPage(host, property);
     std::vector<ParameterRow> rows;
     const XSI::CParameterRefArray all = property.GetParameters();
     for (long i = 0; i < all.GetCount(); ++i) {
@@ -78,10 +72,11 @@ std::vector<ParameterRow> ParameterRows(standin::Host& host, const XSI::CustomPr
         if (placed != placements.end()) {
             const Placement& p = placed->second;
             if (!p.label.empty()) row.label = p.label;  // a control's own label wins, as on the page
-            row.choices = p.choices;
             row.tab = p.tab;
             row.group = p.group;
         }
+        const auto listed = choices.find(row.name);
+        if (listed != choices.end()) row.choices = listed->second;
         rows.push_back(std::move(row));
     }
     return rows;

@@ -5,9 +5,9 @@
 #define VORREL_TOOLS_PARAMETER_TABLE_H
 
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "page_choices.h"
 #include "standin.h"
 #include "xsi.h"
 
@@ -19,7 +19,7 @@ struct ParameterRow {
     std::string description;
     XSI::CValue::DataType type = XSI::CValue::siEmpty;
     XSI::CValue default_value, soft_min, soft_max, hard_min, hard_max;
-    std::vector<std::pair<std::string, XSI::CValue>> choices;  // label, value
+    std::vector<Choice> choices;  // the combo's, when the page shows one
     std::string tab, group;  // empty when the page does not show it
 };
 

@@ -37,7 +37,7 @@ SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const
     PluginHost host(a.plugin, unread);
     if (a.fps) host.Host().SetFrameRate(*a.fps);
     XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(property, plan, nullptr).Apply(host.Host(), property);
+    PropertySettings(host.Host(), property, plan, nullptr).Apply(host.Host(), property);
     const auto [first, last] = std::minmax_element(frames.begin(), frames.end());
     std::set<double> at{static_cast<double>(*first), static_cast<double>(*last)};
     for (const ParameterKey& k : plan.keys)
