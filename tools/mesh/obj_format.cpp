@@ -230,58 +230,91 @@ public:
 private:
     [[noreturn]] void FailLine(std::size_t line, const std::string& what) const { FailAtLine(m_label, line, what); }
 
-    // The edits that make the normals follow the deformed surface, in file order; none
-    // when they stay as read (asked for, or no point moved).
-    std::vector<TextEdit> NormalEdits(const PointSource& points) const {
-        if (m_normals_on_write != NormalsOnWrite::FollowSurface || !m_groups) return {};
+    // One frame's new normal text: the `vn` lines' numbers that change and the new lines,
+    // each run in file order, their texts one after another in one string.
+    struct NormalText {
+        struct Piece {
+            std::size_t offset, length;    // the bytes of the file it replaces (length 0: inserted)
+            std::size_t text_at, text_size;  // in text
+        };
+        std::vector<Piece> numbers, insertions;
+        std::string text;
+    };
+
+    // Empty when the normals stay as read (asked for, or no point moved).
+    NormalText FrameNormals(const PointSource& points) const {
+        NormalText out;
+        if (m_normals_on_write != NormalsOnWrite::FollowSurface || !m_groups) return out;
         std::vector<Point> deformed(m_vertex_count);
         points.Get(0, 0, deformed.size(), deformed.data());
-        if (deformed == m_objects[0].positions) return {};
+        if (deformed == m_objects[0].positions) return out;
         const std::vector<Point> normals = m_groups->Normals(m_objects[0].polygons, deformed);
-        // Three runs, each in file order, merged: the corners, the lines' numbers, the new lines.
-        std::vector<TextEdit> edits = m_normal_lines->CornerEdits();
-        const auto by_place = [](const TextEdit& a, const TextEdit& b) {
-            // A new line goes before the edits of the line it stands in front of.
-            return a.offset < b.offset || (a.offset == b.offset && a.length == 0 && b.length != 0);
-        };
         const std::vector<std::uint32_t>& line_groups = m_normal_lines->LineGroups();
-        std::size_t run = edits.size();
+        const auto& insertions = m_normal_lines->Insertions();
+        out.numbers.reserve(3 * line_groups.size());
+        out.insertions.reserve(insertions.size());
+        out.text.reserve((3 * line_groups.size() + 3 * insertions.size()) * kShortestTextRoom);
         char number[kShortestTextRoom];
+        auto append = [&](double v) { out.text.append(number, ShortestTextInto(v, number)); };
         for (std::size_t n = 0; n < line_groups.size(); ++n) {
             if (line_groups[n] == ObjNormalLines::kUnused) continue;
             const VertexText& line = m_normal_texts[n];
             const Point& now = normals[line_groups[n]];
             const std::array<double, 3> after{now.x, now.y, now.z}, before{line.value.x, line.value.y, line.value.z};
-            for (int c = 0; c < 3; ++c)
-                if (after[c] != before[c])
-                    edits.push_back(TextEdit{line.offset[c], line.length[c], std::string(number, ShortestTextInto(after[c], number))});
+            for (int c = 0; c < 3; ++c) {
+                if (after[c] == before[c]) continue;
+                const std::size_t at = out.text.size();
+                append(after[c]);
+                out.numbers.push_back({line.offset[c], line.length[c], at, out.text.size() - at});
+            }
         }
-        std::inplace_merge(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(run), edits.end(), by_place);
-        run = edits.size();
-        for (const ObjNormalLines::Insertion& insertion : m_normal_lines->Insertions()) {
+        for (const ObjNormalLines::Insertion& insertion : insertions) {
             const Point& n = normals[insertion.group];
-            edits.push_back(TextEdit{insertion.offset, 0,
-                                     "vn " + ShortestText(n.x) + " " + ShortestText(n.y) + " " + ShortestText(n.z) +
-                                         insertion.line_end});
+            const std::size_t at = out.text.size();
+            out.text += "vn ";
+            append(n.x);
+            out.text += ' ';
+            append(n.y);
+            out.text += ' ';
+            append(n.z);
+            out.text += insertion.line_end;
+            out.insertions.push_back({insertion.offset, 0, at, out.text.size() - at});
         }
-        std::inplace_merge(edits.begin(), edits.begin() + static_cast<std::ptrdiff_t>(run), edits.end(), by_place);
-        return edits;
+        return out;
     }
 
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
         if (points.Objects() != 1 || points.Count(0) != m_vertex_count)
             Fail(output.string(), "internal error: wrong number of positions to write");
-        const std::vector<TextEdit> normal_edits = NormalEdits(points);
-        std::size_t next_edit = 0;
+        const NormalText normals = FrameNormals(points);
+        // The corners are renumbered only where new lines go in.
+        const bool renumber = !normals.insertions.empty();
+        const std::vector<TextEdit> none;
+        const std::vector<TextEdit>& corners = renumber ? m_normal_lines->CornerEdits() : none;
+        std::size_t next_number = 0, next_insertion = 0, next_corner = 0;
         const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
-        // The normal edits before offset at, each in its place.
+        // The normals' edits before offset at, each in its place: the three runs merged
+        // (they never share an offset: numbers stand on `vn` lines, the others on face lines).
         auto edit_normals_before = [&](std::size_t at) {
-            for (; next_edit < normal_edits.size() && normal_edits[next_edit].offset < at; ++next_edit) {
-                const TextEdit& e = normal_edits[next_edit];
-                out.Append(text.substr(copied, e.offset - copied));
-                out.Append(e.text);
-                copied = e.offset + e.length;
+            for (;;) {
+                const std::size_t none_left = SIZE_MAX;
+                const std::size_t a = next_number < normals.numbers.size() ? normals.numbers[next_number].offset : none_left;
+                const std::size_t b =
+                    next_insertion < normals.insertions.size() ? normals.insertions[next_insertion].offset : none_left;
+                const std::size_t c = next_corner < corners.size() ? corners[next_corner].offset : none_left;
+                const std::size_t first = std::min({a, b, c});
+                if (first >= at) return;
+                out.Append(text.substr(copied, first - copied));
+                if (first == a || first == b) {
+                    const NormalText::Piece& p = first == a ? normals.numbers[next_number++] : normals.insertions[next_insertion++];
+                    out.Append(std::string_view(normals.text).substr(p.text_at, p.text_size));
+                    copied = p.offset + p.length;
+                } else {
+                    const TextEdit& e = corners[next_corner++];
+                    out.Append(e.text);
+                    copied = e.offset + e.length;
+                }
             }
         };
         char number[kShortestTextRoom];
