@@ -3,15 +3,10 @@
 // kLongRun frames are timed as whole programs; their difference over the extra frames is
 // the steady-state time of a frame, and what the short run takes beyond one frame is the
 // start-up (reading, normals, scene). The longest run's peak resident memory per point is
-// reported too. Frames go to memory-backed storage where there is some.
+// reported too.
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +16,7 @@
 #include <vector>
 
 #include "frame_bench.h"
+#include "program_runs.h"
 
 namespace vorrel_bench {
 namespace {
@@ -29,13 +25,7 @@ constexpr int kSide = 1000;
 constexpr long kPoints = static_cast<long>(kSide) * kSide;
 constexpr int kLongRun = 9;  // frames of the long run
 
-std::filesystem::path Scratch() {
-    const std::filesystem::path memory = "/dev/shm";
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory(memory, ec) ? memory
-                                                                                : std::filesystem::temp_directory_path();
-    return base / ("vorrel-frame-bench-" + std::to_string(getpid()));
-}
+std::filesystem::path Scratch() { return ScratchFolder("frame-bench"); }
 
 float Coordinate(int index) { return static_cast<float>(index) * 0.01f; }
 
@@ -123,30 +113,6 @@ void WriteGlb(const std::filesystem::path& path) {
     std::ofstream(path, std::ios::binary) << glb;
 }
 
-struct RunResult {
-    bool ok;
-    double seconds;
-    long peak_kib;
-};
-
-RunResult Run(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const auto start = std::chrono::steady_clock::now();
-    const pid_t child = fork();
-    if (child < 0) return {false, 0, 0};
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    const bool waited = wait4(child, &status, 0, &usage) == child;
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, usage.ru_maxrss};
-}
-
 const char* const kFormats[] = {"obj", "ply", "glb"};
 
 void BM_deform_frame_1M_points(benchmark::State& state) {
@@ -166,8 +132,8 @@ void BM_deform_frame_1M_points(benchmark::State& state) {
     double short_run = 0, long_run = 0;
     long peak_kib = 0;
     for (auto _ : state) {
-        const RunResult one = Run(command(1));
-        const RunResult many = Run(command(kLongRun));
+        const ProgramRun one = RunProgram(command(1));
+        const ProgramRun many = RunProgram(command(kLongRun));
         if (!one.ok || !many.ok) {
             state.SkipWithError("vorrel deform failed");
             break;

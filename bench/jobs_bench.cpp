@@ -4,9 +4,6 @@
 // to memory-backed storage where there is some, so that the disk does not set the pace.
 #include <benchmark/benchmark.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,19 +11,15 @@
 #include <thread>
 #include <vector>
 
+#include "program_runs.h"
+
 namespace vorrel_bench {
 namespace {
 
 constexpr int kSide = 448;  // 448 x 448 = 200,704 points
 constexpr int kFrames = 48;
 
-std::filesystem::path Scratch() {
-    const std::filesystem::path memory = "/dev/shm";
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::is_directory(memory, ec) ? memory
-                                                                                : std::filesystem::temp_directory_path();
-    return base / ("vorrel-jobs-bench-" + std::to_string(getpid()));
-}
+std::filesystem::path Scratch() { return ScratchFolder("jobs-bench"); }
 
 // A flat grid of quads, written once per run of the benchmark program.
 std::filesystem::path GridFile() {
@@ -50,22 +43,6 @@ std::filesystem::path GridFile() {
     return file;
 }
 
-// The program's exit status, or -1 when it could not be run.
-int Run(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child < 0) return -1;
-    if (child == 0) {
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
 void BM_deform_48_frames_200k_points(benchmark::State& state) {
     const std::filesystem::path input = GridFile();
     const std::filesystem::path frames = Scratch() / ("jobs" + std::to_string(state.range(0)));
@@ -78,7 +55,7 @@ void BM_deform_48_frames_200k_points(benchmark::State& state) {
         std::filesystem::remove_all(frames);
         std::filesystem::create_directories(frames);
         state.ResumeTiming();
-        if (Run(command) != 0) {
+        if (!RunProgram(command).ok) {
             state.SkipWithError("vorrel deform failed");
             break;
         }

@@ -1,0 +1,37 @@
+#include "program_runs.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+
+namespace vorrel_bench {
+
+std::filesystem::path ScratchFolder(const std::string& name) {
+    const std::filesystem::path memory = "/dev/shm";
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::is_directory(memory, ec) ? memory
+                                                                                : std::filesystem::temp_directory_path();
+    return base / ("vorrel-" + name + "-" + std::to_string(getpid()));
+}
+
+ProgramRun RunProgram(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t child = fork();
+    if (child < 0) return {false, 0, 0};
+    if (child == 0) {
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    const bool waited = wait4(child, &status, 0, &usage) == child;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return {waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, usage.ru_maxrss};
+}
+
+}  // namespace vorrel_bench
