@@ -22,6 +22,10 @@ packages=(
   libc++-14-dev    # windows-x64-msvc: libc++'s headers
   libwine-dev      # windows-x64-msvc: wine's C runtime headers and import libraries
 )
+# vorrel view: its HTTP server; Node.js runs `npm ci` for three.js and puppeteer-core, and
+# Chromium the page's test (a Node.js that bundles npm needs no npm package).
+packages+=(libcpp-httplib-dev nodejs chromium)
+command -v npm >/dev/null 2>&1 || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

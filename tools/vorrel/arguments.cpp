@@ -80,8 +80,8 @@ struct OptionDesc {
 
 const std::vector<OptionDesc>& Options() {
     using C = Command;
-    const std::set<C> parameters{C::Deform, C::Page, C::Noise};
-    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise, C::Params};
+    const std::set<C> parameters{C::Deform, C::Page, C::Noise, C::View};
+    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise, C::Params, C::View};
     static const std::vector<OptionDesc> options = {
         {{"--plugin"}, all, [](Arguments& a, const std::string&, const std::string& v) { a.plugin = v; }, nullptr},
         {{"-o", "--output"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.output = v; }, nullptr},
@@ -99,7 +99,7 @@ const std::vector<OptionDesc>& Options() {
          },
          nullptr},
         {{"--preset"}, parameters, [](Arguments& a, const std::string&, const std::string& v) { a.presets.push_back(v); }, nullptr},
-        {{"--frames"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Checked(o, v, ParseFrameSet); }, nullptr},
+        {{"--frames"}, {C::Deform, C::View}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Checked(o, v, ParseFrameSet); }, nullptr},
         {{"--shard"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.shard = Checked(o, v, ParseShard); }, nullptr},
         {{"--skip-existing"}, {C::Deform}, nullptr, [](Arguments& a) { a.skip_existing = true; }},
         {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
@@ -109,11 +109,12 @@ const std::vector<OptionDesc>& Options() {
              if (!(*a.fps > 0)) throw UsageError(o + ": the frame rate must be above 0");
          },
          nullptr},
-        {{"-j", "--jobs"}, {C::Deform, C::Demo},
+        {{"-j", "--jobs"}, {C::Deform, C::Demo, C::View},
          [](Arguments& a, const std::string& o, const std::string& v) {
              const long long n = Integer(o, v);
              if (n < 1 || n > 1024) throw UsageError(o + ": the number of jobs must be 1..1024");
              a.jobs = static_cast<int>(n);
+             a.jobs_given = true;
          },
          nullptr},
         {{"--normals"}, {C::Deform},
@@ -129,6 +130,15 @@ const std::vector<OptionDesc>& Options() {
         {{"--extent"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.extent = Rectangle(o, v); }, nullptr},
         {{"--z"}, {C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.z = Number(o, v); }, nullptr},
         {{"--json"}, {C::Params}, nullptr, [](Arguments& a) { a.json = true; }},
+        {{"--port"}, {C::View},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             const long long n = Integer(o, v);
+             if (n < 0 || n > 65535) throw UsageError(o + ": the port must be 0..65535 (0: any free one)");
+             a.port = static_cast<int>(n);
+         },
+         nullptr},
+        {{"--host"}, {C::View}, [](Arguments& a, const std::string&, const std::string& v) { a.address = v; }, nullptr},
+        {{"--no-open"}, {C::View}, nullptr, [](Arguments& a) { a.no_open = true; }},
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
         {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},
     };
@@ -142,6 +152,7 @@ const char* CommandName(Command c) {
         case Command::Page: return "page";
         case Command::Noise: return "noise";
         case Command::Params: return "params";
+        case Command::View: return "view";
         case Command::Help: return "help";
         case Command::Version: return "version";
     }
@@ -158,6 +169,7 @@ void CheckCombination(const Arguments& a) {
         if (a.shard && !a.frames) throw UsageError("deform: --shard shares out a --frames set; none given");
         if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
     }
+    if (a.command == Command::View && a.input.empty()) throw UsageError("view: no input file");
     if (a.command == Command::Noise) {
         const bool picture = !a.image.empty();
         if (picture && a.image.extension() != ".png") throw UsageError("--image: the picture must be a .png file");
@@ -219,9 +231,11 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
         if (!have_command) {
             static const std::map<std::string, Command> commands = {{"deform", Command::Deform}, {"demo", Command::Demo},
                                                                      {"page", Command::Page},     {"noise", Command::Noise},
-                                                                     {"params", Command::Params}, {"help", Command::Help}};
+                                                                     {"params", Command::Params}, {"view", Command::View},
+                                                                     {"help", Command::Help}};
             const auto found = commands.find(arg);
-            if (found == commands.end()) throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, params, help)");
+            if (found == commands.end())
+                throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, params, view, help)");
             a.command = found->second;
             have_command = true;
             for (const auto& [desc, name] : early)
@@ -230,13 +244,13 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             if (a.command == Command::Help) return a;
             continue;
         }
-        if (a.command == Command::Deform && a.input.empty()) {
+        if ((a.command == Command::Deform || a.command == Command::View) && a.input.empty()) {
             a.input = arg;
             continue;
         }
         throw UsageError(std::string(CommandName(a.command)) + ": unexpected argument '" + arg + "'");
     }
-    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, params, help)");
+    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, params, view, help)");
     CheckCombination(a);
     return a;
 }
@@ -268,6 +282,10 @@ std::string UsageText() {
            "      and the tab and group of the page they are on\n"
            "  vorrel --version\n"
            "      prints the version of vorrel and of the plug-in it loads\n"
+           "  vorrel view INPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json]\n"
+           "              [--frames A-B] [--fps N] [--jobs N] [--port N] [--host ADDR] [--no-open]\n"
+           "      serves the settings page and the deformed geometry to a browser and opens it; the\n"
+           "      first line of output is the page's address (default: 127.0.0.1 on a free port)\n"
            "\n"
            "  every command: --plugin PATH (default: the plug-in beside this program),\n"
            "      -q/--quiet (nothing but the line of a failure), -v/--verbose (the host's INFO lines too)\n"

@@ -42,7 +42,7 @@ struct Extent {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-enum class Command { Help, Version, Deform, Demo, Page, Noise, Params };
+enum class Command { Help, Version, Deform, Demo, Page, Noise, Params, View };
 
 struct Arguments {
     Command command = Command::Help;
@@ -59,6 +59,7 @@ struct Arguments {
     std::optional<double> fps;
     int jobs = 1;
     bool keep_normals = false;  // deform: --normals keep
+    bool jobs_given = false;
     std::filesystem::path preview;
     std::filesystem::path out_folder = "vorrel-demo";
     std::filesystem::path image;
@@ -68,6 +69,10 @@ struct Arguments {
     bool json = false;  // params: JSON instead of a table
     bool quiet = false;
     bool verbose = false;  // the host's INFO lines too
+    // view: where to listen (port 0: any free one), and whether to open the browser
+    std::string address = "127.0.0.1";
+    int port = 0;
+    bool no_open = false;
 };
 
 // args excludes the program name. Throws UsageError.

@@ -5,6 +5,7 @@
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "mesh_file.h"
+#include "output_checks.h"
 #include "output_pattern.h"
 #include "preview_render.h"
 #include "scene_objects.h"
@@ -13,21 +14,6 @@
 
 namespace vorrel {
 namespace {
-
-bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(a, b, ec)) return true;
-    return std::filesystem::weakly_canonical(a, ec) == std::filesystem::weakly_canonical(b, ec);
-}
-
-void CheckOutputs(const Arguments& a, const FrameSet& frames) {
-    const mesh::Format in = mesh::FormatOfPath(a.input), out = mesh::FormatOfPath(a.output);
-    if (in != out)
-        throw ToolError(a.output.string() + ": the output must have the input's format (" + a.input.extension().string() + ")");
-    for (long long f : frames)
-        if (SameFile(OutputForFrame(a.output, f), a.input))
-            throw ToolError(OutputForFrame(a.output, f).string() + ": the output would overwrite the input");
-}
 
 // The frames this run makes: its shard of the set, less those already written when asked
 // to skip them. A frame's main file is renamed into place last, so its presence means the
@@ -50,7 +36,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     // Without a range the scene stays at its first frame.
     const FrameSet all = a.frames.value_or(FrameSet{1});
     try {
-        CheckOutputs(a, all);
+        CheckOutputs(a.input, a.output, all);
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }

@@ -14,6 +14,7 @@ int RunPage(const Arguments& arguments, HostLog& log);
 int RunNoise(const Arguments& arguments, HostLog& log);
 int RunVersion(const Arguments& arguments, HostLog& log);
 int RunParams(const Arguments& arguments, HostLog& log);
+int RunView(const Arguments& arguments, HostLog& log);
 
 }  // namespace vorrel
 

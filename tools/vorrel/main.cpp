@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
             case Command::Noise: return RunNoise(arguments, log);
             case Command::Version: return RunVersion(arguments, log);
             case Command::Params: return RunParams(arguments, log);
+            case Command::View: return RunView(arguments, log);
             case Command::Help: break;
         }
     } catch (const ToolError& e) {

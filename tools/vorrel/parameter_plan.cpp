@@ -19,14 +19,9 @@ std::string ValueText(const Json& value, const std::string& where) {
     throw ToolError(where + ": expected a number or true/false");
 }
 
-void ReadPreset(const std::filesystem::path& path, ParameterPlan& plan) {
-    std::string text;
-    try {
-        text = mesh::ReadWholeFile(path);
-    } catch (const mesh::MeshError& e) {
-        throw ToolError(e.what());
-    }
-    const std::string file = path.string();
+}  // namespace
+
+void AddPreset(const std::string& text, const std::string& file, ParameterPlan& plan) {
     Json preset;
     try {
         preset = Json::parse(text);
@@ -56,11 +51,15 @@ void ReadPreset(const std::filesystem::path& path, ParameterPlan& plan) {
         }
 }
 
-}  // namespace
-
 ParameterPlan MakeParameterPlan(const Arguments& arguments) {
     ParameterPlan plan;
-    for (const auto& preset : arguments.presets) ReadPreset(preset, plan);
+    for (const auto& preset : arguments.presets) {
+        try {
+            AddPreset(mesh::ReadWholeFile(preset), preset.string(), plan);
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(e.what());
+        }
+    }
     plan.settings.insert(plan.settings.end(), arguments.settings.begin(), arguments.settings.end());
     plan.keys.insert(plan.keys.end(), arguments.keys.begin(), arguments.keys.end());
     return plan;

@@ -4,6 +4,7 @@
 #ifndef VORREL_TOOLS_PARAMETER_PLAN_H
 #define VORREL_TOOLS_PARAMETER_PLAN_H
 
+#include <string>
 #include <vector>
 
 #include "arguments.h"
@@ -19,6 +20,10 @@ struct ParameterPlan {
 // command line's settings and keys after them. A preset holds
 //   {"set": {"NAME": VALUE, ...}, "keys": {"NAME": [[FRAME, VALUE], ...], ...}}
 ParameterPlan MakeParameterPlan(const Arguments& arguments);
+
+// Adds a preset's settings and keys to the plan; text is the preset, file names it in
+// the ToolError.
+void AddPreset(const std::string& text, const std::string& file, ParameterPlan& plan);
 
 }  // namespace vorrel
 

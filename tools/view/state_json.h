@@ -1,0 +1,26 @@
+// The settings property as the page draws it: every parameter with its names, type,
+// value, default and ranges, and the page that the plug-in's layout callback builds,
+// entry by entry. Nothing here names a parameter: it all comes from the property.
+#ifndef VORREL_VIEW_STATE_JSON_H
+#define VORREL_VIEW_STATE_JSON_H
+
+#include <nlohmann/json.hpp>
+
+#include "standin.h"
+#include "view_state.h"
+#include "xsi.h"
+
+namespace vorrel::view {
+
+using Json = nlohmann::ordered_json;
+
+// [{"name", "label", "type": "number"|"integer"|"boolean"|"text", "value" (at the
+// host's current frame), "default", "min", "max", "soft_min", "soft_max", "keys"}, ...]
+Json ParametersJson(const XSI::CustomProperty& property, const ViewState& state);
+
+// [{"kind": "tab"|"group"|"end_group"|"row"|"end_row"|"item"|"combo"|"text", ...}, ...]
+Json PageJson(const standin::Page& page);
+
+}  // namespace vorrel::view
+
+#endif

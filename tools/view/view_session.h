@@ -1,0 +1,86 @@
+// Everything `vorrel view` serves: the file's geometry in the stand-in host with the
+// deformer applied, the settings as the page has set them, the evaluated frames, and
+// the files it writes. Safe to call from any thread.
+#ifndef VORREL_VIEW_VIEW_SESSION_H
+#define VORREL_VIEW_VIEW_SESSION_H
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "arguments.h"
+#include "evaluation_host.h"
+#include "frame_pool.h"
+#include "host_log.h"
+#include "mesh_document.h"
+#include "scene_objects.h"
+#include "state_json.h"
+#include "view_state.h"
+
+namespace vorrel::view {
+
+// A request the session refuses: the client's mistake, answered with a 4xx.
+class RequestError : public std::runtime_error {
+public:
+    explicit RequestError(const std::string& message) : std::runtime_error(message) {}
+};
+
+struct SessionOptions {
+    std::filesystem::path input;
+    std::filesystem::path plugin;
+    ParameterPlan plan;  // the command line's settings, keys and presets
+    FrameRange frames;
+    std::optional<double> fps;
+    int jobs = 1;
+    std::size_t cache_bytes = std::size_t(1) << 30;
+};
+
+class ViewSession {
+public:
+    // Reads the file and checks the plan: ToolError as `deform` would give.
+    ViewSession(const SessionOptions& options, HostLog& log);
+
+    // Parameters (valued at the frame), page, frame range, frame rate, objects, version.
+    Json State(double frame);
+    // A change in the preset file's form; RequestError for a bad one. The new version.
+    std::uint64_t Set(const std::string& preset_text);
+    std::uint64_t Unkey(const std::string& name);
+    std::string Preset();
+    // Writes the preset file (a relative name under the working folder).
+    void SavePreset(const std::string& name);
+    // Writes frames first..last as `vorrel deform` would (a relative name under the
+    // working folder, with a run of '#' for several frames); the files written.
+    std::vector<std::string> Write(const std::string& name, long long first, long long last);
+
+    std::vector<mesh::Point> Points(double frame);
+    Frame32 Points32(double frame, bool look_ahead);
+    std::vector<mesh::Point> RestPoints() const;
+    // The object's triangles (polygon meshes, fanned), line segments (curve lists) or
+    // nothing (point clouds), as indices into its own points.
+    std::vector<std::uint32_t> Indices(std::size_t object) const;
+    std::size_t ObjectCount() const { return m_document->Objects().size(); }
+    std::size_t PointCount() const { return m_points; }
+    std::uint64_t Version();
+    const FrameRange& Frames() const { return m_options.frames; }
+
+private:
+    std::filesystem::path Output(const std::string& name) const;
+
+    SessionOptions m_options;
+    HostLog& m_log;
+    std::unique_ptr<mesh::MeshDocument> m_document;
+    std::vector<standin::Geometry> m_geometry;
+    std::size_t m_points = 0;
+    SceneRecipe m_recipe, m_settings_recipe;
+    std::mutex m_mutex;  // the settings host and the state
+    std::unique_ptr<EvaluationHost> m_settings;  // a host that holds only the settings
+    std::shared_ptr<const ViewState> m_state;
+    std::unique_ptr<FramePool> m_pool;
+};
+
+}  // namespace vorrel::view
+
+#endif

@@ -1,0 +1,455 @@
+// The page of `vorrel view`: the settings page drawn from what the plug-in's layout put
+// on its property, the deformed geometry in a three.js viewport, and the time bar.
+// Everything comes from the server's API; the page knows no parameter by name.
+import * as THREE from 'three';
+import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
+
+const token = new URLSearchParams(location.search).get('token');
+
+function apiUrl(path, params = {}) {
+  const url = new URL(path, location.origin);
+  url.searchParams.set('token', token);
+  for (const [k, v] of Object.entries(params)) url.searchParams.set(k, v);
+  return url;
+}
+
+async function answer(response) {
+  if (response.ok) return response;
+  let message = response.statusText;
+  try { message = (await response.json()).error; } catch (e) { /* not JSON */ }
+  throw new Error(message);
+}
+
+const getJson = async (path, params) => (await answer(await fetch(apiUrl(path, params)))).json();
+const getFloats = async (path, params) => new Float32Array(await (await answer(await fetch(apiUrl(path, params)))).arrayBuffer());
+const getIndices = async (path, params) => new Uint32Array(await (await answer(await fetch(apiUrl(path, params)))).arrayBuffer());
+const postJson = async (path, body) =>
+  (await answer(await fetch(apiUrl(path), { method: 'POST', body: JSON.stringify(body), headers: { 'Content-Type': 'application/json' } }))).json();
+
+const $ = (id) => document.getElementById(id);
+const view = {
+  state: null,        // the last /api/state
+  frame: 1,
+  playing: false,
+  shownVersion: -1,   // the settings version and frame of the geometry in the viewport
+  shownFrame: null,
+  controls: new Map(), // parameter name -> { set(value), key }
+  objects: [],         // per object: { deformed, ghost, offset, count }
+  rest: null,
+  ready: false,
+};
+window.vorrel = view;  // for scripts and the page's test
+
+// ---- the settings page ---------------------------------------------------------------
+
+function parameter(name) { return view.state.parameters.find((p) => p.name === name); }
+
+function keyedAt(p, frame) { return p.keys.some((k) => k[0] === frame); }
+
+function numberText(value, type) {
+  if (type === 'integer') return String(Math.round(value));
+  return String(Number(value.toPrecision(6)));
+}
+
+function makeControl(item, p) {
+  const row = document.createElement('div');
+  row.className = 'control';
+  row.dataset.name = p.name;
+  const label = document.createElement('label');
+  label.textContent = item.label || p.label;
+  label.title = p.name;
+  row.append(label);
+  const key = document.createElement('button');
+  key.className = 'key';
+  key.textContent = '\u25c6';
+  key.title = 'Key ' + p.name + ' at the current frame (shift-click: remove its keys)';
+  let value = () => p.value;
+  let set;
+  if (item.kind === 'combo') {
+    row.classList.add('combo');
+    const select = document.createElement('select');
+    for (const choice of item.choices) {
+      const option = document.createElement('option');
+      option.value = String(choice.value);
+      option.textContent = choice.label;
+      select.append(option);
+    }
+    select.addEventListener('change', () => change(p.name, Number(select.value)));
+    set = (v) => { select.value = String(v); };
+    value = () => Number(select.value);
+    row.append(select);
+  } else if (p.type === 'boolean') {
+    row.classList.add('bool');
+    const box = document.createElement('input');
+    box.type = 'checkbox';
+    box.addEventListener('change', () => change(p.name, box.checked));
+    set = (v) => { box.checked = !!v; };
+    value = () => box.checked;
+    row.append(box);
+  } else {
+    // The slider spans the soft range; the box takes any value of the hard range.
+    const low = p.soft_min ?? p.min, high = p.soft_max ?? p.max;
+    const slider = document.createElement('input');
+    slider.type = 'range';
+    slider.min = low;
+    slider.max = high;
+    slider.step = p.type === 'integer' ? 1 : (high - low) / 1000;
+    const box = document.createElement('input');
+    box.type = 'number';
+    if (p.min !== null) box.min = p.min;
+    if (p.max !== null) box.max = p.max;
+    box.step = p.type === 'integer' ? 1 : 'any';
+    slider.addEventListener('input', () => { box.value = numberText(Number(slider.value), p.type); change(p.name, Number(slider.value)); });
+    box.addEventListener('change', () => {
+      const v = Number(box.value);
+      if (box.value === '' || !Number.isFinite(v)) return set(p.value);
+      slider.value = v;
+      change(p.name, v);
+    });
+    set = (v) => { slider.value = v; box.value = numberText(v, p.type); };
+    value = () => Number(box.value);
+    row.append(slider, box);
+  }
+  key.addEventListener('click', (event) => {
+    if (event.shiftKey) send({ unkey: p.name });
+    else send({ keys: { [p.name]: [[view.frame, value()]] } });
+  });
+  row.append(key);
+  view.controls.set(p.name, { set, key });
+  return row;
+}
+
+function buildPage() {
+  const tabs = $('tabs'), page = $('page');
+  tabs.replaceChildren();
+  page.replaceChildren();
+  view.controls.clear();
+  let panel = null;
+  let stack = [];
+  const container = () => stack[stack.length - 1] || panel;
+  const newTab = (title) => {
+    panel = document.createElement('div');
+    panel.className = 'tab-panel';
+    panel.setAttribute('role', 'tabpanel');
+    panel.dataset.tab = title;
+    const button = document.createElement('button');
+    button.textContent = title;
+    button.setAttribute('role', 'tab');
+    const mine = panel;
+    button.addEventListener('click', () => selectTab(mine, button));
+    tabs.append(button);
+    page.append(panel);
+    stack = [];
+    if (tabs.children.length === 1) selectTab(panel, button);
+    else panel.hidden = true;
+  };
+  for (const item of view.state.page) {
+    if (item.kind === 'tab') { newTab(item.label || ''); continue; }
+    if (!panel) newTab('');
+    if (item.kind === 'group') {
+      const group = document.createElement('fieldset');
+      if (!item.border) group.classList.add('borderless');
+      if (item.label) {
+        const legend = document.createElement('legend');
+        legend.textContent = item.label;
+        group.append(legend);
+      }
+      container().append(group);
+      stack.push(group);
+    } else if (item.kind === 'row') {
+      const row = document.createElement('div');
+      row.className = 'row';
+      container().append(row);
+      stack.push(row);
+    } else if (item.kind === 'end_group' || item.kind === 'end_row') {
+      stack.pop();
+    } else if (item.kind === 'text') {
+      const text = document.createElement('p');
+      text.className = 'static';
+      text.textContent = item.name;
+      container().append(text);
+    } else if (item.kind === 'item' || item.kind === 'combo') {
+      const p = parameter(item.name);
+      if (p) container().append(makeControl(item, p));
+    }
+  }
+  showValues();
+}
+
+function selectTab(panel, button) {
+  for (const p of $('page').children) p.hidden = p !== panel;
+  for (const b of $('tabs').children) b.setAttribute('aria-selected', String(b === button));
+}
+
+function showValues() {
+  for (const p of view.state.parameters) {
+    const control = view.controls.get(p.name);
+    if (!control) continue;
+    control.set(p.value);
+    control.key.classList.toggle('animated', p.keys.length > 0);
+    control.key.classList.toggle('on-key', keyedAt(p, view.frame));
+  }
+  const marks = $('keys');
+  marks.replaceChildren();
+  const { first, last } = view.state.frames;
+  const frames = new Set(view.state.parameters.flatMap((p) => p.keys.map((k) => k[0])));
+  for (const f of frames) {
+    if (f < first || f > last) continue;
+    const mark = document.createElement('span');
+    mark.style.left = (last > first ? (100 * (f - first)) / (last - first) : 0) + '%';
+    mark.title = 'key at frame ' + f;
+    marks.append(mark);
+  }
+}
+
+// ---- changes ----------------------------------------------------------------------------
+
+// Changes go one at a time, in order; those that wait for the one under way merge, so
+// that a dragged slider sends its latest value rather than every step.
+const queue = [];
+let sending = false;
+
+function change(name, value) {
+  const p = parameter(name);
+  // An animated parameter takes its value from its keys: a change keys it here.
+  if (p && p.keys.length > 0) send({ keys: { [name]: [[view.frame, value]] } });
+  else send({ set: { [name]: value } });
+}
+
+function send(body) {
+  const last = queue[queue.length - 1];
+  if (last && !last.unkey && !body.unkey) {
+    Object.assign(last.set ??= {}, body.set);
+    for (const [name, keys] of Object.entries(body.keys ?? {})) {
+      const frames = new Set(keys.map((k) => k[0]));
+      (last.keys ??= {})[name] = (last.keys[name] ?? []).filter((k) => !frames.has(k[0])).concat(keys);
+    }
+  } else {
+    queue.push(body);
+  }
+  if (!sending) drain();
+}
+
+async function drain() {
+  sending = true;
+  while (queue.length) {
+    const body = queue.shift();
+    try {
+      if (body.unkey) await postJson('/api/unkey', { name: body.unkey });
+      else await postJson('/api/set', body);
+      status('');
+    } catch (e) {
+      status(e.message);
+    }
+    if (!queue.length) await refresh().catch((e) => status(e.message));
+  }
+  sending = false;
+}
+
+function status(text) { $('status').textContent = text; }
+
+// ---- the viewport -------------------------------------------------------------------------
+
+const renderer = new THREE.WebGLRenderer({ canvas: $('viewport'), antialias: true, preserveDrawingBuffer: true });
+renderer.setPixelRatio(window.devicePixelRatio);
+const scene = new THREE.Scene();
+scene.background = new THREE.Color(0x2b2d31);
+const camera = new THREE.PerspectiveCamera(45, 1, 0.01, 1000);
+const orbit = new OrbitControls(camera, renderer.domElement);
+orbit.addEventListener('change', render);
+scene.add(new THREE.HemisphereLight(0xdde4ff, 0x303038, 0.9));
+const sun = new THREE.DirectionalLight(0xffffff, 1.6);
+sun.position.set(3, 5, 4);
+scene.add(sun);
+
+function resize() {
+  const canvas = renderer.domElement;
+  const w = canvas.clientWidth, h = canvas.clientHeight;
+  renderer.setSize(w, h, false);
+  camera.aspect = w / Math.max(1, h);
+  camera.updateProjectionMatrix();
+  render();
+}
+window.addEventListener('resize', resize);
+
+function render() { renderer.render(scene, camera); }
+
+function makeObject(kind, positions, indices, ghost) {
+  const geometry = new THREE.BufferGeometry();
+  geometry.setAttribute('position', new THREE.BufferAttribute(positions, 3));
+  if (!ghost) geometry.setAttribute('color', new THREE.BufferAttribute(new Float32Array(positions.length).fill(1), 3));
+  if (indices.length) geometry.setIndex(new THREE.BufferAttribute(indices, 1));
+  const look = ghost ? { color: 0x9fb4ff, transparent: true, opacity: 0.15, depthWrite: false } : { color: 0xc9ced8, vertexColors: true };
+  let object;
+  if (kind === 'mesh') {
+    object = new THREE.Mesh(geometry, ghost ? new THREE.MeshBasicMaterial({ ...look, wireframe: true })
+      : new THREE.MeshStandardMaterial({ ...look, flatShading: true, side: THREE.DoubleSide, roughness: 0.7 }));
+  } else if (kind === 'curves') {
+    object = new THREE.LineSegments(geometry, new THREE.LineBasicMaterial(look));
+  } else {
+    object = new THREE.Points(geometry, new THREE.PointsMaterial({ ...look, size: 2, sizeAttenuation: false }));
+  }
+  object.frustumCulled = false;  // the bounds change with every frame
+  return object;
+}
+
+async function buildScene() {
+  view.rest = await getFloats('/api/rest', { format: 'f32' });
+  for (let i = 0; i < view.state.objects.length; ++i) {
+    const o = view.state.objects[i];
+    const indices = await getIndices('/api/indices', { object: i });
+    const rest = view.rest.subarray(o.offset * 3, (o.offset + o.points) * 3);
+    const deformed = makeObject(o.kind, rest.slice(), indices, false);
+    const ghost = makeObject(o.kind, rest, indices, true);
+    ghost.visible = false;
+    scene.add(deformed, ghost);
+    view.objects.push({ deformed, ghost, offset: o.offset, count: o.points });
+  }
+  const box = new THREE.Box3();
+  for (const o of view.objects) { o.deformed.geometry.computeBoundingBox(); box.union(o.deformed.geometry.boundingBox); }
+  const size = box.getSize(new THREE.Vector3()).length() || 1;
+  const centre = box.getCenter(new THREE.Vector3());
+  orbit.target.copy(centre);
+  camera.position.copy(centre).add(new THREE.Vector3(0.6, 0.45, 0.9).multiplyScalar(size * 1.1));
+  camera.near = size / 1000;
+  camera.far = size * 100;
+  camera.updateProjectionMatrix();
+  orbit.update();
+}
+
+// Turbo-like colours from 0 to 1.
+function ramp(t, out, at) {
+  const stops = [[0.19, 0.07, 0.23], [0.27, 0.53, 0.98], [0.1, 0.89, 0.71], [0.64, 0.99, 0.24], [0.98, 0.73, 0.22], [0.89, 0.27, 0.04], [0.48, 0.02, 0.01]];
+  const x = Math.min(0.999999, Math.max(0, t)) * (stops.length - 1), i = Math.floor(x), u = x - i;
+  for (let c = 0; c < 3; ++c) out[at + c] = stops[i][c] + (stops[i + 1][c] - stops[i][c]) * u;
+}
+
+function paint(points) {
+  const colour = $('colour').checked;
+  $('legend').hidden = !colour;
+  let low = Infinity, high = -Infinity;
+  const moved = colour ? new Float32Array(points.length / 3) : null;
+  if (colour) {
+    for (let i = 0; i < moved.length; ++i) {
+      const dx = points[3 * i] - view.rest[3 * i], dy = points[3 * i + 1] - view.rest[3 * i + 1], dz = points[3 * i + 2] - view.rest[3 * i + 2];
+      moved[i] = Math.sqrt(dx * dx + dy * dy + dz * dz);
+      low = Math.min(low, moved[i]);
+      high = Math.max(high, moved[i]);
+    }
+    $('legend-low').textContent = numberText(low, 'number');
+    $('legend-high').textContent = numberText(high, 'number');
+  }
+  for (const o of view.objects) {
+    const colours = o.deformed.geometry.attributes.color;
+    for (let i = 0; i < o.count; ++i) {
+      if (colour) ramp(high > low ? (moved[o.offset + i] - low) / (high - low) : 0, colours.array, 3 * i);
+      else colours.array.fill(1, 3 * i, 3 * i + 3);
+    }
+    colours.needsUpdate = true;
+  }
+}
+
+function show(points, version, frame) {
+  for (const o of view.objects) {
+    const position = o.deformed.geometry.attributes.position;
+    position.array.set(points.subarray(o.offset * 3, (o.offset + o.count) * 3));
+    position.needsUpdate = true;
+  }
+  view.shown = points;
+  paint(points);
+  render();
+  view.shownVersion = version;
+  view.shownFrame = frame;
+}
+
+// The geometry at the frame, under the current settings.
+async function fetchFrame(frame, ahead) {
+  const response = await answer(await fetch(apiUrl('/api/points', { frame, format: 'f32', ahead: ahead ? 1 : 0 })));
+  const version = Number(response.headers.get('X-Vorrel-Version'));
+  return { points: new Float32Array(await response.arrayBuffer()), version, frame };
+}
+
+async function refresh() {
+  const frame = view.frame;
+  view.state = await getJson('/api/state', { frame });
+  showValues();
+  const got = await fetchFrame(frame, view.playing);
+  show(got.points, got.version, got.frame);
+}
+
+// Every object's positions as the viewport holds them.
+view.positions = () => view.shown;
+
+// ---- the time bar -------------------------------------------------------------------------
+
+function setFrame(frame) {
+  view.frame = frame;
+  $('time').value = frame;
+  $('frame-number').textContent = 'frame ' + frame;
+}
+
+let played = 0, playStart = 0;
+async function playLoop() {
+  const { first, last } = view.state.frames;
+  let next = performance.now();
+  played = 0;
+  playStart = next;
+  while (view.playing) {
+    const frame = view.frame >= last ? first : view.frame + 1;
+    const got = await fetchFrame(frame, true);
+    if (!view.playing) break;
+    setFrame(frame);
+    show(got.points, got.version, got.frame);
+    ++played;
+    view.playRate = (1000 * played) / (performance.now() - playStart);
+    status('playing at ' + view.playRate.toFixed(1) + ' fps');
+    next += 1000 / view.state.fps;
+    const wait = next - performance.now();
+    if (wait > 0) await new Promise((done) => setTimeout(done, wait));
+    else next = performance.now();
+  }
+  view.state = await getJson('/api/state', { frame: view.frame });
+  showValues();
+}
+
+$('play').addEventListener('click', () => {
+  view.playing = !view.playing;
+  $('play').innerHTML = view.playing ? '&#10074;&#10074;' : '&#9654;';
+  if (view.playing) playLoop();
+});
+$('time').addEventListener('input', () => { setFrame(Number($('time').value)); refresh(); });
+$('colour').addEventListener('change', () => { if (view.shown) { paint(view.shown); render(); } });
+$('ghost').addEventListener('change', () => { for (const o of view.objects) o.ghost.visible = $('ghost').checked; render(); });
+
+// ---- files ---------------------------------------------------------------------------------
+
+async function files(action) {
+  try {
+    const done = await action();
+    $('files-message').textContent = 'wrote ' + done.written.join(', ');
+  } catch (e) {
+    $('files-message').textContent = e.message;
+  }
+}
+$('save-preset').addEventListener('click', () => files(() => postJson('/api/preset', { file: $('preset-name').value })));
+$('write-frame').addEventListener('click', () => files(() => postJson('/api/write', { output: $('output-name').value, first: view.frame, last: view.frame })));
+$('write-range').addEventListener('click', () => files(() => postJson('/api/write', { output: $('output-name').value, first: view.state.frames.first, last: view.state.frames.last })));
+
+// ---- start ---------------------------------------------------------------------------------
+
+async function start() {
+  view.state = await getJson('/api/state');
+  const { first, last } = view.state.frames;
+  $('time').min = first;
+  $('time').max = last;
+  setFrame(first);
+  $('input-name').textContent = view.state.input;
+  const dot = view.state.input.lastIndexOf('.');
+  $('output-name').value = view.state.input.slice(0, dot) + '_deformed_####' + view.state.input.slice(dot);
+  buildPage();
+  await buildScene();
+  resize();
+  await refresh();
+  view.ready = true;
+}
+start().catch((e) => status(e.message));
