@@ -161,7 +161,7 @@ struct ViewServer::Impl {
         server.Get("/", Guarded([this](const httplib::Request&, httplib::Response& res) {
             std::string page(PageHtml());
             for (std::size_t at; (at = page.find("{{TOKEN}}")) != std::string::npos;) page.replace(at, 9, token);
-            res.set_header("Content-Security-Policy", "default-src 'self'; script-src 'self' 'unsafe-inline'");
+            res.set_header("Content-Security-Policy", "default-src 'self'; img-src 'self' data:; script-src 'self' 'unsafe-inline'");
             res.set_content(page, "text/html; charset=utf-8");
         }));
         server.Get(R"(/assets/([A-Za-z0-9_.-]+))", Guarded([](const httplib::Request& req, httplib::Response& res) {

@@ -279,7 +279,7 @@ function makeObject(kind, positions, indices, ghost) {
   geometry.setAttribute('position', new THREE.BufferAttribute(positions, 3));
   if (!ghost) geometry.setAttribute('color', new THREE.BufferAttribute(new Float32Array(positions.length).fill(1), 3));
   if (indices.length) geometry.setIndex(new THREE.BufferAttribute(indices, 1));
-  const look = ghost ? { color: 0x9fb4ff, transparent: true, opacity: 0.15, depthWrite: false } : { color: 0xc9ced8, vertexColors: true };
+  const look = ghost ? { color: 0x9fb4ff, transparent: true, opacity: 0.15, depthWrite: false } : { color: 0xffffff, vertexColors: true };
   let object;
   if (kind === 'mesh') {
     object = new THREE.Mesh(geometry, ghost ? new THREE.MeshBasicMaterial({ ...look, wireframe: true })
@@ -324,6 +324,8 @@ function ramp(t, out, at) {
   for (let c = 0; c < 3; ++c) out[at + c] = stops[i][c] + (stops[i + 1][c] - stops[i][c]) * u;
 }
 
+const PLAIN = [0.79, 0.81, 0.85];  // the surface's colour when not coloured by displacement
+
 function paint(points) {
   const colour = $('colour').checked;
   $('legend').hidden = !colour;
@@ -343,7 +345,7 @@ function paint(points) {
     const colours = o.deformed.geometry.attributes.color;
     for (let i = 0; i < o.count; ++i) {
       if (colour) ramp(high > low ? (moved[o.offset + i] - low) / (high - low) : 0, colours.array, 3 * i);
-      else colours.array.fill(1, 3 * i, 3 * i + 3);
+      else colours.array.set(PLAIN, 3 * i);
     }
     colours.needsUpdate = true;
   }

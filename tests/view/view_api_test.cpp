@@ -1,0 +1,280 @@
+// `vorrel view` through its HTTP API, as a script would use it: what it sets and keys,
+// the points it serves (bit for bit what `vorrel deform` writes with the same preset),
+// the files it writes, and the bad requests it refuses while it goes on serving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "../tools/mesh_fixtures.h"
+#include "../tools/scratch_folder.h"
+#include "../tools/vorrel_run.h"
+#include "mesh_file.h"
+#include "view_process.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct Fixture {
+    const char* name;
+    std::string (*text)();
+    bool doubles;  // the format keeps every bit of a double (OBJ text does; this PLY has floats)
+};
+
+std::string PlyAscii() { return fixtures::Ply(fixtures::PlyEncoding::Ascii); }
+
+const Fixture kFixtures[] = {
+    {"grid.obj", fixtures::ObjWithoutNormals, true},
+    {"curves.obj", fixtures::ObjCurves, true},
+    {"cloud.obj", fixtures::ObjPointCloud, true},
+    {"grid.ply", PlyAscii, false},
+};
+
+const char* const kChange = R"({"set": {"Displacement": 0.7, "Perlin_frequency": 2.5},
+                                "keys": {"Perlin_time": [[1, 0], [6, 3]]}})";
+
+std::vector<double> Doubles(const std::string& bytes) {
+    std::vector<double> values(bytes.size() / sizeof(double));
+    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
+    return values;
+}
+
+// Every point of the file, x y z after one another.
+std::vector<double> FilePoints(const std::filesystem::path& path) {
+    std::vector<double> values;
+    const auto document = vorrel::mesh::ReadMeshFile(path);
+    for (const auto& object : document->Objects())
+        for (const auto& p : object.positions) values.insert(values.end(), {p.x, p.y, p.z});
+    return values;
+}
+
+bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// The served points as the file holds them: every bit, or rounded to the file's floats.
+bool AsTheFileHoldsThem(const std::vector<double>& served, const std::vector<double>& file, bool doubles) {
+    if (doubles) return SameBits(served, file);
+    std::vector<double> rounded(served.size());
+    std::transform(served.begin(), served.end(), rounded.begin(), [](double v) { return double(float(v)); });
+    return SameBits(rounded, file);
+}
+
+class ViewApi : public ::testing::TestWithParam<Fixture> {
+protected:
+    void SetUp() override {
+        WriteFile(folder.Path() / GetParam().name, GetParam().text());
+        view = std::make_unique<ViewProcess>(
+            std::vector<std::string>{GetParam().name, "--frames", "1-6", "--jobs", "2", "--set", "Perlin_complexity=4"},
+            folder.Path());
+        ASSERT_TRUE(view->Running()) << view->Error();
+    }
+    void TearDown() override {
+        if (view && view->Running()) {
+            EXPECT_EQ(view->Interrupt(), 0) << "Ctrl-C ends it cleanly";
+        }
+    }
+
+    httplib::Result Get(const std::string& path) { return view->Client().Get(view->WithToken(path).c_str()); }
+    httplib::Result Post(const std::string& path, const std::string& body) {
+        return view->Client().Post(view->WithToken(path).c_str(), body, "application/json");
+    }
+    Json JsonOf(const httplib::Result& r) {
+        EXPECT_TRUE(r);
+        return r ? Json::parse(r->body) : Json();
+    }
+
+    // What `vorrel deform` writes for the frames with the preset the view reports.
+    std::vector<std::vector<double>> DeformedByDeform(const std::vector<int>& frames) {
+        const auto preset = Get("/api/preset");
+        EXPECT_TRUE(preset && preset->status == 200);
+        WriteFile(folder.Path() / "preset.json", preset ? preset->body : "");
+        const std::string in = GetParam().name;
+        const std::string out = "deform_#" + in.substr(in.rfind('.'));
+        const RunResult run = RunVorrel({"deform", in, "-o", out, "--frames", "1-6", "--preset", "preset.json", "-q"}, folder.Path());
+        EXPECT_EQ(run.status, 0) << run.err;
+        std::vector<std::vector<double>> points;
+        for (int f : frames) points.push_back(FilePoints(folder.Path() / ("deform_" + std::to_string(f) + in.substr(in.rfind('.')))));
+        return points;
+    }
+
+    ScratchFolder folder;
+    std::unique_ptr<ViewProcess> view;
+};
+
+TEST_P(ViewApi, SetAndKeyedSettingsGiveThePointsDeformWrites) {
+    const std::vector<double> before = Doubles(Get("/api/points?frame=3&format=f64")->body);
+    const Json set = JsonOf(Post("/api/set", kChange));
+    ASSERT_TRUE(set.contains("version")) << set.dump();
+
+    // The state says what was set and keyed, valued at the frame asked for.
+    const Json state = JsonOf(Get("/api/state?frame=3"));
+    std::map<std::string, Json> parameters;
+    for (const Json& p : state["parameters"]) parameters[p["name"]] = p;
+    EXPECT_EQ(parameters["Displacement"]["value"], 0.7);
+    EXPECT_EQ(parameters["Perlin_complexity"]["value"], 4);
+    EXPECT_DOUBLE_EQ(parameters["Perlin_time"]["value"].get<double>(), 1.2);
+    EXPECT_EQ(parameters["Perlin_time"]["keys"], Json::parse("[[1, 0], [6, 3]]"));
+    EXPECT_EQ(state["frames"], Json::parse(R"({"first": 1, "last": 6})"));
+
+    const std::vector<int> frames = {1, 3, 6};
+    const std::vector<std::vector<double>> expected = DeformedByDeform(frames);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        const std::string query = "/api/points?frame=" + std::to_string(frames[i]);
+        const auto exact = Get(query + "&format=f64");
+        ASSERT_TRUE(exact && exact->status == 200);
+        const std::vector<double> points = Doubles(exact->body);
+        EXPECT_TRUE(AsTheFileHoldsThem(points, expected[i], GetParam().doubles)) << "frame " << frames[i];
+        // The viewport's single-precision form is the same points, rounded.
+        const auto rounded = Get(query + "&format=f32&ahead=1");
+        ASSERT_TRUE(rounded && rounded->body.size() == points.size() * sizeof(float));
+        std::vector<float> floats(points.size());
+        std::memcpy(floats.data(), rounded->body.data(), rounded->body.size());
+        for (std::size_t v = 0; v < points.size(); ++v) ASSERT_EQ(floats[v], static_cast<float>(points[v])) << v;
+    }
+    EXPECT_FALSE(AsTheFileHoldsThem(before, expected[1], GetParam().doubles)) << "the change moved the points";
+    EXPECT_FALSE(SameBits(expected[0], expected[2])) << "the keyed time animates them";
+}
+
+TEST_P(ViewApi, WritesTheFilesDeformWritesAndThePresetItReads) {
+    ASSERT_EQ(Post("/api/set", kChange)->status, 200);
+    const std::string ext = std::string(GetParam().name).substr(std::string(GetParam().name).rfind('.'));
+    const Json written = JsonOf(Post("/api/write", R"({"output": "view_#)" + ext + R"(", "first": 2, "last": 3})"));
+    EXPECT_EQ(written["written"], Json::array({"view_2" + ext, "view_3" + ext})) << written.dump();
+    DeformedByDeform({});
+    for (const char* f : {"2", "3"})
+        EXPECT_EQ(ReadFile(folder.Path() / ("view_" + std::string(f) + ext)), ReadFile(folder.Path() / ("deform_" + std::string(f) + ext)))
+            << "frame " << f;
+
+    ASSERT_EQ(Post("/api/preset", R"({"file": "saved.json"})")->status, 200);
+    EXPECT_EQ(ReadFile(folder.Path() / "saved.json"), Get("/api/preset")->body);
+    EXPECT_EQ(Json::parse(ReadFile(folder.Path() / "saved.json")),
+              Json::parse(R"({"set": {"Displacement": 0.7, "Perlin_complexity": 4, "Perlin_frequency": 2.5},
+                              "keys": {"Perlin_time": [[1, 0], [6, 3]]}})"));
+}
+
+TEST_P(ViewApi, RemovingTheKeysLeavesTheValueSet) {
+    ASSERT_EQ(Post("/api/set", kChange)->status, 200);
+    ASSERT_EQ(Post("/api/unkey", R"({"name": "Perlin_time"})")->status, 200);
+    EXPECT_EQ(Get("/api/points?frame=1&format=f64")->body, Get("/api/points?frame=6&format=f64")->body);
+    EXPECT_TRUE(AsTheFileHoldsThem(Doubles(Get("/api/points?frame=6&format=f64")->body), DeformedByDeform({6})[0],
+                                   GetParam().doubles));
+}
+
+std::string FixtureName(const ::testing::TestParamInfo<Fixture>& row) {
+    std::string name = row.param.name;
+    std::replace(name.begin(), name.end(), '.', '_');
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ViewApi, ::testing::ValuesIn(kFixtures), FixtureName);
+
+struct BadRequest {
+    const char* what;
+    const char* method;
+    std::string path;  // "{T}" stands for the right token
+    std::string body;
+    int status;
+    const char* host = nullptr;  // the Host header, when not the one served
+};
+
+TEST(ViewRequests, BadRequestsGetAnErrorAndTheServerGoesOn) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    ViewProcess view({"grid.obj", "--frames", "1-3", "--jobs", "1"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const std::vector<BadRequest> cases = {
+        {"no token", "GET", "/api/state", "", 401},
+        {"a wrong token", "GET", "/api/state?token=0123456789abcdef0123456789abcdef", "", 403},
+        {"the page without a token", "GET", "/", "", 401},
+        {"a wrong Host (DNS rebinding)", "GET", "/api/state?token={T}", "", 403, "attacker.example:80"},
+        {"a Host naming another port", "GET", "/api/state?token={T}", "", 403, "127.0.0.1:1"},
+        {"malformed JSON", "POST", "/api/set?token={T}", R"({"set": {"Displacement": )", 400},
+        {"an unknown section", "POST", "/api/set?token={T}", R"({"sett": {}})", 400},
+        {"an unknown parameter", "POST", "/api/set?token={T}", R"({"set": {"Nope": 1}})", 400},
+        {"a value that is not a number", "POST", "/api/set?token={T}", R"({"set": {"Displacement": "much"}})", 400},
+        {"a whole number wanted", "POST", "/api/set?token={T}", R"({"set": {"Perlin_complexity": 2.5}})", 400},
+        {"a key that is not a pair", "POST", "/api/set?token={T}", R"({"keys": {"Perlin_time": [1, 2]}})", 400},
+        {"a body over the limit", "POST", "/api/set?token={T}", std::string(5 << 20, ' '), 413},
+        {"an unknown path", "GET", "/api/nothing?token={T}", "", 404},
+        {"an asset that is not one", "GET", "/assets/secret.txt?token={T}", "", 404},
+        {"a path with ..", "GET", "/assets/../../etc/passwd?token={T}", "", 400},
+        {"an encoded ..", "GET", "/assets/%2e%2e/view.js?token={T}", "", 400},
+        {"a frame that is not a number", "GET", "/api/points?frame=one&token={T}", "", 400},
+        {"no frame", "GET", "/api/points?token={T}", "", 400},
+        {"an unknown format", "GET", "/api/points?frame=1&format=f16&token={T}", "", 400},
+        {"an object out of range", "GET", "/api/indices?object=7&token={T}", "", 400},
+        {"unkeying a parameter with no keys", "POST", "/api/unkey?token={T}", R"({"name": "Displacement"})", 400},
+        {"writing outside the folder", "POST", "/api/write?token={T}", R"({"output": "../out.obj"})", 400},
+        {"writing to an absolute path", "POST", "/api/write?token={T}", R"({"output": "/tmp/out.obj"})", 400},
+        {"writing another format", "POST", "/api/write?token={T}", R"({"output": "out.ply"})", 400},
+        {"writing over the input", "POST", "/api/write?token={T}", R"({"output": "grid.obj"})", 400},
+        {"frames outside the range", "POST", "/api/write?token={T}", R"({"output": "o_#.obj", "first": 1, "last": 9})", 400},
+        {"several frames into one name", "POST", "/api/write?token={T}", R"({"output": "o.obj", "first": 1, "last": 2})", 400},
+        {"a preset that is not .json", "POST", "/api/preset?token={T}", R"({"file": "p.txt"})", 400},
+        {"a body that is not an object", "POST", "/api/preset?token={T}", R"(["p.json"])", 400},
+    };
+    for (const BadRequest& c : cases) {
+        std::string path = c.path;
+        if (const auto at = path.find("{T}"); at != std::string::npos) path.replace(at, 3, view.Token());
+        httplib::Headers headers;
+        if (c.host) headers.emplace("Host", c.host);
+        const httplib::Result r = std::string(c.method) == "GET" ? view.Client().Get(path.c_str(), headers)
+                                                                : view.Client().Post(path.c_str(), headers, c.body, "application/json");
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(r->status, c.status) << c.what << ": " << r->body;
+        // One line of JSON that names the problem.
+        EXPECT_EQ(std::count(r->body.begin(), r->body.end(), '\n'), 1) << c.what;
+        const Json error = Json::parse(r->body, nullptr, false);
+        EXPECT_TRUE(error.is_object() && error.contains("error") && error["error"].is_string()) << c.what << ": " << r->body;
+        const httplib::Result after = view.Client().Get(view.WithToken("/api/state").c_str());
+        ASSERT_TRUE(after && after->status == 200) << "after " << c.what;
+    }
+    // Nothing was written by the refused requests.
+    EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"grid.obj"});
+    EXPECT_EQ(view.Interrupt(), 0);
+}
+
+TEST(ViewRequests, ThePageAndItsAssetsComeFromTheProgram) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    ViewProcess view({"grid.obj"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const auto page = view.Client().Get(("/?token=" + view.Token()).c_str());
+    ASSERT_TRUE(page && page->status == 200);
+    EXPECT_NE(page->body.find("/assets/view.js?token=" + view.Token()), std::string::npos) << "the page carries the token";
+    for (const char* asset : {"view.js", "view.css", "three.module.js", "three.core.js", "OrbitControls.js"}) {
+        const auto r = view.Client().Get(view.WithToken(std::string("/assets/") + asset).c_str());
+        ASSERT_TRUE(r) << asset;
+        EXPECT_EQ(r->status, 200) << asset;
+        EXPECT_GT(r->body.size(), 1000u) << asset;
+    }
+    EXPECT_NE(view.Client().Get(view.WithToken("/assets/three.core.js").c_str())->body.find("REVISION = '187'"), std::string::npos)
+        << "three.js as the lock file pins it";
+    EXPECT_EQ(view.Interrupt(), 0);
+}
+
+TEST(ViewStart, ABadFileOrSettingEndsWithOneErrorLine) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"view", "missing.obj", "--no-open"}, "missing.obj"},
+        {{"view", "grid.obj", "--no-open", "--set", "Nope=1"}, "unknown parameter 'Nope'"},
+        {{"view", "grid.obj", "--no-open", "--key", "Displacement=1:much"}, "'much' is not a number"},
+    };
+    for (const auto& c : cases) {
+        const RunResult run = RunVorrel(c.args, folder.Path());
+        EXPECT_EQ(run.status, 1) << c.says;
+        EXPECT_EQ(run.out, "") << "no address for a session that did not start";
+        ASSERT_FALSE(run.ErrorLines().empty()) << c.says;
+        EXPECT_NE(run.ErrorLines().back().find(c.says), std::string::npos) << run.err;
+    }
+}
+
+}  // namespace
