@@ -325,10 +325,13 @@ function ramp(t, out, at) {
 }
 
 const PLAIN = [0.79, 0.81, 0.85];  // the surface's colour when not coloured by displacement
+let coloured = null;                // whether the colours show displacement (null: never put)
 
+// The colours by displacement, or plain; plain colours are put once, not every frame.
 function paint(points) {
   const colour = $('colour').checked;
   $('legend').hidden = !colour;
+  if (!colour && coloured === false) return;
   let low = Infinity, high = -Infinity;
   const moved = colour ? new Float32Array(points.length / 3) : null;
   if (colour) {
@@ -349,6 +352,7 @@ function paint(points) {
     }
     colours.needsUpdate = true;
   }
+  coloured = colour;
 }
 
 function show(points, version, frame) {
