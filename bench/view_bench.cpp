@@ -73,6 +73,23 @@ void BM_view_change_to_new_points_1M(benchmark::State& state) {
 }
 BENCHMARK(BM_view_change_to_new_points_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// The same change, the frame asked for with HEAD: evaluated and made ready on the
+// server, with none of it sent.
+void BM_view_change_to_points_ready_1M(benchmark::State& state) {
+    ViewProcess& view = View();
+    if (!view.Running()) return state.SkipWithError(view.Error().c_str());
+    double displacement = 0.5;
+    for (auto _ : state) {
+        displacement = displacement == 0.5 ? 0.6 : 0.5;
+        const std::string body = "{\"set\": {\"Displacement\": " + std::to_string(displacement) + "}}";
+        const auto set = view.Client().Post(view.WithToken("/api/set").c_str(), body, "application/json");
+        const auto ready = view.Client().Head(view.WithToken("/api/points?format=f32&frame=1").c_str());
+        if (!set || set->status != 200 || !ready || ready->status != 200) return state.SkipWithError("the server did not answer");
+    }
+    state.SetLabel("POST /api/set, then HEAD /api/points (f32) of the frame");
+}
+BENCHMARK(BM_view_change_to_points_ready_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 void BM_view_kept_frame_1M(benchmark::State& state) {
     ViewProcess& view = View();
     if (!view.Running()) return state.SkipWithError(view.Error().c_str());

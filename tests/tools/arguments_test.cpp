@@ -107,6 +107,29 @@ INSTANTIATE_TEST_SUITE_P(
              EXPECT_EQ(a.command, Command::Params);
              EXPECT_TRUE(a.json);
          }},
+        {"ViewWithDefaults", {"view", "in.obj"},
+         [](const Arguments& a) {
+             EXPECT_EQ(a.command, Command::View);
+             EXPECT_EQ(a.input, "in.obj");
+             EXPECT_EQ(a.address, "127.0.0.1");
+             EXPECT_EQ(a.port, 0);
+             EXPECT_FALSE(a.no_open);
+             EXPECT_FALSE(a.jobs_given);
+         }},
+        {"ViewWithDeformsSettings",
+         {"view", "in.ply", "--frames", "1-48", "--fps", "25", "--set", "Displacement=2", "--key", "Perlin_time=48:4",
+          "--jobs", "3", "--port", "8080", "--host", "0.0.0.0", "--no-open"},
+         [](const Arguments& a) {
+             EXPECT_EQ(a.frames->last, 48);
+             EXPECT_EQ(*a.fps, 25.0);
+             EXPECT_EQ(a.settings.size(), 1u);
+             EXPECT_EQ(a.keys.size(), 1u);
+             EXPECT_EQ(a.jobs, 3);
+             EXPECT_TRUE(a.jobs_given);
+             EXPECT_EQ(a.port, 8080);
+             EXPECT_EQ(a.address, "0.0.0.0");
+             EXPECT_TRUE(a.no_open);
+         }},
         {"HelpWinsOverMistakes", {"deform", "--bogus", "--help"},
          [](const Arguments& a) { EXPECT_EQ(a.command, Command::Help); }},
     }),
@@ -183,6 +206,9 @@ INSTANTIATE_TEST_SUITE_P(
         {"NormalsNeitherKeepNorSurface", {"deform", "a.obj", "-o", "b.obj", "--normals", "smooth"},
          "--normals: expected keep or surface, got 'smooth'"},
         {"JsonOutsideParams", {"page", "--json"}, "page: the option --json does not apply"},
+        {"ViewWithoutInput", {"view", "--no-open"}, "view: no input file"},
+        {"PortOutOfRange", {"view", "a.obj", "--port", "65536"}, "the port must be 0..65535"},
+        {"ServerOptionOnDeform", {"deform", "a.obj", "-o", "b.obj", "--no-open"}, "deform: the option --no-open does not apply"},
     }),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -5,7 +5,6 @@
 #define VORREL_VIEW_EVALUATION_HOST_H
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -13,19 +12,32 @@
 #include "host_log.h"
 #include "mesh_document.h"
 #include "plugin_host.h"
+#include "standin.h"
 #include "view_state.h"
 #include "xsi.h"
 
 namespace vorrel::view {
 
-// What every evaluation host is made of: the plug-in, the frame rate, and the scene.
+// A piece of the scene: a file's object, or a run of its points as a point cloud with
+// the normals the object has in the host, so that the parts of one frame can be
+// evaluated by several hosts at once and give every point the same bits.
+struct ScenePiece {
+    std::size_t object = 0;
+    std::size_t first = 0, count = 0;  // of the object's points
+    std::size_t part = 0;              // the part of a frame that evaluates it
+    bool whole = true;                 // the object itself, of its own kind
+    standin::Geometry geometry;
+};
+
+// What every evaluation host is made of.
 struct SceneRecipe {
     std::filesystem::path plugin;
     std::optional<double> fps;
-    // Puts the objects into a host's scene (shared geometry); empty for a host that only
-    // holds settings.
-    std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;
-    std::vector<const mesh::MeshObject*> sources;  // one per object, in order
+    std::vector<const mesh::MeshObject*> sources;  // the file's objects
+    std::vector<std::size_t> offsets;               // each object's first point among all
+    std::size_t points = 0;                         // all objects' points
+    std::vector<ScenePiece> pieces;                 // none: a host that holds only settings
+    std::size_t parts = 1;
 };
 
 class EvaluationHost {
@@ -39,11 +51,11 @@ public:
     // host when something went away.
     void BringTo(const std::shared_ptr<const ViewState>& state);
 
-    // Every object's deformed points at the frame, one after the other: ToolError when
-    // the deformer failed.
-    std::vector<mesh::Point> Evaluate(double frame);
+    // The deformed points of the part's pieces at the frame, into their places among all
+    // points: ToolError when the deformer failed.
+    void Evaluate(double frame, std::size_t part, mesh::Point* all);
 
-    // The settings property (of the first object), with the host current.
+    // The settings property (of the first piece), with the host current.
     XSI::CustomProperty& Settings();
     standin::Host& Host();
 
@@ -53,10 +65,15 @@ private:
     const SceneRecipe& m_recipe;
     HostLog& m_log;
     std::unique_ptr<PluginHost> m_host;
-    std::vector<XSI::X3DObject> m_objects;
+    std::vector<XSI::X3DObject> m_objects;  // one per piece
     std::vector<XSI::CustomProperty> m_properties;
     std::shared_ptr<const ViewState> m_state;
 };
+
+// The objects cut into parts: each polygon mesh and point cloud into `parts` runs of
+// points, curve lists whole (their points are shared between curves).
+SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const std::vector<standin::Geometry>& geometry,
+                     std::size_t parts);
 
 }  // namespace vorrel::view
 

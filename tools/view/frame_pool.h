@@ -1,6 +1,7 @@
 // Frames evaluated on worker threads, each with its own host over the shared geometry
-// (as `deform --jobs` does), and the viewport's single-precision frames kept until the
-// settings change. While the page plays, the frames after the one it asks for are
+// (as `deform --jobs` does), each frame cut into as many parts as there are workers so
+// that one frame uses them all; and the viewport's single-precision frames, kept until
+// the settings change. While the page plays, the frames after the one it asks for are
 // evaluated ahead on the idle workers.
 #ifndef VORREL_VIEW_FRAME_POOL_H
 #define VORREL_VIEW_FRAME_POOL_H
@@ -25,9 +26,9 @@ using Frame32 = std::shared_ptr<const std::vector<float>>;  // x y z per point
 
 class FramePool {
 public:
-    // cache_bytes bounds the frames kept (at least one is).
-    FramePool(const SceneRecipe& recipe, HostLog& log, int workers, FrameRange frames, std::size_t points,
-              std::size_t cache_bytes);
+    // One worker per part of the recipe; cache_bytes bounds the frames kept (at least
+    // one is).
+    FramePool(const SceneRecipe& recipe, HostLog& log, FrameRange frames, std::size_t cache_bytes);
     ~FramePool();
     FramePool(const FramePool&) = delete;
     FramePool& operator=(const FramePool&) = delete;
@@ -42,11 +43,15 @@ public:
     // the frames that follow it (wrapping round the range) are queued on idle workers.
     Frame32 Points32(long long frame, bool look_ahead);
 
-    std::size_t CachedFrames();
-
 private:
-    struct Job;
+    struct Frame;
+    struct Task {
+        std::shared_ptr<Frame> frame;
+        std::size_t part;
+    };
+    std::shared_ptr<Frame> Queue(double frame, bool kept, std::deque<Task>& queue);
     void Work();
+    void Finish(Frame& frame);
     void Evict(long long playing);
     void QueueAhead(long long playing);
 
@@ -58,9 +63,9 @@ private:
     std::condition_variable m_wake;
     bool m_stop = false;
     std::shared_ptr<const ViewState> m_state;
-    std::deque<std::shared_ptr<Job>> m_urgent, m_ahead;
+    std::deque<Task> m_urgent, m_ahead;
     std::map<long long, std::shared_future<Frame32>> m_kept;  // frames done or under way
-    std::map<long long, std::shared_ptr<Job>> m_pending;      // of m_kept, not done yet
+    std::map<long long, std::shared_ptr<Frame>> m_pending;    // of m_kept, not done yet
     std::vector<std::thread> m_workers;
 };
 

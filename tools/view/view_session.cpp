@@ -31,25 +31,20 @@ ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_option
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
+    std::vector<const mesh::MeshObject*> sources;
     for (const mesh::MeshObject& o : m_document->Objects()) {
         m_geometry.push_back(SceneGeometry(o, static_cast<unsigned>(options.jobs)));
-        m_recipe.sources.push_back(&o);
-        m_points += o.positions.size();
+        sources.push_back(&o);
     }
+    m_recipe = CutScene(sources, m_geometry, static_cast<std::size_t>(options.jobs));
     m_recipe.plugin = m_settings_recipe.plugin = options.plugin;
     m_recipe.fps = m_settings_recipe.fps = options.fps;
-    m_recipe.build_scene = [this](standin::Host& host) {
-        std::vector<XSI::X3DObject> objects;
-        for (std::size_t o = 0; o < m_geometry.size(); ++o)
-            objects.push_back(AddToScene(host, m_document->Objects()[o], m_geometry[o]));
-        return objects;
-    };
     m_settings = std::make_unique<EvaluationHost>(m_settings_recipe, log);
     m_settings->Check(options.plan);
     auto state = std::make_shared<ViewState>(Merged(ViewState{}, options.plan));
     m_settings->BringTo(state);
     m_state = state;
-    m_pool = std::make_unique<FramePool>(m_recipe, log, options.jobs, options.frames, m_points, options.cache_bytes);
+    m_pool = std::make_unique<FramePool>(m_recipe, log, options.frames, options.cache_bytes);
     m_pool->SetState(m_state);
 }
 
@@ -162,7 +157,13 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
         state = m_state;
     }
     run.plans.assign(m_recipe.sources.size(), PlanOf(*state));
-    run.build_scene = m_recipe.build_scene;
+    // The file's objects whole, as deform puts them in its scene.
+    run.build_scene = [this](standin::Host& host) {
+        std::vector<XSI::X3DObject> objects;
+        for (std::size_t o = 0; o < m_geometry.size(); ++o)
+            objects.push_back(AddToScene(host, m_document->Objects()[o], m_geometry[o]));
+        return objects;
+    };
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         m_document->Write(OutputForFrame(output, frame), DeformedPoints(deformed));
     };
@@ -195,7 +196,7 @@ Frame32 ViewSession::Points32(double frame, bool look_ahead) {
 
 std::vector<mesh::Point> ViewSession::RestPoints() const {
     std::vector<mesh::Point> points;
-    points.reserve(m_points);
+    points.reserve(m_recipe.points);
     for (const mesh::MeshObject& o : m_document->Objects()) points.insert(points.end(), o.positions.begin(), o.positions.end());
     return points;
 }

@@ -62,7 +62,6 @@ public:
     // nothing (point clouds), as indices into its own points.
     std::vector<std::uint32_t> Indices(std::size_t object) const;
     std::size_t ObjectCount() const { return m_document->Objects().size(); }
-    std::size_t PointCount() const { return m_points; }
     std::uint64_t Version();
     const FrameRange& Frames() const { return m_options.frames; }
 
@@ -73,7 +72,6 @@ private:
     HostLog& m_log;
     std::unique_ptr<mesh::MeshDocument> m_document;
     std::vector<standin::Geometry> m_geometry;
-    std::size_t m_points = 0;
     SceneRecipe m_recipe, m_settings_recipe;
     std::mutex m_mutex;  // the settings host and the state
     std::unique_ptr<EvaluationHost> m_settings;  // a host that holds only the settings

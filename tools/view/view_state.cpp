@@ -51,6 +51,8 @@ std::optional<ParameterPlan> Delta(const ViewState& from, const ViewState& to) {
         for (const auto& key : keys)
             if (!now->second.count(key.first)) return std::nullopt;
     }
+    for (const auto& setting : from.settings)
+        if (!to.settings.count(setting.first)) return std::nullopt;
     ParameterPlan plan;
     for (const auto& [name, value] : to.settings) {
         const auto before = from.settings.find(name);

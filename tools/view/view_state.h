@@ -29,7 +29,7 @@ ParameterPlan PlanOf(const ViewState& state);
 
 // What to put on a property that holds `from` so that it holds `to`, as the same
 // property given PlanOf(to) would; nothing when that cannot be done by adding (a key
-// went away), and the property must start again.
+// or a setting went away), and the property must start again.
 std::optional<ParameterPlan> Delta(const ViewState& from, const ViewState& to);
 
 // The preset file: {"set": {...}, "keys": {"NAME": [[FRAME, VALUE], ...]}}.

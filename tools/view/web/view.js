@@ -377,9 +377,12 @@ async function fetchFrame(frame, ahead) {
 
 async function refresh() {
   const frame = view.frame;
-  view.state = await getJson('/api/state', { frame });
-  showValues();
+  const state = await getJson('/api/state', { frame });
   const got = await fetchFrame(frame, view.playing);
+  // A later frame asked for meanwhile (a scrubbed time bar) shows instead of this one.
+  if (frame !== view.frame) return;
+  view.state = state;
+  showValues();
   show(got.points, got.version, got.frame);
 }
 
