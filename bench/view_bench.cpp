@@ -21,8 +21,17 @@ namespace {
 constexpr int kSide = 1000;  // 1,000,000 points
 constexpr int kFrames = 48;
 
+// Removed with everything in it when the program ends.
+struct OwnFolder {
+    std::filesystem::path path;
+    ~OwnFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
 std::filesystem::path Folder() {
-    static const std::filesystem::path folder = [] {
+    static const OwnFolder folder{[] {
         const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         const std::filesystem::path f = base / ("vorrel-view-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(f);
@@ -41,8 +50,8 @@ std::filesystem::path Folder() {
                 out << "f " << a << ' ' << a + 1 << ' ' << a + kSide + 1 << ' ' << a + kSide << '\n';
             }
         return f;
-    }();
-    return folder;
+    }()};
+    return folder.path;
 }
 
 // One server for every benchmark of the run, Time keyed so that every frame differs.
