@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
          {"view", "in.ply", "--frames", "1-48", "--fps", "25", "--set", "Displacement=2", "--key", "Perlin_time=48:4",
           "--jobs", "3", "--port", "8080", "--host", "0.0.0.0", "--no-open"},
          [](const Arguments& a) {
-             EXPECT_EQ(a.frames->last, 48);
+             EXPECT_EQ(a.frames->back(), 48);
              EXPECT_EQ(*a.fps, 25.0);
              EXPECT_EQ(a.settings.size(), 1u);
              EXPECT_EQ(a.keys.size(), 1u);

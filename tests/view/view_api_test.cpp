@@ -74,7 +74,7 @@ protected:
     }
     void TearDown() override {
         if (view && view->Running()) {
-            EXPECT_EQ(view->Interrupt(), 0) << "Ctrl-C ends it cleanly";
+            EXPECT_EQ(view->Interrupt(), 130) << "Ctrl-C ends it as it ends every command";
         }
     }
 
@@ -235,7 +235,7 @@ TEST(ViewRequests, BadRequestsGetAnErrorAndTheServerGoesOn) {
     }
     // Nothing was written by the refused requests.
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"grid.obj"});
-    EXPECT_EQ(view.Interrupt(), 0);
+    EXPECT_EQ(view.Interrupt(), 130);
 }
 
 TEST(ViewRequests, ThePageAndItsAssetsComeFromTheProgram) {
@@ -254,7 +254,7 @@ TEST(ViewRequests, ThePageAndItsAssetsComeFromTheProgram) {
     }
     EXPECT_NE(view.Client().Get(view.WithToken("/assets/three.core.js").c_str())->body.find("REVISION = '187'"), std::string::npos)
         << "three.js as the lock file pins it";
-    EXPECT_EQ(view.Interrupt(), 0);
+    EXPECT_EQ(view.Interrupt(), 130);
 }
 
 TEST(ViewStart, ABadFileOrSettingEndsWithOneErrorLine) {

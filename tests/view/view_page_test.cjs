@@ -52,7 +52,7 @@ function stop(child) {
   return new Promise((resolve) => {
     if (child.exitCode !== null) return resolve(child.exitCode);
     child.removeAllListeners('exit');
-    child.once('exit', (code) => resolve(code));
+    child.once('exit', (code, signal) => resolve(signal ? signal : code));
     process.kill(child.pid, 'SIGINT');
   });
 }
@@ -160,7 +160,7 @@ async function main() {
     const status = await stop(child);
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
-    check(status === 0, 'vorrel view ended with status ' + status + ' after Ctrl-C');
+    check(status === 130, 'vorrel view ended with status ' + status + ' after Ctrl-C, not 130');
   }
   return 0;
 }

@@ -1,7 +1,5 @@
 // vorrel view FILE: the settings page and the deformed geometry in the browser.
 #include <cstdio>
-#include <cstdlib>
-#include <mutex>
 #include <thread>
 
 #include "commands.h"
@@ -13,20 +11,12 @@
 namespace vorrel {
 
 int RunView(const Arguments& a, HostLog& log) {
-    // Before any thread starts, so that Ctrl-C reaches the watch alone.
-    view::ViewServer* serving = nullptr;
-    std::mutex serving_mutex;
-    view::InterruptWatch interrupt([&] {
-        std::lock_guard<std::mutex> lock(serving_mutex);
-        if (serving) serving->Stop();
-        else std::_Exit(130);  // still loading: nothing written yet
-    });
-
     view::SessionOptions options;
     options.input = a.input;
     options.plugin = a.plugin;
     options.plan = MakeParameterPlan(a);
-    options.frames = a.frames.value_or(FrameRange{1, 1});
+    // The time bar runs from the set's first frame to its last.
+    if (a.frames) options.frames = view::FrameSpan{a.frames->front(), a.frames->back()};
     options.fps = a.fps;
     options.jobs = a.jobs_given ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     view::ViewSession session(options, log);
@@ -42,15 +32,9 @@ int RunView(const Arguments& a, HostLog& log) {
         log.Warn("listening on " + a.address + ", not on loopback only: anyone who can reach it and knows the address can use it");
     log.Release();
     if (!a.no_open && !view::OpenInBrowser(url)) log.Warn("no xdg-open here: open the address above in a browser");
-    {
-        std::lock_guard<std::mutex> lock(serving_mutex);
-        serving = &server;
-    }
+    // Until Ctrl-C (or SIGTERM), which ends the program as it ends every command: a file
+    // being written is left whole or not at all.
     server.Serve();
-    {
-        std::lock_guard<std::mutex> lock(serving_mutex);
-        serving = nullptr;
-    }
     return 0;
 }
 

@@ -31,7 +31,7 @@ void EvaluationHost::Start() {
 
 void EvaluationHost::Check(const ParameterPlan& change) {
     Host();
-    PropertySettings(m_properties.front(), change, nullptr);
+    PropertySettings(m_host->Host(), m_properties.front(), change, nullptr);
 }
 
 void EvaluationHost::BringTo(const std::shared_ptr<const ViewState>& state) {
@@ -42,8 +42,9 @@ void EvaluationHost::BringTo(const std::shared_ptr<const ViewState>& state) {
         Start();
         change = PlanOf(*state);
     }
-    for (XSI::CustomProperty& property : m_properties)
-        PropertySettings(property, *change, &m_log).Apply(m_host->Host(), property);
+    // Every piece's property has the same parameters: the change is checked once.
+    const PropertySettings settings(m_host->Host(), m_properties.front(), *change, &m_log);
+    for (XSI::CustomProperty& property : m_properties) settings.Apply(m_host->Host(), property);
     m_host->ShowLog();
     m_state = state;
 }

@@ -17,7 +17,7 @@ struct FramePool::Frame {
     std::promise<Frame32> rounded;                  // kept; null when the settings changed first
 };
 
-FramePool::FramePool(const SceneRecipe& recipe, HostLog& log, FrameRange frames, std::size_t cache_bytes)
+FramePool::FramePool(const SceneRecipe& recipe, HostLog& log, FrameSpan frames, std::size_t cache_bytes)
     : m_recipe(recipe), m_log(log), m_frames(frames),
       m_most_kept(std::max<std::size_t>(1, cache_bytes / std::max<std::size_t>(1, recipe.points * 3 * sizeof(float)))),
       m_state(std::make_shared<ViewState>()) {

@@ -16,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "arguments.h"
 #include "evaluation_host.h"
 #include "view_state.h"
 
@@ -24,11 +23,17 @@ namespace vorrel::view {
 
 using Frame32 = std::shared_ptr<const std::vector<float>>;  // x y z per point
 
+// The frames of the time bar, first to last.
+struct FrameSpan {
+    long long first = 1;
+    long long last = 1;
+};
+
 class FramePool {
 public:
     // One worker per part of the recipe; cache_bytes bounds the frames kept (at least
     // one is).
-    FramePool(const SceneRecipe& recipe, HostLog& log, FrameRange frames, std::size_t cache_bytes);
+    FramePool(const SceneRecipe& recipe, HostLog& log, FrameSpan frames, std::size_t cache_bytes);
     ~FramePool();
     FramePool(const FramePool&) = delete;
     FramePool& operator=(const FramePool&) = delete;
@@ -57,7 +62,7 @@ private:
 
     const SceneRecipe& m_recipe;
     HostLog& m_log;
-    FrameRange m_frames;
+    FrameSpan m_frames;
     std::size_t m_most_kept;
     std::mutex m_mutex;
     std::condition_variable m_wake;

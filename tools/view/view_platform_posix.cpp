@@ -1,4 +1,3 @@
-#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -7,39 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "view_platform.h"
 
 extern char** environ;
 
 namespace vorrel::view {
-namespace {
-
-sigset_t WatchedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
-    sigaddset(&set, SIGUSR1);  // the watch's own end
-    return set;
-}
-
-}  // namespace
-
-InterruptWatch::InterruptWatch(std::function<void()> on_interrupt) {
-    const sigset_t set = WatchedSignals();
-    pthread_sigmask(SIG_BLOCK, &set, nullptr);
-    m_thread = std::thread([set, on_interrupt] {
-        int signal = 0;
-        sigwait(&set, &signal);
-        if (signal != SIGUSR1) on_interrupt();
-    });
-}
-
-InterruptWatch::~InterruptWatch() {
-    pthread_kill(m_thread.native_handle(), SIGUSR1);
-    m_thread.join();
-}
 
 bool OpenInBrowser(const std::string& url) {
     const char* path = std::getenv("PATH");
@@ -51,7 +24,8 @@ bool OpenInBrowser(const std::string& url) {
     pid_t child = 0;
     char program[] = "xdg-open";
     char* argv[] = {program, const_cast<char*>(url.c_str()), nullptr};
-    // The browser must not inherit the signals this program leaves to its watch.
+    // The browser must not inherit the stop signals that this program blocks (they go to
+    // the thread that waits for them).
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t none;

@@ -232,8 +232,6 @@ int ViewServer::Bind(const std::string& address, int port) {
 
 void ViewServer::Serve() { m_impl->server.listen_after_bind(); }
 
-void ViewServer::Stop() { m_impl->server.stop(); }
-
 const std::string& ViewServer::Token() const { return m_impl->token; }
 
 std::string NewToken() {

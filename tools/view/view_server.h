@@ -17,9 +17,8 @@ public:
 
     // Binds to the address and port (0: any free one); the port bound, or -1.
     int Bind(const std::string& address, int port);
-    // Serves until Stop (from any thread).
+    // Serves until the program ends.
     void Serve();
-    void Stop();
     const std::string& Token() const;
 
 private:

@@ -135,7 +135,8 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
                            std::to_string(m_options.frames.first) + "-" + std::to_string(m_options.frames.last));
     if (last > first && output.filename().string().find('#') == std::string::npos)
         throw RequestError("'" + name + "': with several frames, the name needs a run of '#' for the frame number");
-    const FrameRange frames{first, last};
+    FrameSet frames;
+    for (long long f = first; f <= last; ++f) frames.push_back(f);
     try {
         CheckOutputs(m_options.input, output, frames);
     } catch (const mesh::MeshError& e) {
@@ -148,7 +149,7 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
     run.frames = frames;
     run.fps = m_options.fps;
     run.jobs = m_options.jobs;
-    Progress progress(static_cast<std::size_t>(last - first + 1), true);
+    Progress progress(frames.size(), true);
     run.progress = &progress;
     run.sources = m_recipe.sources;
     std::shared_ptr<const ViewState> state;
@@ -166,6 +167,7 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
     };
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         m_document->Write(OutputForFrame(output, frame), DeformedPoints(deformed));
+        return OutputForFrame(output, frame).string();
     };
     try {
         RunFrames(run, m_log);

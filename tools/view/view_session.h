@@ -32,7 +32,7 @@ struct SessionOptions {
     std::filesystem::path input;
     std::filesystem::path plugin;
     ParameterPlan plan;  // the command line's settings, keys and presets
-    FrameRange frames;
+    FrameSpan frames;
     std::optional<double> fps;
     int jobs = 1;
     std::size_t cache_bytes = std::size_t(1) << 30;
@@ -63,7 +63,7 @@ public:
     std::vector<std::uint32_t> Indices(std::size_t object) const;
     std::size_t ObjectCount() const { return m_document->Objects().size(); }
     std::uint64_t Version();
-    const FrameRange& Frames() const { return m_options.frames; }
+    const FrameSpan& Frames() const { return m_options.frames; }
 
 private:
     std::filesystem::path Output(const std::string& name) const;
