@@ -29,6 +29,7 @@ cases=(
   "vorrel noise --im|--image"
   "vorrel page --sh|"
   "vorrel demo --fr|"
+  "vorrel view in.obj --no|--no-open"
 )
 for row in "${cases[@]}"; do
   read -ra words <<<"${row%%|*}"
@@ -37,7 +38,7 @@ for row in "${cases[@]}"; do
   [ "$got" = "$expected" ] || fail "'${row%%|*}' offers '$got', not '$expected'"
 done
 
-all=$(for command in "" deform demo page noise params; do offers vorrel $command -; done | sort -u)
+all=$(for command in "" deform demo page noise params view; do offers vorrel $command -; done | sort -u)
 for option in $("$vorrel" --help | grep -oE -- '(^|[ [/(])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u); do
   grep -qx -- "$option" <<<"$all" || fail "--help names $option, the completion does not"
 done
