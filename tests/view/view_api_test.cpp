@@ -26,14 +26,38 @@ struct Fixture {
 
 std::string PlyAscii() { return fixtures::Ply(fixtures::PlyEncoding::Ascii); }
 
+std::string Base64(const std::string& bytes) {
+    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        std::uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k) v = v << 8 | (k < n ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+// The grid under a node that moves, turns and scales it, its buffer inside the file: the
+// parts of a frame must stand where the object stands for Swim to give the same points.
+std::string PlacedGltf() {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(fixtures::GltfJson(""));
+    j["buffers"][0]["uri"] = "data:application/octet-stream;base64," + Base64(fixtures::GltfBuffer());
+    j["nodes"][0]["translation"] = {0.5, -1.0, 2.0};
+    j["nodes"][0]["rotation"] = {0.0, 0.38268343236508984, 0.0, 0.9238795325112867};
+    j["nodes"][0]["scale"] = {2.0, 1.0, 0.5};
+    return j.dump();
+}
+
 const Fixture kFixtures[] = {
     {"grid.obj", fixtures::ObjWithoutNormals, true},
     {"curves.obj", fixtures::ObjCurves, true},
     {"cloud.obj", fixtures::ObjPointCloud, true},
     {"grid.ply", PlyAscii, false},
+    {"placed.gltf", PlacedGltf, false},
 };
 
-const char* const kChange = R"({"set": {"Displacement": 0.7, "Perlin_frequency": 2.5},
+const char* const kChange = R"({"set": {"Displacement": 0.7, "Perlin_frequency": 2.5, "Swim": true},
                                 "keys": {"Perlin_time": [[1, 0], [6, 3]]}})";
 
 std::vector<double> Doubles(const std::string& bytes) {
@@ -152,7 +176,7 @@ TEST_P(ViewApi, WritesTheFilesDeformWritesAndThePresetItReads) {
     ASSERT_EQ(Post("/api/preset", R"({"file": "saved.json"})")->status, 200);
     EXPECT_EQ(ReadFile(folder.Path() / "saved.json"), Get("/api/preset")->body);
     EXPECT_EQ(Json::parse(ReadFile(folder.Path() / "saved.json")),
-              Json::parse(R"({"set": {"Displacement": 0.7, "Perlin_complexity": 4, "Perlin_frequency": 2.5},
+              Json::parse(R"({"set": {"Displacement": 0.7, "Perlin_complexity": 4, "Perlin_frequency": 2.5, "Swim": true},
                               "keys": {"Perlin_time": [[1, 0], [6, 3]]}})"));
 }
 

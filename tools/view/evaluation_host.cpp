@@ -18,9 +18,8 @@ void EvaluationHost::Start() {
     standin::Host& host = m_host->Host();
     if (m_recipe.fps) host.SetFrameRate(*m_recipe.fps);
     for (const ScenePiece& piece : m_recipe.pieces) {
-        const mesh::MeshObject& source = *m_recipe.sources[piece.object];
-        m_objects.push_back(piece.whole ? AddToScene(host, source, piece.geometry)
-                                        : host.AddGeometry(FromUtf8(source.name), piece.geometry));
+        // A run of points stands where its object stands, so that Swim carries it alike.
+        m_objects.push_back(AddToScene(host, *m_recipe.sources[piece.object], piece.geometry));
     }
     if (m_objects.empty())
         m_properties.push_back(m_host->StandaloneSettings());
