@@ -4,8 +4,6 @@
 // time from a change to the new geometry drawn, and the rate it plays kept frames at.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +12,7 @@
 #include <string>
 
 #include "../tests/view/view_process.h"
+#include "program_runs.h"
 
 namespace vorrel_bench {
 namespace {
@@ -32,8 +31,7 @@ struct OwnFolder {
 
 std::filesystem::path Folder() {
     static const OwnFolder folder{[] {
-        const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
-        const std::filesystem::path f = base / ("vorrel-view-bench-" + std::to_string(getpid()));
+        const std::filesystem::path f = ScratchFolder("view-bench");
         std::filesystem::create_directories(f);
         // A gently curved grid of quads, so that the normals differ from point to point.
         std::ofstream out(f / "grid.obj");
