@@ -6,8 +6,10 @@ JOBS ?= $(shell nproc)
 # both for the MSVC C++ ABI and through mingw-w64), and the native build under the sanitizers.
 TEST_PRESETS ?= native linux-i386 windows-x64 windows-x64-msvc sanitize
 
-# The presets whose build makes a deliverable's release archive (VORREL_DIST_NAME).
-DIST_PRESETS ?= linux-i386 windows-x64
+# The presets whose build makes a deliverable's release archive (VORREL_DIST_NAME). The
+# Windows one is the MSVC-ABI DLL, the only one the host (built with Microsoft's compiler)
+# can load; the mingw-w64 build makes its archive too, for the suite, but ships nothing.
+DIST_PRESETS ?= linux-i386 windows-x64-msvc
 
 .PHONY: deps configure build test demo bench fuzz fuzz-build test-fuzz dist install package clean $(addprefix test-,$(TEST_PRESETS))
 

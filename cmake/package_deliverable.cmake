@@ -1,15 +1,21 @@
-# Packs one deliverable: the plug-in stripped of its debug information, that information in
-# a file of its own (found by the debugger through the link the stripped file keeps), and
-# the notes as README.txt. The same inputs give the same archive bytes: sorted entries, one
-# date for every file, no owner, no time stamp of the compressor.
-# Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DOBJCOPY=<objcopy> -DOBJDUMP=<objdump>
+# Packs one deliverable: the plug-in without its debug information, that information in
+# a file of its own, and the notes as README.txt. A GNU build's binary is stripped and
+# its DWARF kept in <binary>.debug, found by the debugger through the link the stripped
+# file keeps; an MSVC-ABI DLL holds no debug information to strip, only the name of its
+# PDB, which ships beside it. The same inputs give the same archive bytes: sorted
+# entries, one date for every file, no owner, no time stamp of the compressor.
+# Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DOBJDUMP=<objdump>
+#              (-DOBJCOPY=<objcopy> | -DPDB=<the DLL's PDB>)
 #              -DSTAGE=<folder> -DARCHIVE=<.tar.gz or .zip> [-DEPOCH=<seconds>]
 #              -P package_deliverable.cmake
-foreach(var BINARY NOTES OBJCOPY OBJDUMP STAGE ARCHIVE)
+foreach(var BINARY NOTES OBJDUMP STAGE ARCHIVE)
   if(NOT ${var})
     message(FATAL_ERROR "package_deliverable.cmake needs -D${var}=...")
   endif()
 endforeach()
+if(NOT PDB AND NOT OBJCOPY)
+  message(FATAL_ERROR "package_deliverable.cmake needs -DOBJCOPY=... or -DPDB=...")
+endif()
 if(NOT EPOCH)
   set(EPOCH 315532800)  # 1980-01-01, the earliest date a zip entry can hold
 endif()
@@ -29,10 +35,27 @@ file(REMOVE_RECURSE "${STAGE}")
 file(REMOVE "${ARCHIVE}")
 file(MAKE_DIRECTORY "${STAGE}")
 
-# objcopy stamps a PE file it writes with the time, or with SOURCE_DATE_EPOCH.
-set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} "${OBJCOPY}")
-run(${objcopy} --only-keep-debug "${BINARY}" "${STAGE}/${name}.debug")
-run(${objcopy} --strip-all "--add-gnu-debuglink=${STAGE}/${name}.debug" "${BINARY}" "${STAGE}/${name}")
+if(PDB)
+  # The debugger looks for the PDB under the name the DLL records, beside the DLL or on
+  # its symbol path: that must be the file's name alone, the one it ships under.
+  get_filename_component(debug_name "${PDB}" NAME)
+  execute_process(COMMAND "${OBJDUMP}" -p "${BINARY}" OUTPUT_VARIABLE headers RESULT_VARIABLE result)
+  if(NOT result EQUAL 0 OR NOT headers MATCHES "\\(format RSDS signature [0-9a-f]+ age [0-9]+ pdb ([^)]*)\\)")
+    message(FATAL_ERROR "${BINARY} names no PDB:\n${headers}")
+  endif()
+  if(NOT CMAKE_MATCH_1 STREQUAL debug_name)
+    message(FATAL_ERROR "${BINARY} names its PDB \"${CMAKE_MATCH_1}\": a path of the build machine, "
+                        "or another file than ${debug_name}")
+  endif()
+  file(COPY_FILE "${BINARY}" "${STAGE}/${name}")
+  file(COPY_FILE "${PDB}" "${STAGE}/${debug_name}")
+else()
+  set(debug_name "${name}.debug")
+  # objcopy stamps a PE file it writes with the time, or with SOURCE_DATE_EPOCH.
+  set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${EPOCH} "${OBJCOPY}")
+  run(${objcopy} --only-keep-debug "${BINARY}" "${STAGE}/${debug_name}")
+  run(${objcopy} --strip-all "--add-gnu-debuglink=${STAGE}/${debug_name}" "${BINARY}" "${STAGE}/${name}")
+endif()
 file(READ "${NOTES}" notes)
 if(ARCHIVE MATCHES "\\.zip$")
   string(REPLACE "\n" "\r\n" notes "${notes}")  # a Windows archive, read with Windows tools
@@ -47,9 +70,9 @@ endif()
 
 file(CHMOD "${STAGE}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${STAGE}/${name}.debug" "${STAGE}/README.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
+file(CHMOD "${STAGE}/${debug_name}" "${STAGE}/README.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
   WORLD_READ)
-set(entries "${folder}/${name}" "${folder}/${name}.debug" "${folder}/README.txt")
+set(entries "${folder}/${name}" "${folder}/${debug_name}" "${folder}/README.txt")
 list(SORT entries)
 if(ARCHIVE MATCHES "\\.zip$")
   foreach(entry "${folder}" ${entries})

@@ -7,6 +7,9 @@
 #pragma section(".tls$ZZZ", long, read, write)
 #pragma section(".CRT$XLA", long, read)
 #pragma section(".CRT$XLZ", long, read)
+// Only the loader reads the directory: no code refers to it, so without this a linker
+// that drops unreferenced sections (/OPT:REF, the plug-in's) would drop it too.
+#pragma comment(linker, "/include:_tls_used")
 
 extern "C" {
 ULONG _tls_index = 0;

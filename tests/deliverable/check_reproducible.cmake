@@ -4,6 +4,7 @@
 # happens later than the first, so a time stamp shows too.
 # Usage: cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch folder> -DGENERATOR=<generator>
 #              [-DTOOLCHAIN=<file>] -DCXX_COMPILER=<path> -DCXX_FLAGS=<flags> -DBUILD_TYPE=<type>
+#              [-DWERROR=ON]
 #              -DDIST_NAME=<name> -DBINARY=<plug-in> -DSTAGE=<archive's folder>
 #              -DARCHIVE=<archive> -P check_reproducible.cmake
 foreach(var SOURCE_DIR WORK_DIR GENERATOR CXX_COMPILER BUILD_TYPE DIST_NAME BINARY STAGE ARCHIVE)
@@ -31,10 +32,13 @@ foreach(entry ${entries})
   endif()
 endforeach()
 
+# The copy's own toolchain, and the copy's own folders where the flags name the tree's.
+string(REPLACE "${SOURCE_DIR}/" "${copy}/" CXX_FLAGS "${CXX_FLAGS}")
+# Warnings as errors as in the first build: an MSVC-ABI PDB holds the compiler's options.
 set(args "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}" "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}"
-  "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DVORREL_DIST_NAME=${DIST_NAME}")
+  "-DCMAKE_BUILD_TYPE=${BUILD_TYPE}" "-DVORREL_DIST_NAME=${DIST_NAME}" "-DVORREL_WERROR=${WERROR}")
 if(TOOLCHAIN)
-  string(REPLACE "${SOURCE_DIR}/" "${copy}/" TOOLCHAIN "${TOOLCHAIN}")  # the copy's own
+  string(REPLACE "${SOURCE_DIR}/" "${copy}/" TOOLCHAIN "${TOOLCHAIN}")
   list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
 set(out "${copy}/out")
@@ -46,7 +50,9 @@ get_filename_component(binary_name "${BINARY}" NAME)
 get_filename_component(stage_name "${STAGE}" NAME)
 get_filename_component(archive_name "${ARCHIVE}" NAME)
 file(GLOB_RECURSE second_binary "${out}/*/${binary_name}")
-list(FILTER second_binary EXCLUDE REGEX "/dist/")
+# Not the archived copy, nor one seen through the link to its sources that an MSVC-ABI
+# build folder holds.
+list(FILTER second_binary EXCLUDE REGEX "/(dist|vorrel-source)/")
 if(NOT second_binary)
   message(FATAL_ERROR "the second build made no ${binary_name} under ${out}")
 endif()

@@ -2,8 +2,11 @@
 # may need no symbol version newer than glibc 2.5, GLIBCXX 3.4.8, CXXABI 1.3.1 and
 # GCC 4.2.0 (the loader refuses a library whose versions the system lacks); a Windows DLL
 # may import from nothing but KERNEL32.dll, msvcrt.dll and the host's two DLLs: no C
-# runtime of a compiler's own, no api-ms-win-crt-* that only Windows 10 brings.
-# Usage: cmake -DLIBRARY=<path> -DOBJDUMP=<objdump> -P check_version_floor.cmake
+# runtime of a compiler's own, no api-ms-win-crt-* that only Windows 10 brings. An
+# MSVC-ABI DLL (MSVC_ABI) takes the C runtime of Microsoft's compilers since 2015 instead,
+# ucrtbase.dll and vcruntime140.dll, and nothing newer: no vcruntime140_1.dll of 2019, no
+# msvcp140.dll (the C++ runtime it needs is linked in), no debug runtime.
+# Usage: cmake -DLIBRARY=<path> -DOBJDUMP=<objdump> [-DMSVC_ABI=ON] -P check_version_floor.cmake
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE listing RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "objdump failed on ${LIBRARY}")
@@ -22,7 +25,11 @@ if(LIBRARY MATCHES "\\.dll$")
   if(NOT imported)
     message(FATAL_ERROR "objdump -p ${LIBRARY} shows no imported DLL at all")
   endif()
-  list(REMOVE_ITEM imported kernel32.dll msvcrt.dll sicoresdk.dll sicppsdk.dll)
+  if(MSVC_ABI)
+    list(REMOVE_ITEM imported kernel32.dll ucrtbase.dll vcruntime140.dll sicoresdk.dll sicppsdk.dll)
+  else()
+    list(REMOVE_ITEM imported kernel32.dll msvcrt.dll sicoresdk.dll sicppsdk.dll)
+  endif()
   if(imported)
     list(APPEND too_new "imports from ${imported}")
   endif()
