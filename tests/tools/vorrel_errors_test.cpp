@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"PresetNumberBeyondADouble", {{"p.json", "{\"set\": {\"Displacement\": 1e999}}"}}, {"page", "--preset", "p.json"}, 1,
          "p.json: [json.exception.out_of_range.406] number overflow"},
         {"PluginMissing", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--plugin", "nothere.so"}, 1,
-         "cannot load the plug-in nothere.so"},
+         "cannot load the plug-in ./nothere.so: not a plug-in: no such file"},
         {"NoiseInputNotAPoint", {}, {"noise"}, 1, "standard input:2: expected three numbers \"x y z\"", "1 2 3\n1 2\n"},
         {"UsageRangeWithoutHashes", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--frames", "1-3"}, 2,
          "needs a run of '#'"},

@@ -1,11 +1,15 @@
 #include "file_io.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <random>
+#include <set>
 
 #include "mesh_error.h"
 #include "open_temporaries.h"
@@ -24,11 +28,13 @@ struct FileCloser {
 // stopped run removes it.
 std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target, std::FILE** out) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
+    // The temporary adds 14 bytes to the name; a name close to the system's limit of 255
+    // is cut short in the temporary's, where it would fit itself.
+    const std::string name = target.filename().string().substr(0, 200);
     int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = target;
-        candidate.replace_filename("." + target.filename().string() + ".tmp" +
-                                   std::to_string(random() % 1000000000u));
+        candidate.replace_filename("." + name + ".tmp" + std::to_string(random() % 1000000000u));
         const auto held = HoldTemporaries();
         if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
             AddTemporary(candidate);
@@ -96,7 +102,9 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& target, const 
     try {
         FileSink sink(out.get());
         write(sink);
-        written = sink.Flush() && std::fflush(out.get()) == 0;
+        // On the disk before it is renamed: a crash after the rename never leaves an empty
+        // or partial file under the target's name.
+        written = sink.Flush() && std::fflush(out.get()) == 0 && fsync(fileno(out.get())) == 0;
     } catch (...) {
         discard();
         throw;
@@ -111,74 +119,112 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& target, const 
     return temporary;
 }
 
-}  // namespace
-
-void MeshDocument::Write(const std::filesystem::path& output, const PointSource& points) const {
-    std::vector<std::vector<Point>> lists(points.Objects());
-    for (std::size_t o = 0; o < lists.size(); ++o) {
-        lists[o].resize(points.Count(o));
-        points.Get(o, 0, lists[o].size(), lists[o].data());
-    }
-    WriteFilesAtomically(Encode(output, lists));
+// The rename of a file into its folder on the disk too. Some file systems cannot sync a
+// folder at all; their files are then as safe as the system makes them.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
 }
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+template <class Bytes>
+Bytes ReadFile(const std::filesystem::path& path) {
     std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) Fail(path.string(), "is a folder, not a file");
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (std::filesystem::is_directory(status)) Fail(path.string(), "is a folder, not a file");
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        Fail(path.string(), "is not a regular file");
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.string().c_str(), "rb"));
     if (!file) Fail(path.string(), "cannot open: " + Reason());
-    std::string bytes;
+    Bytes bytes;
     // One allocation for a regular file; the loop below still reads whatever is there.
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size < bytes.max_size()) bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
     for (;;) {
         const std::size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
-        bytes.append(buffer, n);
+        bytes.insert(bytes.end(), buffer, buffer + n);
         if (n < sizeof buffer) break;
     }
     if (std::ferror(file.get())) Fail(path.string(), "cannot read: " + Reason());
     return bytes;
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
-    const std::filesystem::path temporary = WriteTemporary(target, write);
-    const auto held = HoldTemporaries();
-    std::error_code ec;
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        RemoveHeldTemporary(temporary);
-        Fail(target.string(), "cannot write: " + ec.message());
+}  // namespace
+
+void MeshDocument::Write(const std::filesystem::path& output, const PointSource& points) const {
+    PendingFiles pending;
+    Stage(output, points, pending);
+    pending.Commit();
+}
+
+void MeshDocument::Stage(const std::filesystem::path& output, const PointSource& points, PendingFiles& pending) const {
+    std::vector<std::vector<Point>> lists(points.Objects());
+    for (std::size_t o = 0; o < lists.size(); ++o) {
+        lists[o].resize(points.Count(o));
+        points.Get(o, 0, lists[o].size(), lists[o].data());
     }
-    ForgetTemporary(temporary);
+    for (const EncodedFile& file : Encode(output, lists)) pending.Add(file);
+}
+
+std::string ReadWholeFile(const std::filesystem::path& path) { return ReadFile<std::string>(path); }
+
+std::vector<unsigned char> ReadWholeFileBytes(const std::filesystem::path& path) {
+    return ReadFile<std::vector<unsigned char>>(path);
+}
+
+PendingFiles::~PendingFiles() {
+    const auto held = HoldTemporaries();
+    for (const Pending& file : m_files) RemoveHeldTemporary(file.temporary);
+}
+
+void PendingFiles::Add(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
+    const std::filesystem::path temporary = WriteTemporary(target, write);
+    m_files.push_back(Pending{temporary, target});
+}
+
+void PendingFiles::Add(const EncodedFile& file) {
+    Add(file.path, [&file](ByteSink& sink) { sink.Append(file.bytes); });
+}
+
+void PendingFiles::Commit() {
+    {
+        // Held throughout, so that a stop finds the batch all renamed or none of it.
+        const auto held = HoldTemporaries();
+        std::vector<std::filesystem::path> placed;
+        for (std::size_t k = 0; k < m_files.size(); ++k) {
+            const Pending& file = m_files[(k + 1) % m_files.size()];
+            std::error_code ec;
+            std::filesystem::rename(file.temporary, file.target, ec);
+            if (ec) {
+                std::error_code ignored;
+                for (const std::filesystem::path& p : placed) std::filesystem::remove(p, ignored);
+                for (const Pending& f : m_files) RemoveHeldTemporary(f.temporary);
+                const std::string failed = file.target.string();
+                m_files.clear();
+                Fail(failed, "cannot write: " + ec.message());
+            }
+            placed.push_back(file.target);
+        }
+        for (const Pending& file : m_files) ForgetTemporary(file.temporary);
+    }
+    std::set<std::filesystem::path> folders;
+    for (const Pending& file : m_files) folders.insert(file.target.parent_path());
+    for (const std::filesystem::path& folder : folders) SyncFolder(folder);
+    m_files.clear();
+}
+
+void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write) {
+    PendingFiles pending;
+    pending.Add(target, write);
+    pending.Commit();
 }
 
 void WriteFilesAtomically(const std::vector<EncodedFile>& files) {
-    std::vector<std::filesystem::path> temporaries;
-    auto discard = [&temporaries] {
-        for (const auto& t : temporaries) RemoveHeldTemporary(t);
-    };
-    try {
-        for (const EncodedFile& file : files)
-            temporaries.push_back(WriteTemporary(file.path, [&file](ByteSink& sink) { sink.Append(file.bytes); }));
-    } catch (...) {
-        const auto held = HoldTemporaries();
-        discard();
-        throw;
-    }
-    // The side files first, the main file last: a main file in place never names side
-    // files that are not. Held throughout, so that a stop finds all renamed or none.
-    const auto held = HoldTemporaries();
-    for (std::size_t k = 0; k < files.size(); ++k) {
-        const std::size_t i = (k + 1) % files.size();
-        std::error_code ec;
-        std::filesystem::rename(temporaries[i], files[i].path, ec);
-        if (ec) {
-            discard();
-            Fail(files[i].path.string(), "cannot write: " + ec.message());
-        }
-    }
-    for (const auto& t : temporaries) ForgetTemporary(t);
+    PendingFiles pending;
+    for (const EncodedFile& file : files) pending.Add(file);
+    pending.Commit();
 }
 
 }  // namespace vorrel::mesh

@@ -1,5 +1,6 @@
 // Whole-file reading, and writing that never leaves a partial file: every output goes
-// to a temporary file in its own folder and is renamed into place only when complete.
+// to a temporary file in its own folder, is flushed to the disk and is renamed into place
+// only when complete.
 #ifndef VORREL_MESH_FILE_IO_H
 #define VORREL_MESH_FILE_IO_H
 
@@ -12,14 +13,39 @@
 
 namespace vorrel::mesh {
 
-// The file's bytes; MeshError naming the file when it is missing or unreadable.
+// The file's bytes; MeshError naming the file when it is missing, unreadable or not a
+// regular file (a folder, a device, a pipe: what would never end or never start).
 std::string ReadWholeFile(const std::filesystem::path& path);
+std::vector<unsigned char> ReadWholeFileBytes(const std::filesystem::path& path);
 
-// Writes the files, the first being the main one: every file goes to a temporary beside
-// it, all are written and flushed, then renamed into place one by one, the main file
-// last. A failure before the renames leaves every output as it was; a failed rename
-// leaves the main file as it was. Either way the temporaries are removed and MeshError
-// names the file that could not be written.
+// Files that are put in place together or not at all. Each Add writes a temporary beside
+// its target and flushes it to the disk; Commit renames them into place, the first added
+// last, and flushes their folders, so that a file reported written survives a crash of
+// the machine and a first file in place means that the others are. What is not committed
+// (a failed Add or Commit, or an exception before it) is removed: the targets stay as
+// they were, except that a failed rename in Commit removes the files of the batch that it
+// had put in place already. Failures are MeshError naming the file.
+class PendingFiles {
+public:
+    PendingFiles() = default;
+    PendingFiles(const PendingFiles&) = delete;
+    PendingFiles& operator=(const PendingFiles&) = delete;
+    ~PendingFiles();
+
+    // write puts the file's bytes into the sink it is given, a piece at a time; what it
+    // throws is thrown on.
+    void Add(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write);
+    void Add(const EncodedFile& file);
+    void Commit();
+
+private:
+    struct Pending {
+        std::filesystem::path temporary, target;
+    };
+    std::vector<Pending> m_files;
+};
+
+// Writes the files, the first being the main one, as one batch of PendingFiles.
 void WriteFilesAtomically(const std::vector<EncodedFile>& files);
 
 // The same for one file whose bytes write puts into the sink it is given, a piece at a

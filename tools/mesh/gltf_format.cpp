@@ -11,7 +11,9 @@
 #include <optional>
 #include <set>
 
+#include "file_io.h"
 #include "gltf_node_transforms.h"
+#include "gltf_uri.h"
 #include "json_depth.h"
 #include "mesh_error.h"
 #include "smoothing_groups.h"
@@ -96,10 +98,41 @@ bool NoImageDecoding(tinygltf::Image*, const int, std::string*, std::string*, in
     return true;  // pictures pass through untouched; only geometry is read
 }
 
+// The library is handed the document with each buffer's URI replaced by a name of ours,
+// and finds those buffers here, read beforehand from the files their URIs name, decoded
+// once and confined: it never opens a file itself. A picture's name is never found, so no
+// picture is read.
+using PreparedBuffers = std::map<std::string, std::vector<unsigned char>>;
+
+bool PreparedExists(const std::string& name, void* prepared) {
+    return static_cast<PreparedBuffers*>(prepared)->count(name) != 0;
+}
+
+std::string SameName(const std::string& name, void*) { return name; }
+
+bool TakePrepared(std::vector<unsigned char>* out, std::string* error, const std::string& name, void* prepared) {
+    auto& buffers = *static_cast<PreparedBuffers*>(prepared);
+    const auto found = buffers.find(name);
+    if (found == buffers.end()) {
+        *error = "not found";
+        return false;
+    }
+    out->swap(found->second);
+    return true;
+}
+
+bool NoWriting(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
+
+std::string BufferName(std::size_t b) { return "vorrel-buffer-" + std::to_string(b); }
+std::string ImageName(std::size_t i) { return "vorrel-image-" + std::to_string(i); }
+
+bool IsDataUri(const std::string& uri) { return uri.rfind("data:", 0) == 0; }
+
 class GltfDocument : public MeshDocument {
 public:
-    GltfDocument(std::string bytes, std::filesystem::path path, bool binary)
-        : m_bytes(std::move(bytes)), m_path(std::move(path)), m_label(m_path.string()), m_binary(binary) {
+    GltfDocument(std::string bytes, std::filesystem::path path, bool binary, OutsidePaths outside)
+        : m_bytes(std::move(bytes)), m_path(std::move(path)), m_label(m_path.string()), m_binary(binary),
+          m_outside(outside) {
         const std::string json_text = m_binary ? ReadGlbContainer() : m_bytes;
         const std::size_t deep = FindTooDeepNesting(json_text, kMaxJsonDepth);
         if (deep != std::string::npos)
@@ -160,31 +193,30 @@ public:
 
         std::vector<EncodedFile> files;
         const std::filesystem::path out_folder = output.parent_path();
-        int external_changed = 0;
-        for (const auto& [index, data] : changed)
-            if (IsExternal(index)) ++external_changed;
+        const std::map<int, std::filesystem::path> written = WrittenBuffers(output);
         if (json.contains("buffers"))
             for (std::size_t b = 0; b < json["buffers"].size(); ++b) {
                 Json& buffer = json["buffers"][b];
                 const int index = static_cast<int>(b);
                 const auto found = changed.find(index);
-                if (found == changed.end()) {
-                    RebaseUri(buffer, out_folder);
-                } else if (IsExternal(index)) {
-                    std::string name = output.stem().string();
-                    if (external_changed > 1) name += "_" + std::to_string(b);
-                    name += ".bin";
-                    const std::filesystem::path bin = output.parent_path() / name;
-                    RefuseToOverwriteInput(bin);
-                    buffer["uri"] = name;
-                    files.push_back(EncodedFile{bin, std::string(found->second.begin(), found->second.end())});
-                } else if (buffer.contains("uri")) {
+                const auto bin = written.find(index);
+                if (bin != written.end()) {
+                    // A buffer of normals is written for points that did not move too: every
+                    // frame has the same files.
+                    const std::vector<unsigned char>& data =
+                        found != changed.end() ? found->second : m_model.buffers[b].data;
+                    buffer["uri"] = EncodeUri(bin->second.filename().string());
+                    files.push_back(EncodedFile{bin->second, std::string(data.begin(), data.end())});
+                } else if (found != changed.end() && m_buffer_files[b].empty() && !m_bin_chunk_buffer[b]) {
                     const std::string uri = buffer["uri"].get<std::string>();
                     buffer["uri"] = uri.substr(0, uri.find(',') + 1) + Base64(found->second);
+                } else {
+                    RebaseUri(buffer, m_buffer_files[b], out_folder);
                 }
             }
         if (json.contains("images"))
-            for (Json& image : json["images"]) RebaseUri(image, out_folder);
+            for (std::size_t i = 0; i < json["images"].size(); ++i)
+                RebaseUri(json["images"][i], m_image_files[i], out_folder);
 
         std::string main;
         if (m_binary) {
@@ -193,6 +225,12 @@ public:
             main = json.dump(m_indent) + (m_final_newline ? "\n" : "");
         }
         files.insert(files.begin(), EncodedFile{output, std::move(main)});
+        return files;
+    }
+
+    std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& output) const override {
+        std::vector<std::filesystem::path> files{output};
+        for (const auto& [index, bin] : WrittenBuffers(output)) files.push_back(bin);
         return files;
     }
 
@@ -230,18 +268,86 @@ private:
         m_indent = static_cast<int>((text == std::string::npos ? json_text.size() : text) - newline - 1);
     }
 
+    // The document as the library reads it: each buffer's URI replaced by the name of its
+    // bytes in prepared, read here from the file the URI names (or the BIN chunk), and each
+    // picture's URI by a name that is never found.
+    std::string PrepareReferences(PreparedBuffers& prepared) {
+        Json json = m_json;
+        const std::filesystem::path folder = m_path.parent_path();
+        if (json.contains("buffers") && json["buffers"].is_array()) {
+            Json& buffers = json["buffers"];
+            m_buffer_files.resize(buffers.size());
+            m_bin_chunk_buffer.resize(buffers.size(), false);
+            for (std::size_t b = 0; b < buffers.size(); ++b) {
+                Json& buffer = buffers[b];
+                if (!buffer.is_object()) continue;
+                const std::string what = "buffer " + std::to_string(b);
+                const auto length = buffer.find("byteLength");
+                const std::uint64_t byte_length =
+                    length != buffer.end() && length->is_number_unsigned() ? length->get<std::uint64_t>() : 0;
+                const auto uri = buffer.find("uri");
+                std::vector<unsigned char> data;
+                if (uri == buffer.end() && m_binary) {
+                    const bool has_bin = m_chunks.size() > 1 && m_chunks[1].type == kBinChunk && m_chunks[1].length > 0;
+                    if (!has_bin) Bad(what + " has no uri, and the file has no BIN chunk (or an empty one) to hold it");
+                    if (byte_length > m_chunks[1].length)
+                        Bad(what + ": byteLength " + std::to_string(byte_length) + " is more than the BIN chunk's " +
+                            std::to_string(m_chunks[1].length) + " bytes");
+                    const auto* first = reinterpret_cast<const unsigned char*>(m_bytes.data()) + m_chunks[1].offset;
+                    data.assign(first, first + byte_length);
+                    m_bin_chunk_buffer[b] = true;
+                } else if (uri != buffer.end() && uri->is_string() && !IsDataUri(uri->get<std::string>())) {
+                    const std::string text = uri->get<std::string>();
+                    const std::filesystem::path file = ResolveUri(text, folder, m_outside, m_label + ": " + what);
+                    std::error_code ec;
+                    const std::filesystem::file_status status = std::filesystem::status(file, ec);
+                    const std::string named = m_label + ": " + what + " (\"" + text + "\")";
+                    if (!std::filesystem::exists(status))
+                        Fail(named, "no such file in " + (folder.empty() ? std::string(".") : folder.string()));
+                    if (std::filesystem::is_directory(status)) Fail(named, "is a folder, not a file");
+                    if (!std::filesystem::is_regular_file(status)) Fail(named, "is not a regular file");
+                    data = ReadWholeFileBytes(file);
+                    if (length != buffer.end() && data.size() != byte_length)
+                        Fail(named, "the file has " + std::to_string(data.size()) + " bytes, its byteLength says " +
+                                        std::to_string(byte_length));
+                    m_buffer_files[b] = file;
+                    m_side_files.push_back(file);
+                } else {
+                    continue;  // a data: URI, or one the library refuses itself
+                }
+                buffer["uri"] = BufferName(b);
+                prepared[BufferName(b)] = std::move(data);
+            }
+        }
+        if (json.contains("images") && json["images"].is_array()) {
+            Json& images = json["images"];
+            m_image_files.resize(images.size());
+            for (std::size_t i = 0; i < images.size(); ++i) {
+                if (!images[i].is_object()) continue;
+                const auto uri = images[i].find("uri");
+                if (uri == images[i].end() || !uri->is_string() || HasScheme(uri->get<std::string>())) continue;
+                // Only referred to, never read: one outside the folder publishes nothing, and a
+                // written file refers to the pictures of the one it was made from.
+                m_image_files[i] = ResolveUri(uri->get<std::string>(), folder, OutsidePaths::Allow,
+                                              m_label + ": image " + std::to_string(i));
+                m_side_files.push_back(m_image_files[i]);
+                *uri = ImageName(i);
+            }
+        }
+        return json.dump();
+    }
+
     void LoadModel() {
+        PreparedBuffers prepared;
+        const std::string json_text = PrepareReferences(prepared);
         tinygltf::TinyGLTF loader;
         loader.SetImageLoader(NoImageDecoding, nullptr);
+        loader.SetFsCallbacks(tinygltf::FsCallbacks{PreparedExists, SameName, TakePrepared, NoWriting, &prepared});
         std::string error, warning;
-        const std::string folder = m_path.parent_path().string();
         bool loaded = false;
         try {
-            loaded = m_binary ? loader.LoadBinaryFromMemory(&m_model, &error, &warning,
-                                                            reinterpret_cast<const unsigned char*>(m_bytes.data()),
-                                                            static_cast<unsigned int>(m_bytes.size()), folder)
-                              : loader.LoadASCIIFromString(&m_model, &error, &warning, m_bytes.data(),
-                                                           static_cast<unsigned int>(m_bytes.size()), folder);
+            loaded = loader.LoadASCIIFromString(&m_model, &error, &warning, json_text.data(),
+                                                static_cast<unsigned int>(json_text.size()), "");
         } catch (const std::exception& e) {
             error = e.what();
         }
@@ -250,6 +356,10 @@ private:
             if (first.empty()) first = "cannot be read";
             Fail(m_label, "glTF: " + first);
         }
+        // Buffers and pictures without a URI of their own leave the lists short.
+        m_buffer_files.resize(m_model.buffers.size());
+        m_bin_chunk_buffer.resize(m_model.buffers.size(), false);
+        m_image_files.resize(m_model.images.size());
     }
 
     [[noreturn]] void Bad(const std::string& what) const { Fail(m_label, what); }
@@ -500,6 +610,8 @@ private:
                 if (bytes[b]) return true;
             return false;
         };
+        std::vector<char> is_position(m_model.accessors.size(), 0);
+        for (const int a : m_accessors) is_position[static_cast<std::size_t>(a)] = 1;
         for (std::size_t a = 0; a < m_model.accessors.size(); ++a) {
             const tinygltf::Accessor& accessor = m_model.accessors[a];
             const std::string what = "accessor " + std::to_string(a);
@@ -507,7 +619,7 @@ private:
                 (shares(accessor.sparse.indices.bufferView, accessor.sparse.indices.byteOffset, SIZE_MAX) ||
                  shares(accessor.sparse.values.bufferView, accessor.sparse.values.byteOffset, SIZE_MAX)))
                 Bad(what + " keeps sparse data in the bytes of a POSITION");
-            if (std::find(m_accessors.begin(), m_accessors.end(), static_cast<int>(a)) != m_accessors.end()) continue;
+            if (is_position[a]) continue;
             const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
             const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
             if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
@@ -611,33 +723,36 @@ private:
     }
 
     // --- writing ------------------------------------------------------------------------------
-    bool IsExternal(int buffer) const {
-        const std::string& uri = m_model.buffers[static_cast<std::size_t>(buffer)].uri;
-        return !uri.empty() && !tinygltf::IsDataURI(uri);
-    }
-
-    // Keeps a relative file reference pointing at the same file from the output's folder.
-    void RebaseUri(Json& item, const std::filesystem::path& out_folder) const {
-        if (!item.contains("uri") || !item["uri"].is_string()) return;
-        const std::string uri = item["uri"].get<std::string>();
-        if (uri.empty() || tinygltf::IsDataURI(uri) || uri.find("://") != std::string::npos) return;
-        const std::filesystem::path original(uri);
-        if (original.is_absolute()) return;
-        std::error_code ec;
-        const std::filesystem::path in_folder = std::filesystem::absolute(m_path, ec).parent_path();
-        const std::filesystem::path to = std::filesystem::absolute(out_folder.empty() ? "." : out_folder, ec);
-        if (std::filesystem::weakly_canonical(in_folder, ec) == std::filesystem::weakly_canonical(to, ec)) return;
-        const std::filesystem::path rebased = std::filesystem::relative(in_folder / original, to, ec);
-        item["uri"] = (ec || rebased.empty() ? (in_folder / original) : rebased).generic_string();
-    }
-
-    void RefuseToOverwriteInput(const std::filesystem::path& bin) const {
-        std::error_code ec;
-        for (const tinygltf::Buffer& b : m_model.buffers) {
-            if (b.uri.empty() || tinygltf::IsDataURI(b.uri)) continue;
-            if (std::filesystem::equivalent(m_path.parent_path() / b.uri, bin, ec))
-                Fail(bin.string(), "would overwrite a buffer of the input file");
+    // The buffers that Encode writes to files of their own beside output: every buffer in
+    // a file that holds a POSITION, or a NORMAL that follows the surface, named after the
+    // output.
+    std::map<int, std::filesystem::path> WrittenBuffers(const std::filesystem::path& output) const {
+        std::set<int> moved;
+        for (std::size_t o = 0; o < m_spans.size(); ++o) {
+            if (!m_buffer_files[static_cast<std::size_t>(m_spans[o].buffer)].empty()) moved.insert(m_spans[o].buffer);
+            const bool normals = m_normals_on_write == NormalsOnWrite::FollowSurface && m_groups[o];
+            if (normals && !m_buffer_files[static_cast<std::size_t>(m_normal_spans[o].buffer)].empty())
+                moved.insert(m_normal_spans[o].buffer);
         }
+        std::map<int, std::filesystem::path> files;
+        for (const int b : moved) {
+            std::string name = output.stem().string();
+            if (moved.size() > 1) name += "_" + std::to_string(b);
+            files[b] = output.parent_path() / (name + ".bin");
+        }
+        return files;
+    }
+
+    // Keeps a file reference pointing at the same file from the output's folder: the same
+    // text when the folder is the same, the path from there, encoded, otherwise.
+    void RebaseUri(Json& item, const std::filesystem::path& file, const std::filesystem::path& out_folder) const {
+        if (file.empty()) return;
+        std::error_code ec;
+        const std::filesystem::path in_folder = std::filesystem::weakly_canonical(std::filesystem::absolute(m_path, ec).parent_path(), ec);
+        const std::filesystem::path to = std::filesystem::weakly_canonical(out_folder.empty() ? "." : out_folder, ec);
+        if (in_folder == to) return;
+        const std::filesystem::path rebased = std::filesystem::relative(file, to, ec);
+        item["uri"] = EncodeUri((ec || rebased.empty() ? file : rebased).generic_string());
     }
 
     std::string EncodeGlb(const Json& json, const std::map<int, std::vector<unsigned char>>& changed) const {
@@ -652,8 +767,8 @@ private:
             std::string data = m_bytes.substr(m_chunks[c].offset, m_chunks[c].length);
             // The first BIN chunk is buffer 0 when that buffer has no URI.
             const auto found = changed.find(0);
-            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !IsExternal(0) &&
-                m_model.buffers[0].uri.empty())
+            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !m_bin_chunk_buffer.empty() &&
+                m_bin_chunk_buffer[0])
                 std::memcpy(&data[0], found->second.data(), std::min(found->second.size(), data.size()));
             if (m_chunks[c].type == kBinChunk) first_bin = false;
             AppendLittle32(body, static_cast<std::uint32_t>(data.size()));
@@ -671,6 +786,7 @@ private:
     std::filesystem::path m_path;
     std::string m_label;
     bool m_binary;
+    OutsidePaths m_outside;
     std::vector<Chunk> m_chunks;
     Json m_json;
     int m_indent = -1;  // as nlohmann's dump takes it: -1 for one line
@@ -681,12 +797,16 @@ private:
     std::vector<Span> m_normal_spans;       // per object: where its normals are
     std::vector<int> m_normal_accessors;    // per object: its NORMAL accessor, or -1 when the normals stay as read
     std::vector<std::optional<SmoothingGroups>> m_groups;  // per object, when its normals follow the surface
+    std::vector<std::filesystem::path> m_buffer_files;  // per buffer: the file it was read from, or empty
+    std::vector<bool> m_bin_chunk_buffer;               // per buffer: it is the .glb's BIN chunk
+    std::vector<std::filesystem::path> m_image_files;   // per picture: the file it names, or empty
 };
 
 }  // namespace
 
-std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary) {
-    return std::make_unique<GltfDocument>(std::move(bytes), path, binary);
+std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary,
+                                        OutsidePaths outside) {
+    return std::make_unique<GltfDocument>(std::move(bytes), path, binary, outside);
 }
 
 }  // namespace vorrel::mesh

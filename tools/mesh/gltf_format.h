@@ -12,12 +12,16 @@
 #include <memory>
 #include <string>
 
+#include "gltf_uri.h"
 #include "mesh_document.h"
 
 namespace vorrel::mesh {
 
 // path locates external buffers and names the file in messages; binary selects .glb.
-std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary);
+// Buffers and pictures are looked for in path's folder alone: a URI that leads out of it
+// is refused unless outside allows it. Pictures are never read, only referred to.
+std::unique_ptr<MeshDocument> ParseGltf(std::string bytes, const std::filesystem::path& path, bool binary,
+                                        OutsidePaths outside = OutsidePaths::Refuse);
 
 }  // namespace vorrel::mesh
 

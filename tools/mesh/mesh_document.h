@@ -17,6 +17,8 @@
 
 namespace vorrel::mesh {
 
+class PendingFiles;
+
 struct Point {
     double x = 0.0, y = 0.0, z = 0.0;
 };
@@ -132,13 +134,26 @@ public:
     virtual std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                             const std::vector<std::vector<Point>>& positions) const = 0;
 
-    // Writes the files that Encode gives for the points, as WriteFilesAtomically does; a
-    // format that can streams its file a piece at a time instead of holding the whole of it.
-    virtual void Write(const std::filesystem::path& output, const PointSource& points) const;
+    // The paths of the files that Encode gives for output, the main one first.
+    virtual std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& output) const {
+        return {output};
+    }
+
+    // The files beside the main one that the document was read from or refers to (glTF
+    // buffers and pictures), resolved.
+    const std::vector<std::filesystem::path>& SideFiles() const { return m_side_files; }
+
+    // Writes the files that Encode gives for the points, as WriteFilesAtomically does.
+    void Write(const std::filesystem::path& output, const PointSource& points) const;
+
+    // Adds those files to pending, to be put in place with the others of its batch; a format
+    // that can streams its file a piece at a time instead of holding the whole of it.
+    virtual void Stage(const std::filesystem::path& output, const PointSource& points, PendingFiles& pending) const;
 
 protected:
     std::vector<MeshObject> m_objects;
     NormalsOnWrite m_normals_on_write = NormalsOnWrite::FollowSurface;
+    std::vector<std::filesystem::path> m_side_files;
 };
 
 }  // namespace vorrel::mesh

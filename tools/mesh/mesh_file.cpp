@@ -22,14 +22,14 @@ Format FormatOfPath(const std::filesystem::path& path) {
     Fail(path.string(), "unknown file type '" + extension + "' (supported: .obj, .ply, .gltf, .glb)");
 }
 
-std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, unsigned threads) {
+std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, unsigned threads, OutsidePaths outside) {
     const Format format = FormatOfPath(path);
     std::string bytes = ReadWholeFile(path);
     switch (format) {
         case Format::Obj: return ParseObj(std::move(bytes), path.string(), threads);
         case Format::Ply: return ParsePly(std::move(bytes), path.string());
-        case Format::Gltf: return ParseGltf(std::move(bytes), path, false);
-        case Format::Glb: return ParseGltf(std::move(bytes), path, true);
+        case Format::Gltf: return ParseGltf(std::move(bytes), path, false, outside);
+        case Format::Glb: return ParseGltf(std::move(bytes), path, true, outside);
     }
     Fail(path.string(), "unknown file type");
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "gltf_uri.h"
 #include "mesh_document.h"
 
 namespace vorrel::mesh {
@@ -17,8 +18,10 @@ enum class Format { Obj, Ply, Gltf, Glb };
 Format FormatOfPath(const std::filesystem::path& path);
 
 // MeshError with the file and the place for a missing, unreadable or malformed file.
-// threads: how many a reader may use, where its format can be read in parts.
-std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, unsigned threads = 1);
+// threads: how many a reader may use, where its format can be read in parts; outside:
+// whether a glTF may name files outside its folder.
+std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, unsigned threads = 1,
+                                           OutsidePaths outside = OutsidePaths::Refuse);
 
 }  // namespace vorrel::mesh
 

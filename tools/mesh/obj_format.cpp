@@ -71,8 +71,10 @@ std::vector<std::string_view> SplitAtLines(std::string_view text, std::size_t pa
     for (std::size_t k = 1; k <= parts && begin < text.size(); ++k) {
         std::size_t end = k == parts ? text.size() : std::max(begin, text.size() / parts * k);
         if (end < text.size()) {
-            end = text.find('\n', end);
-            end = end == std::string_view::npos ? text.size() : end + 1;
+            // From inside a line (or a "\r\n") to the start of the next.
+            const bool line_start = end > 0 && (text[end - 1] == '\n' || (text[end - 1] == '\r' && text[end] != '\n'));
+            std::size_t newline = 0;
+            if (!line_start) end = std::min(text.size(), NextLineStart(text, LineEnd(text, end, newline)));
         }
         if (end > begin) stretches.push_back(text.substr(begin, end - begin));
         begin = end;
@@ -223,8 +225,8 @@ public:
         return SingleFile(output, std::move(text.bytes));
     }
 
-    void Write(const std::filesystem::path& output, const PointSource& points) const override {
-        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
+    void Stage(const std::filesystem::path& output, const PointSource& points, PendingFiles& pending) const override {
+        pending.Add(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "file_io.h"
@@ -18,6 +19,11 @@
 
 namespace vorrel::mesh {
 namespace {
+
+// Far beyond any real file, and low enough that a header of made-up elements or
+// properties is refused at once instead of being read and checked at length.
+constexpr std::size_t kMaxElements = 1024;
+constexpr std::size_t kMaxProperties = 4096;
 
 enum class Encoding { Ascii, LittleEndian, BigEndian };
 enum class Type { Int8, UInt8, Int16, UInt16, Int32, UInt32, Float32, Float64 };
@@ -87,8 +93,8 @@ public:
         return SingleFile(output, std::move(bytes.bytes));
     }
 
-    void Write(const std::filesystem::path& output, const PointSource& points) const override {
-        WriteFileAtomically(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
+    void Stage(const std::filesystem::path& output, const PointSource& points, PendingFiles& pending) const override {
+        pending.Add(output, [&](ByteSink& file) { EncodeInto(output, points, file); });
     }
 
 private:
@@ -186,19 +192,25 @@ private:
 
     // --- header -------------------------------------------------------------------------------
     void ParseHeader() {
-        if (m_bytes.compare(0, 4, "ply\n") != 0 && m_bytes.compare(0, 5, "ply\r\n") != 0)
+        if (m_bytes.compare(0, 4, "ply\n") != 0 && m_bytes.compare(0, 4, "ply\r") != 0)
             FailAtLine(m_label, 1, "not a PLY file (it must start with the line \"ply\")");
+        // A header of lines that end in '\r' alone ends there too: a binary body may begin with '\n'.
+        const bool cr_alone = m_bytes.compare(0, 5, "ply\r\n") != 0 && m_bytes.compare(0, 4, "ply\r") == 0;
+        const std::string_view bytes(m_bytes);
         std::size_t start = 0;
         std::size_t number = 0;
+        std::size_t newline = 0;
         bool have_format = false;
         std::vector<Token> t;
+        // Names seen in the current element: a linear check for a header of any length.
+        std::unordered_set<std::string> names;
         for (;;) {
-            const std::size_t end = m_bytes.find('\n', start);
             ++number;
-            if (end == std::string::npos) FailAtLine(m_label, number, "the header has no end_header line");
-            std::string_view line(m_bytes.data() + start, end - start);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            start = end + 1;
+            if (start >= bytes.size()) FailAtLine(m_label, number, "the header has no end_header line");
+            const std::size_t end = LineEnd(bytes, start, newline);
+            if (end == bytes.size()) FailAtLine(m_label, number, "the header has no end_header line");
+            const std::string_view line = bytes.substr(start, end - start);
+            start = cr_alone ? end + 1 : NextLineStart(bytes, end);
             if (number == 1) continue;
             SplitTokens(line, 0, '\0', t);
             if (t.empty()) continue;
@@ -215,16 +227,21 @@ private:
             } else if (keyword == "element") {
                 const std::optional<std::int64_t> count = t.size() == 3 ? ParseInteger(t[2].text) : std::nullopt;
                 if (!count || *count < 0) FailAtLine(m_label, number, "expected \"element <name> <count>\"");
+                if (m_elements.size() == kMaxElements)
+                    FailAtLine(m_label, number, "more than " + std::to_string(kMaxElements) + " elements");
                 m_elements.push_back(Element{std::string(t[1].text), static_cast<std::uint64_t>(*count), number, {}});
+                names.clear();
             } else if (keyword == "property") {
                 if (m_elements.empty()) FailAtLine(m_label, number, "a property before any element");
                 Property property = ReadProperty(t, number);
                 // Which of two same-named properties a reader takes is anyone's guess, and the
                 // writer must rewrite the one that was read.
-                for (const Property& earlier : m_elements.back().properties)
-                    if (earlier.name == property.name)
-                        FailAtLine(m_label, number, "property '" + property.name + "' appears twice in element '" +
-                                                        m_elements.back().name + "'");
+                if (!names.insert(property.name).second)
+                    FailAtLine(m_label, number, "property '" + property.name + "' appears twice in element '" +
+                                                    m_elements.back().name + "'");
+                if (m_elements.back().properties.size() == kMaxProperties)
+                    FailAtLine(m_label, number, "element '" + m_elements.back().name + "' has more than " +
+                                                    std::to_string(kMaxProperties) + " properties");
                 m_elements.back().properties.push_back(std::move(property));
             } else {
                 FailAtLine(m_label, number, "unknown header line '" + std::string(keyword) + "'");
@@ -273,7 +290,8 @@ private:
         void SkipBlanks() {
             for (; m_pos < m_bytes.size(); ++m_pos) {
                 const char c = m_bytes[m_pos];
-                if (c == '\n') ++m_line;
+                const bool cr_alone = c == '\r' && (m_pos + 1 == m_bytes.size() || m_bytes[m_pos + 1] != '\n');
+                if (c == '\n' || cr_alone) ++m_line;
                 else if (c != ' ' && c != '\t' && c != '\r') break;
             }
         }
@@ -415,8 +433,11 @@ private:
                     if (p.list) {
                         const Value count = read(p.count_type, "list count");
                         if (count.integer < 0) FailHere(record_line, record_offset, "a negative list count");
-                        if (m_encoding != Encoding::Ascii &&
-                            static_cast<std::uint64_t>(count.integer) > (m_bytes.size() - pos) / SizeOf(p.type))
+                        // Each ASCII value takes a character and a separator at least.
+                        const std::size_t left = m_encoding == Encoding::Ascii
+                                                     ? (m_bytes.size() - ascii.Position() + 1) / 2
+                                                     : (m_bytes.size() - pos) / SizeOf(p.type);
+                        if (static_cast<std::uint64_t>(count.integer) > left)
                             FailAtByte(m_label, count.offset, "a list of " + std::to_string(count.integer) +
                                                                   " values runs past the end of the file");
                         const bool indices = face && IsIndexList(p);
@@ -451,8 +472,12 @@ private:
         return p.list && (p.name == "vertex_indices" || p.name == "vertex_index");
     }
 
-    static bool HasIndexList(const Element& e) {
-        return std::any_of(e.properties.begin(), e.properties.end(), IsIndexList);
+    // A face's corners are one list; a reader that joined two would make one polygon of both.
+    bool HasIndexList(const Element& e) const {
+        const auto lists = std::count_if(e.properties.begin(), e.properties.end(), IsIndexList);
+        if (lists > 1)
+            FailAtLine(m_label, e.header_line, "element '" + e.name + "' has both 'vertex_indices' and 'vertex_index' lists");
+        return lists == 1;
     }
 
     [[noreturn]] void FailHere(std::size_t line, std::size_t offset, const std::string& what) const {

@@ -22,24 +22,29 @@ void SplitTokens(std::string_view line, std::size_t line_offset, char comment, s
 // The first of those tokens, or an empty view when there is none.
 std::string_view FirstToken(std::string_view line, char comment);
 
-// One line of text without its end ('\n', and a '\r' before it).
+// One line of text without its end: '\n', '\r\n' or '\r' alone (old Mac files).
 struct Line {
     std::string_view text;
     std::size_t offset;
 };
+
+// Where the line that starts at start ends (its '\r' or '\n', or the end of bytes), and
+// where the next one starts. next_newline keeps the place of the next '\n' (npos: none
+// is left) from call to call, so that a file without one is still read in linear time;
+// start it at 0.
+std::size_t LineEnd(std::string_view bytes, std::size_t start, std::size_t& next_newline);
+std::size_t NextLineStart(std::string_view bytes, std::size_t end);
 
 // Calls visit(line, number) for each line, numbered from 1.
 template <class Visit>
 void ForEachLine(std::string_view bytes, Visit visit) {
     std::size_t start = 0;
     std::size_t number = 1;
+    std::size_t next_newline = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        if (end == std::string_view::npos) end = bytes.size();
-        std::string_view text = bytes.substr(start, end - start);
-        if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
-        visit(Line{text, start}, number);
-        start = end + 1;
+        const std::size_t end = LineEnd(bytes, start, next_newline);
+        visit(Line{bytes.substr(start, end - start), start}, number);
+        start = NextLineStart(bytes, end);
         ++number;
     }
 }

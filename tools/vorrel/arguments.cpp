@@ -141,6 +141,7 @@ const std::vector<OptionDesc>& Options() {
         {{"--no-open"}, {C::View}, nullptr, [](Arguments& a) { a.no_open = true; }},
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
         {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},
+        {{"--allow-outside-paths"}, {C::Deform}, nullptr, [](Arguments& a) { a.allow_outside_paths = true; }},
     };
     return options;
 }
@@ -260,7 +261,7 @@ std::string UsageText() {
            "\n"
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
            "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
-           "                [--jobs N] [--preview FILE.png] [--normals surface|keep]\n"
+           "                [--jobs N] [--preview FILE.png] [--normals surface|keep] [--allow-outside-paths]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
@@ -270,6 +271,9 @@ std::string UsageText() {
            "      --skip-existing   leaves every frame whose output file exists as it is\n"
            "      --normals keep    writes the file's normals back as they were read; by default they\n"
            "                        follow the deformed surface\n"
+           "      --allow-outside-paths\n"
+           "                        lets a glTF's buffers lie outside its own folder, the only one\n"
+           "                        read otherwise\n"
            "  vorrel demo [--out DIR] [--jobs N] [--preview FILE.png]\n"
            "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
            "  vorrel page [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"

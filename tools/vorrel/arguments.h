@@ -73,6 +73,7 @@ struct Arguments {
     std::string address = "127.0.0.1";
     int port = 0;
     bool no_open = false;
+    bool allow_outside_paths = false;  // a glTF may name files outside its folder
 };
 
 // args excludes the program name. Throws UsageError.

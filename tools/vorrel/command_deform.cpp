@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "file_io.h"
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "mesh_file.h"
@@ -14,6 +15,65 @@
 
 namespace vorrel {
 namespace {
+
+// The files a run reads: the input and what it refers to, each as named and resolved.
+struct InputFiles {
+    std::vector<std::filesystem::path> named, resolved;
+};
+
+InputFiles FilesOfTheInput(const std::filesystem::path& input, const mesh::MeshDocument& document) {
+    InputFiles files;
+    files.named.push_back(input);
+    files.named.insert(files.named.end(), document.SideFiles().begin(), document.SideFiles().end());
+    for (const std::filesystem::path& f : files.named) {
+        std::error_code ec;
+        files.resolved.push_back(std::filesystem::weakly_canonical(f, ec));
+    }
+    return files;
+}
+
+// Resolved real paths and the file's identity: no "..", symbolic or hard link hides an alias.
+bool SameResolvedFile(const std::filesystem::path& output, const std::filesystem::path& resolved_output,
+                      const std::filesystem::path& input, const std::filesystem::path& resolved_input) {
+    std::error_code ec;
+    return (!resolved_output.empty() && resolved_output == resolved_input) ||
+           std::filesystem::equivalent(output, input, ec);
+}
+
+// Every file that a frame writes: the mesh, its side files, the preview.
+std::vector<std::filesystem::path> FrameOutputs(const Arguments& a, const mesh::MeshDocument& document, long long frame,
+                                                bool with_preview) {
+    std::vector<std::filesystem::path> outputs = document.OutputFiles(OutputForFrame(a.output, frame));
+    if (with_preview) outputs.push_back(OutputForFrame(a.preview, frame));
+    return outputs;
+}
+
+// Before anything is written: no output of any frame is a file that the input uses, and
+// no two outputs of a frame are one file.
+void CheckFrameOutputs(const Arguments& a, const mesh::MeshDocument& document, const FrameSet& frames,
+                  const std::function<bool(long long)>& previewed) {
+    const InputFiles inputs = FilesOfTheInput(a.input, document);
+    for (long long f : frames) {
+        const std::vector<std::filesystem::path> outputs = FrameOutputs(a, document, f, previewed(f));
+        std::vector<std::filesystem::path> resolved;
+        for (const std::filesystem::path& out : outputs) {
+            std::error_code ec;
+            resolved.push_back(std::filesystem::weakly_canonical(out, ec));
+        }
+        for (std::size_t o = 0; o < outputs.size(); ++o) {
+            const std::string option = previewed(f) && o + 1 == outputs.size() ? "--preview " : "";
+            if (SameResolvedFile(outputs[o], resolved[o], inputs.named[0], inputs.resolved[0]))
+                throw ToolError(option + outputs[o].string() + ": the output would overwrite the input");
+            for (std::size_t i = 1; i < inputs.named.size(); ++i)
+                if (SameResolvedFile(outputs[o], resolved[o], inputs.named[i], inputs.resolved[i]))
+                    throw ToolError(option + outputs[o].string() + ": the output would overwrite " +
+                                    std::filesystem::proximate(inputs.named[i]).string() + ", which the input uses");
+            for (std::size_t p = 0; p < o; ++p)
+                if (SameResolvedFile(outputs[o], resolved[o], outputs[p], resolved[p]))
+                    throw ToolError(option + outputs[o].string() + ": written twice in frame " + std::to_string(f));
+        }
+    }
+}
 
 // The frames this run makes: its shard of the set, less those already written when asked
 // to skip them. A frame's main file is renamed into place last, so its presence means the
@@ -50,12 +110,18 @@ int RunDeform(const Arguments& a, HostLog& log) {
     Progress progress(frames.size(), a.quiet);
     progress.Stage("reading " + a.input.string());
     std::unique_ptr<mesh::MeshDocument> document;
+    const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;
+    const auto previewed = [&](long long frame) {
+        return !a.preview.empty() && (preview_each_frame || frame == all.front());
+    };
     try {
-        document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs));
+        document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs),
+                                      a.allow_outside_paths ? mesh::OutsidePaths::Allow : mesh::OutsidePaths::Refuse);
         if (a.keep_normals) document->SetNormalsOnWrite(mesh::NormalsOnWrite::AsRead);
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
+    CheckFrameOutputs(a, *document, frames, previewed);
     const ParameterPlan plan = MakeParameterPlan(a);
     CheckSettingsForFile(a, plan, frames, document->Objects(), log);
 
@@ -80,21 +146,25 @@ int RunDeform(const Arguments& a, HostLog& log) {
             objects.push_back(AddToScene(host, document->Objects()[o], geometry[o]));
         return objects;
     };
-    const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;
+    // A frame's files are put in place together, the mesh last, or none of them.
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         const std::filesystem::path output = OutputForFrame(a.output, frame);
         std::string written = output.string();
+        std::string picture;
+        if (previewed(frame)) {
+            std::vector<PreviewObject> objects;
+            for (std::size_t o = 0; o < deformed.size(); ++o)
+                objects.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
+            picture = PreviewPng(OutputForFrame(a.preview, frame), objects);
+            written += ", " + OutputForFrame(a.preview, frame).string();
+        }
         try {
-            document->Write(output, DeformedPoints(deformed));
+            mesh::PendingFiles pending;
+            document->Stage(output, DeformedPoints(deformed), pending);
+            if (previewed(frame)) pending.Add(mesh::EncodedFile{OutputForFrame(a.preview, frame), std::move(picture)});
+            pending.Commit();
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
-        }
-        if (!a.preview.empty() && (preview_each_frame || frame == all.front())) {
-            std::vector<PreviewObject> picture;
-            for (std::size_t o = 0; o < deformed.size(); ++o)
-                picture.push_back(PreviewObject{&document->Objects()[o], deformed[o].Points()});
-            WritePreview(OutputForFrame(a.preview, frame), picture);
-            written += ", " + OutputForFrame(a.preview, frame).string();
         }
         return written;
     };

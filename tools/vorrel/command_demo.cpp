@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands.h"
+#include "file_io.h"
 #include "demo_scene.h"
 #include "frame_run.h"
 #include "mesh_error.h"
@@ -57,23 +58,29 @@ int RunDemo(const Arguments& a, HostLog& log) {
         for (const DemoObject& object : scene) objects.push_back(AddDemoObject(host, object));
         return objects;
     };
+    // A frame's files are put in place together or none of them.
     run.write = [&](long long frame, const DeformedFrame& deformed) {
         std::string written;
-        for (std::size_t o = 0; o < scene.size(); ++o) {
-            const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
-            written += (o > 0 ? ", " : "") + output.string();
-            try {
-                scene[o].document->Write(output, DeformedPoints(deformed, o, 1));
-            } catch (const mesh::MeshError& e) {
-                throw ToolError(e.what());
-            }
+        std::string picture;
+        if (frame == kDemoFirst) {
+            std::vector<PreviewObject> objects;
+            for (std::size_t o = 0; o < scene.size(); ++o)
+                objects.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o].Points()});
+            picture = PreviewPng(preview, objects);
         }
-        if (frame != kDemoFirst) return written;
-        std::vector<PreviewObject> picture;
-        for (std::size_t o = 0; o < scene.size(); ++o)
-            picture.push_back(PreviewObject{&scene[o].document->Objects().front(), deformed[o].Points()});
-        WritePreview(preview, picture);
-        return written + ", " + preview.string();
+        try {
+            mesh::PendingFiles pending;
+            for (std::size_t o = 0; o < scene.size(); ++o) {
+                const std::filesystem::path output = OutputForFrame(FramePattern(a.out_folder, scene[o]), frame);
+                written += (o > 0 ? ", " : "") + output.string();
+                scene[o].document->Stage(output, DeformedPoints(deformed, o, 1), pending);
+            }
+            if (frame == kDemoFirst) pending.Add(mesh::EncodedFile{preview, std::move(picture)});
+            pending.Commit();
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(e.what());
+        }
+        return frame == kDemoFirst ? written + ", " + preview.string() : written;
     };
     RunFrames(run, log);
 

@@ -22,8 +22,9 @@ private:
     std::atomic<bool> m_stopped{false};
 };
 
-// Runs worker(queue) on jobs threads (on the calling thread when jobs is 1) until the
-// queue is empty. The first exception stops the others and is rethrown here.
+// Runs worker(queue) on up to jobs threads, the calling thread among them, until the queue
+// is empty: jobs is a ceiling, and threads that the system cannot make are done without.
+// The first exception stops the others and is rethrown here.
 void RunFrameJobs(std::size_t frames, int jobs, const std::function<void(FrameQueue&)>& worker);
 
 }  // namespace vorrel

@@ -11,7 +11,7 @@
 #include "open_temporaries.h"
 #include "platform.h"
 #include "plugin_host.h"
-#include "tool_error.h"
+#include "wide_text.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     try {
         arguments = ParseArguments(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "vorrel: %s (see vorrel --help)\n", e.what());
+        std::fprintf(stderr, "vorrel: %s (see vorrel --help)\n", Printable(e.what()).c_str());
         return 2;
     }
     if (arguments.command == Command::Help) {
@@ -54,11 +54,8 @@ int main(int argc, char** argv) {
             case Command::View: return RunView(arguments, log);
             case Command::Help: break;
         }
-    } catch (const ToolError& e) {
-        std::fprintf(stderr, "vorrel: %s\n", e.what());
-        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "vorrel: %s\n", e.what());
+        std::fprintf(stderr, "vorrel: %s\n", Printable(e.what()).c_str());
         return 1;
     }
     return 0;

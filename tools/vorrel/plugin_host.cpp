@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform.h"
+#include "plugin_image.h"
 #include "tool_error.h"
 #include "wide_text.h"
 
@@ -19,9 +20,15 @@ PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log)
     : m_log(log), m_exceptions_at_start(std::uncaught_exceptions()) {
     m_host.MakeCurrent();
     m_host.SetInteractive(false);
+    const std::filesystem::path path = PluginPathAsGiven(plugin);
+    const std::string refused = NotALibraryImage(path);
+    if (!refused.empty()) throw ToolError("cannot load the plug-in " + path.string() + ": not a plug-in: " + refused);
+    // The host names its libraries in wide text, which only a valid UTF-8 path converts to.
+    if (!IsUtf8(path.string()))
+        throw ToolError("--plugin " + path.string() + ": the host loads only plug-ins whose path is valid UTF-8");
     std::wstring error;
-    if (!m_host.LoadPlugin(plugin.wstring(), &error))
-        throw ToolError("cannot load the plug-in " + plugin.string() + ": " + ToUtf8(error));
+    if (!m_host.LoadPlugin(FromUtf8(path.string()), &error))
+        throw ToolError("cannot load the plug-in " + path.string() + ": " + ToUtf8(error));
     ShowLog();
 }
 

@@ -19,8 +19,8 @@ void NoFlush(png_structp) {}
 
 }  // namespace
 
-void WritePng(const std::filesystem::path& path, int width, int height, PixelFormat format,
-              const std::vector<unsigned char>& pixels) {
+std::string EncodePng(const std::filesystem::path& path, int width, int height, PixelFormat format,
+                      const std::vector<unsigned char>& pixels) {
     std::string bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -45,8 +45,14 @@ void WritePng(const std::filesystem::path& path, int width, int height, PixelFor
     png_write_rows(png, const_cast<png_bytepp>(rows.data()), static_cast<png_uint_32>(height));
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+void WritePng(const std::filesystem::path& path, int width, int height, PixelFormat format,
+              const std::vector<unsigned char>& pixels) {
+    std::string bytes = EncodePng(path, width, height, format, pixels);
     try {
-        mesh::WriteFilesAtomically({{path, std::move(bytes)}});
+        mesh::WriteFilesAtomically(mesh::SingleFile(path, std::move(bytes)));
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }

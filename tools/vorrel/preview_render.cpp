@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include "file_io.h"
+#include "mesh_error.h"
 #include "offscreen_gl.h"
 #include "png_file.h"
 #include "tool_error.h"
@@ -85,7 +87,7 @@ std::mutex g_render;
 
 }  // namespace
 
-void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObject>& objects) {
+std::string PreviewPng(const std::filesystem::path& png, const std::vector<PreviewObject>& objects) {
     double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
     double largest = 0.0;
     for (const PreviewObject& o : objects)
@@ -152,7 +154,15 @@ void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObj
     for (int y = 0; y < size; ++y)
         std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size - 1 - y)), row,
                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
-    WritePng(png, size, size, PixelFormat::Rgba, pixels);
+    return EncodePng(png, size, size, PixelFormat::Rgba, pixels);
+}
+
+void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObject>& objects) {
+    try {
+        mesh::WriteFilesAtomically(mesh::SingleFile(png, PreviewPng(png, objects)));
+    } catch (const mesh::MeshError& e) {
+        throw ToolError(e.what());
+    }
 }
 
 }  // namespace vorrel

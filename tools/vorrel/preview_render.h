@@ -4,6 +4,7 @@
 #define VORREL_TOOLS_PREVIEW_RENDER_H
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "mesh_document.h"
@@ -18,6 +19,9 @@ struct PreviewObject {
 constexpr int kPreviewSize = 512;
 // The background, so that a test can tell drawn pixels from empty ones.
 constexpr unsigned char kPreviewBackground[3] = {30, 30, 34};
+
+// The picture as the bytes of a PNG file; ToolError naming png when it cannot be drawn.
+std::string PreviewPng(const std::filesystem::path& png, const std::vector<PreviewObject>& objects);
 
 // ToolError when the picture cannot be drawn or written.
 void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObject>& objects);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <system_error>
 
 #include "platform.h"
 
@@ -39,14 +40,18 @@ std::string ProgressLine(const std::string& stage, std::size_t done, std::size_t
 Progress::Progress(std::size_t total_frames, bool quiet)
     : m_total(total_frames), m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {
     if (quiet || !m_terminal) return;
-    m_ticker = std::thread([this] {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        if (m_wake.wait_for(lock, kMoment, [this] { return m_stop; })) return;
-        while (!m_stop) {
-            Show();
-            m_wake.wait_for(lock, kRefresh, [this] { return m_stop; });
-        }
-    });
+    try {
+        m_ticker = std::thread([this] {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            if (m_wake.wait_for(lock, kMoment, [this] { return m_stop; })) return;
+            while (!m_stop) {
+                Show();
+                m_wake.wait_for(lock, kRefresh, [this] { return m_stop; });
+            }
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the run goes on without showing its progress.
+    }
 }
 
 Progress::~Progress() {
