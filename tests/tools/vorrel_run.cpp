@@ -27,12 +27,12 @@ std::vector<std::string> Lines(const std::string& text) {
 std::vector<std::string> RunResult::ErrorLines() const { return Lines(err); }
 
 RunResult RunVorrel(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                    const std::string& input) {
+                    const std::string& input, const std::string& limits) {
     // The captures live beside the folder, so that they never show among its files.
     const std::filesystem::path capture = folder.string() + ".run";
     std::filesystem::create_directories(capture);
     WriteFile(capture / "in", input);
-    std::string command = "cd " + Quoted(folder.string()) + " && " + Quoted(VORREL_PROGRAM);
+    std::string command = "cd " + Quoted(folder.string()) + " && " + limits + " " + Quoted(VORREL_PROGRAM);
     for (const std::string& a : args) command += " " + Quoted(a);
     command += " <" + Quoted((capture / "in").string()) + " >" + Quoted((capture / "out").string()) + " 2>" +
                Quoted((capture / "err").string());

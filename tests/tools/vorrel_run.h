@@ -17,9 +17,10 @@ struct RunResult {
 // The lines of a text, without their ends.
 std::vector<std::string> Lines(const std::string& text);
 
-// Runs the program with args in folder (standard input from text), through the shell.
+// Runs the program with args in folder (standard input from text), through the shell;
+// limits: shell commands run first in the same shell (`ulimit ...;`).
 RunResult RunVorrel(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                    const std::string& input = "");
+                    const std::string& input = "", const std::string& limits = "");
 
 std::string ReadFile(const std::filesystem::path& path);
 void WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,194 @@
+// Hostile files and surroundings: `vorrel deform` never writes over a file that the
+// input uses, never reads a file from outside the input's folder unless told to, and
+// never crashes; where it refuses, it says why in one line and leaves every file as it
+// was, with no output and no temporary; where the input is legal, the result is right.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "mesh_file.h"
+#include "mesh_fixtures.h"
+#include "scratch_folder.h"
+#include "vorrel_run.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+using Json = nlohmann::ordered_json;
+
+// Every file under root, by its path from there, with its bytes.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) files[fs::relative(entry.path(), root).string()] = ReadFile(entry.path());
+    return files;
+}
+
+std::string Plugin() { return ReadFile(fs::path(VORREL_PROGRAM).parent_path() / "TQVORRELPlugin.so"); }
+
+// The grid's glTF with its buffer at uri and, when image is not empty, a picture there.
+std::string Gltf(const std::string& uri, const std::string& image = "") {
+    Json j = Json::parse(fixtures::GltfJson(uri));
+    if (!image.empty()) j["images"] = {{{"uri", image}}};
+    return j.dump(2);
+}
+
+std::string ManyPropertiesPly() {
+    std::string header = "ply\nformat ascii 1.0\nelement vertex 1\n";
+    for (int i = 0; i < 200000; ++i) header += "property float p" + std::to_string(i) + "\n";
+    return header + "end_header\n";
+}
+
+struct HostileCase {
+    const char* name;
+    // Written before the run, under the scratch folder; the run is in its folder "run".
+    // "@ROOT@" in the bytes stands for the scratch folder's path.
+    std::vector<std::pair<std::string, std::function<std::string()>>> files;
+    std::vector<std::string> args;
+    int status;
+    const char* message;          // in the one error line; for status 0, nothing is printed on error
+    std::vector<std::string> made = {};  // for status 0: the files that the run adds, under "run"
+    std::function<void(const fs::path& run)> check = nullptr;  // for status 0: the result is right
+    std::string limits = "";
+};
+
+auto Text(std::string bytes) {
+    return [bytes] { return bytes; };
+}
+
+const std::string kBuffer = fixtures::GltfBuffer();
+const std::string kSecret = "the user's own file\n";
+
+// The deformed copy is the grid with every point moved.
+void ExpectGridMoved(const fs::path& file) {
+    const auto moved = vorrel::mesh::ReadMeshFile(file)->Objects().at(0).positions;
+    const auto grid = vorrel::mesh::ReadMeshFile(file.parent_path() / ("../given" + file.extension().string()));
+    ASSERT_EQ(moved.size(), grid->Objects().at(0).positions.size());
+    for (std::size_t i = 0; i < moved.size(); ++i) EXPECT_NE(moved[i], grid->Objects()[0].positions[i]) << i;
+}
+
+const std::vector<HostileCase>& Cases() {
+    static const std::vector<HostileCase> cases = {
+        {"BufferOutsideTheFolder", {{"secret.bin", Text(kSecret)}, {"run/in.gltf", Text(Gltf("../secret.bin"))}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1,
+         "in.gltf: buffer 0: uri \"../secret.bin\" names a file outside the document's folder (--allow-outside-paths"},
+        {"BufferAtAnAbsolutePath", {{"grid.bin", Text(kBuffer)}, {"run/in.gltf", Text(Gltf("@ROOT@/grid.bin"))}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1, "names a file outside the document's folder"},
+        {"BufferOutsideTheFolderAllowed", {{"grid.bin", Text(kBuffer)}, {"run/in.gltf", Text(Gltf("../grid.bin"))},
+                                           {"given.gltf", Text(Gltf("grid.bin"))}},
+         {"deform", "in.gltf", "-o", "out.gltf", "--allow-outside-paths"}, 0, "", {"out.gltf", "out.bin"},
+         [](const fs::path& run) { ExpectGridMoved(run / "out.gltf"); }},
+        {"BufferBehindALinkOutOfTheFolder",
+         {{"secret.bin", Text(kSecret)}, {"run/in.gltf", Text(Gltf("inside.bin"))}, {"run/inside.bin", nullptr}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1, "uri \"inside.bin\" names a file outside the document's folder"},
+        {"EncodedUriNamesTheOutputsBuffer", {{"run/a.gltf", Text(Gltf("b%2Ebin"))}, {"run/b.bin", Text(kBuffer)}},
+         {"deform", "a.gltf", "-o", "b.gltf"}, 1, "b.bin: the output would overwrite"},
+        {"EncodedSpaceNamesTheOutputsBuffer",
+         {{"run/a.gltf", Text(Gltf("my%20model.bin"))}, {"run/my model.bin", Text(kBuffer)}},
+         {"deform", "a.gltf", "-o", "my model.gltf"}, 1, "my model.bin: the output would overwrite"},
+        {"BufferOnlyInTheCurrentFolder", {{"run/dir/in.gltf", Text(Gltf("c.bin"))}, {"run/c.bin", Text(kBuffer)}},
+         {"deform", "dir/in.gltf", "-o", "c.gltf"}, 1, "dir/in.gltf: buffer 0 (\"c.bin\"): no such file in dir"},
+        {"OutputNameThatNeedsEscaping",
+         {{"run/in.gltf", Text(Gltf("in.bin"))}, {"run/in.bin", Text(kBuffer)}, {"given.gltf", Text(Gltf("grid.bin"))},
+          {"grid.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "p%41 x.gltf"}, 0, "", {"p%41 x.gltf", "p%41 x.bin"},
+         [](const fs::path& run) {
+             EXPECT_EQ(Json::parse(ReadFile(run / "p%41 x.gltf"))["buffers"][0]["uri"], "p%2541%20x.bin");
+             ExpectGridMoved(run / "p%41 x.gltf");
+         }},
+        // Thread stacks of 1 GiB in 3.5 GB of address space: most of the 64 cannot be made.
+        {"MoreJobsThanThreads", {{"run/in.obj", Text(fixtures::ObjWithoutNormals())}, {"given.obj", Text(fixtures::ObjWithoutNormals())}},
+         {"deform", "-q", "in.obj", "-o", "f_##.obj", "--frames", "1-16", "--jobs", "64"}, 0, "",
+         [] {
+             std::vector<std::string> frames;
+             for (int f = 1; f <= 16; ++f) frames.push_back((f < 10 ? "f_0" : "f_") + std::to_string(f) + ".obj");
+             return frames;
+         }(),
+         [](const fs::path& run) { ExpectGridMoved(run / "f_16.obj"); }, "ulimit -s 1048576 && ulimit -v 3500000 &&"},
+        {"PluginCutShort", {{"run/in.obj", Text(fixtures::ObjWithNormals())}, {"run/cut.so", [] { return Plugin().substr(0, 20000); }}},
+         {"deform", "in.obj", "-o", "out.obj", "--plugin", "cut.so"}, 1,
+         "cannot load the plug-in ./cut.so: not a plug-in: a loadable segment runs past the end of the file"},
+        {"PluginNameWithoutASlash",
+         {{"run/in.obj", Text(fixtures::ObjWithNormals())}, {"run/TQVORRELPlugin.so", Text("not a library\n")}},
+         {"deform", "in.obj", "-o", "out.obj", "--plugin", "TQVORRELPlugin.so"}, 1,
+         "cannot load the plug-in ./TQVORRELPlugin.so: not a plug-in: neither an ELF nor a PE image"},
+        {"BufferIsAFolder", {{"run/in.gltf", Text(Gltf("."))}}, {"deform", "in.gltf", "-o", "out.gltf"}, 1,
+         "in.gltf: buffer 0 (\".\"): is a folder, not a file"},
+        {"PlyWithTwoHundredThousandProperties", {{"run/in.ply", ManyPropertiesPly}}, {"deform", "in.ply", "-o", "out.ply"},
+         1, "in.ply:4100: element 'vertex' has more than 4096 properties"},
+        {"ObjWithCarriageReturnsAlone",
+         {{"run/in.obj", [] {
+               std::string obj = fixtures::ObjWithoutNormals();
+               for (char& c : obj)
+                   if (c == '\n') c = '\r';
+               return obj;
+           }},
+          {"given.obj", Text(fixtures::ObjWithoutNormals())}},
+         {"deform", "in.obj", "-o", "out.obj"}, 0, "", {"out.obj"},
+         [](const fs::path& run) {
+             ExpectGridMoved(run / "out.obj");
+             EXPECT_EQ(ReadFile(run / "out.obj").find('\n'), std::string::npos) << "the line ends changed";
+         }},
+        {"EscapeBytesInABadToken", {{"run/in.obj", Text("v 0 0 0\nv 1 0 0\nv 0 1 \x1b[2J\x1b[31mred\xff\nf 1 2 3\n")}},
+         {"deform", "in.obj", "-o", "out.obj"}, 1, "in.obj:3: '\\x1b[2J\\x1b[31mred\\xff' is not a number"},
+        {"PreviewOverAPictureTheInputUses",
+         {{"run/in.gltf", Text(Gltf("in.bin", "tex.png"))}, {"run/in.bin", Text(kBuffer)}, {"run/tex.png", Text("a picture")}},
+         {"deform", "in.gltf", "-o", "out.gltf", "--preview", "tex.png"}, 1,
+         "--preview tex.png: the output would overwrite tex.png, which the input uses"},
+        {"PreviewInAMissingFolder", {{"run/in.obj", Text(fixtures::ObjWithNormals())}},
+         {"deform", "in.obj", "-o", "out.obj", "--preview", "nofolder/p.png"}, 1, "nofolder/p.png: cannot write"},
+        {"PreviewInAMissingFolderWithFrames", {{"run/in.obj", Text(fixtures::ObjWithNormals())}},
+         {"deform", "in.obj", "-o", "out_#.obj", "--frames", "1-2", "--preview", "nofolder/p_#.png"}, 1,
+         "nofolder/p_1.png: cannot write"},
+        {"PluginPathNotUtf8", {{"run/in.obj", Text(fixtures::ObjWithNormals())}, {"run/\xff.so", Plugin}},
+         {"deform", "in.obj", "-o", "out.obj", "--plugin", "\xff.so"}, 1,
+         "--plugin ./\\xff.so: the host loads only plug-ins whose path is valid UTF-8"},
+    };
+    return cases;
+}
+
+class Hostile : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
+    const HostileCase& c = GetParam();
+#if defined(__SANITIZE_ADDRESS__)
+    if (!c.limits.empty()) GTEST_SKIP() << "AddressSanitizer's shadow memory cannot run under an address-space limit";
+#endif
+    ScratchFolder scratch;
+    const fs::path root = scratch.Path();
+    fs::create_directories(root / "run");
+    for (const auto& [name, bytes] : c.files) {
+        fs::create_directories((root / name).parent_path());
+        if (!bytes) {
+            fs::create_symlink(root / "secret.bin", root / name);
+            continue;
+        }
+        std::string text = bytes();
+        for (std::size_t at; (at = text.find("@ROOT@")) != std::string::npos;) text.replace(at, 6, root.string());
+        WriteFile(root / name, text);
+    }
+    const std::map<std::string, std::string> before = Tree(root);
+    const RunResult r = RunVorrel(c.args, root / "run", "", c.limits);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    std::map<std::string, std::string> after = Tree(root);
+    if (c.status == 0) {
+        for (const std::string& name : c.made) EXPECT_EQ(after.erase("run/" + name), 1u) << name << " was not written";
+        if (c.check) c.check(root / "run");
+    } else {
+        ASSERT_EQ(r.ErrorLines().size(), 1u) << r.err;
+        EXPECT_THAT(r.ErrorLines()[0], HasSubstr(c.message));
+        EXPECT_EQ(r.ErrorLines()[0].rfind("vorrel: ", 0), 0u) << r.ErrorLines()[0];
+        EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape byte reached the terminal";
+    }
+    // Every file as it was, byte for byte, and nothing else: no other output, no temporary.
+    EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
