@@ -201,6 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
         {"SizeWithoutImage", {"noise", "--size", "4x4"}, "--image, --size and --extent go together"},
         {"SizeTooLarge", {"noise", "--image", "n.png", "--size", "20000x4", "--extent", "0,0,1,1"}, "1..16384 pixels"},
         {"ExtentWithoutArea", {"noise", "--image", "n.png", "--size", "4x4", "--extent", "0,0,0,1"}, "has no area"},
+        {"ExtentWiderThanADouble", {"noise", "--image", "n.png", "--size", "4x4", "--extent", "-1e308,0,1e308,1"},
+         "wider than a double can span"},
         {"ExtentOfThree", {"noise", "--image", "n.png", "--size", "4x4", "--extent", "0,0,1"}, "expected X0,Y0,X1,Y1"},
         {"InfiniteZ", {"noise", "--z", "inf"}, "'inf' is not a number"},
         {"NormalsNeitherKeepNorSurface", {"deform", "a.obj", "-o", "b.obj", "--normals", "smooth"},

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -46,7 +48,8 @@ std::string ManyPropertiesPly() {
 struct HostileCase {
     const char* name;
     // Written before the run, under the scratch folder; the run is in its folder "run".
-    // "@ROOT@" in the bytes stands for the scratch folder's path.
+    // "@ROOT@" in the bytes stands for the scratch folder's path; no bytes make a symbolic
+    // link to secret.bin, "<link:PATH>" one to PATH, "<fifo>" a named pipe.
     std::vector<std::pair<std::string, std::function<std::string()>>> files;
     std::vector<std::string> args;
     int status;
@@ -147,6 +150,44 @@ const std::vector<HostileCase>& Cases() {
         {"PluginPathNotUtf8", {{"run/in.obj", Text(fixtures::ObjWithNormals())}, {"run/\xff.so", Plugin}},
          {"deform", "in.obj", "-o", "out.obj", "--plugin", "\xff.so"}, 1,
          "--plugin ./\\xff.so: the host loads only plug-ins whose path is valid UTF-8"},
+        // Lower in severity, each mended too.
+        {"InputIsALinkToADevice", {{"run/in.obj", Text("<link:/dev/zero>")}}, {"deform", "in.obj", "-o", "out.obj"}, 1,
+         "in.obj: is not a regular file"},
+        {"PresetIsAPipe", {{"run/in.obj", Text(fixtures::ObjWithNormals())}, {"run/p.json", Text("<fifo>")}},
+         {"deform", "in.obj", "-o", "out.obj", "--preset", "p.json"}, 1, "p.json: is not a regular file"},
+        {"PictureIsADevice",
+         {{"run/in.gltf", Text(Gltf("in.bin", "tex.png"))}, {"run/in.bin", Text(kBuffer)}, {"run/tex.png", Text("<link:/dev/zero>")},
+          {"given.gltf", Text(Gltf("grid.bin"))}, {"grid.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 0, "", {"out.gltf", "out.bin"},
+         [](const fs::path& run) {
+             EXPECT_EQ(Json::parse(ReadFile(run / "out.gltf"))["images"][0]["uri"], "tex.png");
+             ExpectGridMoved(run / "out.gltf");
+         }},
+        {"OutputNameNearTheLimit", {{"run/in.obj", Text(fixtures::ObjWithNormals())}},
+         {"deform", "in.obj", "-o", std::string(251, 'n') + ".obj"}, 0, "", {std::string(251, 'n') + ".obj"}},
+        {"GltfOutputNameNotUtf8",
+         {{"run/in.gltf", Text(Gltf("in.bin"))}, {"run/in.bin", Text(kBuffer)}, {"given.gltf", Text(Gltf("grid.bin"))},
+          {"grid.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "\xff.gltf"}, 0, "", {"\xff.gltf", "\xff.bin"},
+         [](const fs::path& run) {
+             EXPECT_EQ(Json::parse(ReadFile(run / "\xff.gltf"))["buffers"][0]["uri"], "%FF.bin");
+             ExpectGridMoved(run / "\xff.gltf");
+         }},
+        {"PlyFaceWithBothIndexLists",
+         {{"run/in.ply", Text("ply\nformat ascii 1.0\nelement vertex 3\nproperty float x\nproperty float y\nproperty float z\n"
+                              "element face 1\nproperty list uchar int vertex_indices\nproperty list uchar int vertex_index\n"
+                              "end_header\n0 0 0\n1 0 0\n0 1 0\n3 0 1 2 3 2 1 0\n")}},
+         {"deform", "in.ply", "-o", "out.ply"}, 1, "in.ply:7: element 'face' has both 'vertex_indices' and 'vertex_index' lists"},
+        {"GlbWithAnEmptyBinChunk",
+         {{"run/in.glb", [] {
+               std::string glb = fixtures::Glb();
+               glb.resize(glb.size() - fixtures::GltfBuffer().size());
+               const std::uint32_t total = static_cast<std::uint32_t>(glb.size());
+               glb.replace(8, 4, reinterpret_cast<const char*>(&total), 4);
+               glb.replace(glb.size() - 8, 4, std::string(4, '\0'));
+               return glb;
+           }}},
+         {"deform", "in.glb", "-o", "out.glb"}, 1, "buffer 0 has no uri, and the file has no BIN chunk (or an empty one)"},
     };
     return cases;
 }
@@ -163,11 +204,15 @@ TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
     fs::create_directories(root / "run");
     for (const auto& [name, bytes] : c.files) {
         fs::create_directories((root / name).parent_path());
-        if (!bytes) {
-            fs::create_symlink(root / "secret.bin", root / name);
+        std::string text = bytes ? bytes() : "<link:" + (root / "secret.bin").string() + ">";
+        if (text.rfind("<link:", 0) == 0) {
+            fs::create_symlink(text.substr(6, text.size() - 7), root / name);
             continue;
         }
-        std::string text = bytes();
+        if (text == "<fifo>") {
+            ASSERT_EQ(mkfifo((root / name).c_str(), 0600), 0);
+            continue;
+        }
         for (std::size_t at; (at = text.find("@ROOT@")) != std::string::npos;) text.replace(at, 6, root.string());
         WriteFile(root / name, text);
     }

@@ -68,6 +68,10 @@ Extent Rectangle(const std::string& option, const std::string& text) {
         start = comma + 1;
     }
     if (v[0] == v[2] || v[1] == v[3]) throw UsageError(option + ": the rectangle has no area");
+    // Every pixel's point is a corner plus a part of the width: a width beyond a double's
+    // range would put them all at infinity.
+    if (!std::isfinite(v[2] - v[0]) || !std::isfinite(v[3] - v[1]))
+        throw UsageError(option + ": the rectangle is wider than a double can span, got '" + text + "'");
     return Extent{v[0], v[1], v[2], v[3]};
 }
 
