@@ -83,6 +83,48 @@ TEST(FileIo, AStreamThatFailsLeavesTheTargetAsItWas) {
     }
 }
 
+// A frame's files: none in place until all are written, and a rename that fails takes
+// back the ones of the batch that were already in place; the main file stays as it was.
+TEST(FileIo, PendingFilesArePutInPlaceTogetherOrNotAtAll) {
+    const ScratchFolder scratch;
+    const auto main = scratch.Path() / "f.obj";
+    const auto side = scratch.Path() / "f.bin";
+    const auto blocked = scratch.Path() / "f.png";  // a folder with a file in it: no rename replaces it
+    WriteFilesAtomically({{main, "before"}});
+    std::filesystem::create_directory(blocked);
+    WriteFilesAtomically({{blocked / "x", "x"}});
+    {
+        PendingFiles pending;
+        pending.Add({main, "after"});
+        pending.Add({side, "side"});
+        EXPECT_EQ(EntriesIn(scratch.Path()), 4u) << "the temporaries sit beside their targets";
+    }
+    EXPECT_EQ(ReadWholeFile(main), "before") << "an uncommitted batch changes nothing";
+    EXPECT_EQ(EntriesIn(scratch.Path()), 2u);
+
+    PendingFiles pending;
+    pending.Add({main, "after"});
+    pending.Add({side, "side"});
+    pending.Add({blocked, "picture"});
+    try {
+        pending.Commit();
+        FAIL() << "no error";
+    } catch (const MeshError& e) {
+        EXPECT_THAT(e.what(), HasSubstr(blocked.string() + ": cannot write"));
+    }
+    EXPECT_EQ(ReadWholeFile(main), "before");
+    EXPECT_FALSE(std::filesystem::exists(side)) << "a file of the failed batch stayed";
+    EXPECT_EQ(EntriesIn(scratch.Path()), 2u) << "a temporary stayed";
+
+    PendingFiles again;
+    again.Add({main, "after"});
+    again.Add({side, "side"});
+    again.Commit();
+    EXPECT_EQ(ReadWholeFile(main), "after");
+    EXPECT_EQ(ReadWholeFile(side), "side");
+    EXPECT_EQ(EntriesIn(scratch.Path()), 3u);
+}
+
 TEST(FileIo, ReadErrorsNameTheFile) {
     const ScratchFolder scratch;
     EXPECT_THROW(ReadWholeFile(scratch.Path() / "none.obj"), MeshError);
