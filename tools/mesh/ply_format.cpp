@@ -416,6 +416,10 @@ private:
             if (vertex) {
                 seen_vertex = true;
                 PrepareVertexElement(e);
+                // CheckFits has bounded the count by the file's size: no list grows by doubling.
+                m_positions.reserve(e.count);
+                m_places.reserve(3 * e.count);
+                if (m_has_normals) m_normals.reserve(e.count);
             }
             if (e.properties.empty()) continue;
             const bool index_list = face && HasIndexList(e);
