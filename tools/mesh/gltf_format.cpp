@@ -297,21 +297,12 @@ private:
                     data.assign(first, first + byte_length);
                     m_bin_chunk_buffer[b] = true;
                 } else if (uri != buffer.end() && uri->is_string() && !IsDataUri(uri->get<std::string>())) {
-                    const std::string text = uri->get<std::string>();
-                    const std::filesystem::path file = ResolveUri(text, folder, m_outside, m_label + ": " + what);
-                    std::error_code ec;
-                    const std::filesystem::file_status status = std::filesystem::status(file, ec);
-                    const std::string named = m_label + ": " + what + " (\"" + text + "\")";
-                    if (!std::filesystem::exists(status))
-                        Fail(named, "no such file in " + (folder.empty() ? std::string(".") : folder.string()));
-                    if (std::filesystem::is_directory(status)) Fail(named, "is a folder, not a file");
-                    if (!std::filesystem::is_regular_file(status)) Fail(named, "is not a regular file");
-                    data = ReadWholeFileBytes(file);
+                    m_buffer_files[b] = ResolveUri(uri->get<std::string>(), folder, m_outside, m_label + ": " + what);
+                    data = ReadBufferFile(m_buffer_files[b], m_label + ": " + what + " (\"" + uri->get<std::string>() + "\")");
                     if (length != buffer.end() && data.size() != byte_length)
-                        Fail(named, "the file has " + std::to_string(data.size()) + " bytes, its byteLength says " +
-                                        std::to_string(byte_length));
-                    m_buffer_files[b] = file;
-                    m_side_files.push_back(file);
+                        Fail(m_label + ": " + what, "the file has " + std::to_string(data.size()) +
+                                                        " bytes, its byteLength says " + std::to_string(byte_length));
+                    m_side_files.push_back(m_buffer_files[b]);
                 } else {
                     continue;  // a data: URI, or one the library refuses itself
                 }
@@ -325,7 +316,9 @@ private:
             for (std::size_t i = 0; i < images.size(); ++i) {
                 if (!images[i].is_object()) continue;
                 const auto uri = images[i].find("uri");
-                if (uri == images[i].end() || !uri->is_string() || HasScheme(uri->get<std::string>())) continue;
+                if (uri == images[i].end() || !uri->is_string() || uri->get<std::string>().empty() ||
+                    HasScheme(uri->get<std::string>()))
+                    continue;
                 // Only referred to, never read: one outside the folder publishes nothing, and a
                 // written file refers to the pictures of the one it was made from.
                 m_image_files[i] = ResolveUri(uri->get<std::string>(), folder, OutsidePaths::Allow,
@@ -335,6 +328,18 @@ private:
             }
         }
         return json.dump();
+    }
+
+    // The bytes of a buffer's file; named names the buffer in messages.
+    std::vector<unsigned char> ReadBufferFile(const std::filesystem::path& file, const std::string& named) const {
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        const std::filesystem::path folder = m_path.parent_path();
+        if (!std::filesystem::exists(status))
+            Fail(named, "no such file in " + (folder.empty() ? std::string(".") : folder.string()));
+        if (std::filesystem::is_directory(status)) Fail(named, "is a folder, not a file");
+        if (!std::filesystem::is_regular_file(status)) Fail(named, "is not a regular file");
+        return ReadWholeFileBytes(file);
     }
 
     void LoadModel() {
