@@ -298,7 +298,8 @@ private:
                     m_bin_chunk_buffer[b] = true;
                 } else if (uri != buffer.end() && uri->is_string() && !IsDataUri(uri->get<std::string>())) {
                     m_buffer_files[b] = ResolveUri(uri->get<std::string>(), folder, m_outside, m_label + ": " + what);
-                    data = ReadBufferFile(m_buffer_files[b], m_label + ": " + what + " (\"" + uri->get<std::string>() + "\")");
+                    const std::string named = m_label + ": " + what + " (\"" + uri->get<std::string>() + "\")";
+                    data = ReadBufferFile(m_buffer_files[b], named);
                     if (length != buffer.end() && data.size() != byte_length)
                         Fail(m_label + ": " + what, "the file has " + std::to_string(data.size()) +
                                                         " bytes, its byteLength says " + std::to_string(byte_length));
@@ -753,7 +754,8 @@ private:
     void RebaseUri(Json& item, const std::filesystem::path& file, const std::filesystem::path& out_folder) const {
         if (file.empty()) return;
         std::error_code ec;
-        const std::filesystem::path in_folder = std::filesystem::weakly_canonical(std::filesystem::absolute(m_path, ec).parent_path(), ec);
+        const std::filesystem::path in_folder =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(m_path, ec).parent_path(), ec);
         const std::filesystem::path to = std::filesystem::weakly_canonical(out_folder.empty() ? "." : out_folder, ec);
         if (in_folder == to) return;
         const std::filesystem::path rebased = std::filesystem::relative(file, to, ec);

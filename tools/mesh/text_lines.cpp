@@ -12,7 +12,8 @@ bool Blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c
 std::size_t LineEnd(std::string_view bytes, std::size_t start, std::size_t& next_newline) {
     if (next_newline != std::string_view::npos && (next_newline < start || bytes[next_newline] != '\n')) {
         const void* found = std::memchr(bytes.data() + start, '\n', bytes.size() - start);
-        next_newline = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data()) : std::string_view::npos;
+        next_newline = found ? static_cast<std::size_t>(static_cast<const char*>(found) - bytes.data())
+                             : std::string_view::npos;
     }
     const std::size_t limit = next_newline == std::string_view::npos ? bytes.size() : next_newline;
     const void* cr = std::memchr(bytes.data() + start, '\r', limit - start);
