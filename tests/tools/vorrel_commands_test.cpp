@@ -69,7 +69,7 @@ TEST(VorrelVersion, NamesTheProgramsAndThePluginsVersions) {
     const RunResult missing = RunVorrel({"--version", "--plugin", "none.so"}, folder.Path());
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.out, std::string("vorrel ") + VORREL_VERSION + "\n");
-    EXPECT_THAT(missing.err, HasSubstr("cannot load the plug-in none.so"));
+    EXPECT_THAT(missing.err, HasSubstr("cannot load the plug-in ./none.so: not a plug-in: no such file"));
 }
 
 TEST(VorrelPage, ShowsTheTabsWithTheCurrentValues) {
