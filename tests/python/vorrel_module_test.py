@@ -238,7 +238,7 @@ class Errors(Fixture):
         message = self.cli_error(["page", "--plugin", "nothere.so"])
         with self.assertRaises(vorrel.Error) as raised:
             vorrel.load_plugin(os.path.join(self.path, "nothere.so"))
-        self.assertEqual(str(raised.exception), message.replace("nothere.so", os.path.join(self.path, "nothere.so")))
+        self.assertEqual(str(raised.exception), message.replace("./nothere.so", os.path.join(self.path, "nothere.so")))
         # A failed load keeps the plug-in in use; a good one, given relative, holds after a change of folder.
         plugin = vorrel.plugin_path()
         self.assertTrue(plugin.endswith("TQVORRELPlugin.so"))
