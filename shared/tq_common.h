@@ -79,7 +79,7 @@ struct tq_sMat4 {
 
 // Each source file that includes this header gets its own copies, built when the
 // library loads and destroyed when it unloads.
-static const XSI::CString gc_oTool_comment(L"Tested on Softimage Xsi v5.1");
+static const XSI::CString gc_oTool_comment(L"Tested on host version 5.1");
 static const XSI::CString gc_oDisclaimer(
     L"Redistribution and use in source and binary forms, with or without modification, are permitted p"
     L"rovided that the following conditions are met: redistributions of source code must retain this n"

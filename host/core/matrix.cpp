@@ -117,63 +117,97 @@ CMatrix4& CMatrix4::Mul(const CMatrix4& in_a, const CMatrix4& in_b) {
     return *this;
 }
 
-// Gauss-Jordan elimination with partial pivoting on a copy. Along with each entry of
-// the reduced matrix it carries a bound on the magnitudes that were summed into it
-// (a running error analysis): an entry within 1024 rounding errors of its bound is
-// zero in all but rounding, and a column whose every pivot candidate is such an entry
-// makes the matrix singular. The test is per entry, so neither the scale of a row nor
-// that of a column matters (a huge translation or a tiny scaling inverts); a matrix
-// that is singular but for the rounding of its entries (one row the sum of three
-// decimal rows) is refused. No pivot is ever zero.
-bool CMatrix4::InvertInPlace() {
-    const int n = 4;
-    double a[16], bound[16], inv[16];
-    for (int k = 0; k < 16; ++k) {
-        if (!std::isfinite(m_v[k])) return false;
-        a[k] = m_v[k];
-        bound[k] = std::fabs(m_v[k]);
-        inv[k] = (k % 5 == 0) ? 1.0 : 0.0;
+namespace {
+
+// Gauss-Jordan elimination with partial pivoting of the n x n matrix in into out.
+// Along with each entry of the reduced matrix it carries a bound on the magnitudes that
+// were summed into it (a running error analysis): an entry within 1024 rounding errors of
+// its bound is zero in all but rounding, and a column whose every pivot candidate is such
+// an entry makes the matrix singular. The test is per entry, so neither the scale of a row
+// nor that of a column matters (a huge translation or a tiny scaling inverts); a matrix
+// that is singular but for the rounding of its entries (one row the sum of three decimal
+// rows) is refused. No pivot is ever zero. False, out unspecified, for a singular matrix
+// or one whose inverse overflows.
+template <int N>
+bool GaussJordan(const double* in, double* out) {
+    double a[N * N], bound[N * N];
+    for (int k = 0; k < N * N; ++k) {
+        if (!std::isfinite(in[k])) return false;
+        a[k] = in[k];
+        bound[k] = std::fabs(in[k]);
+        out[k] = (k % (N + 1) == 0) ? 1.0 : 0.0;
     }
     const double tol = 1024.0 * std::numeric_limits<double>::epsilon();
 
-    for (int col = 0; col < n; ++col) {
+    for (int col = 0; col < N; ++col) {
         int pivot = -1;
         double best = 0.0;
-        for (int row = col; row < n; ++row) {
-            const double v = std::fabs(a[row * n + col]);
-            if (v > tol * bound[row * n + col] && v > best) {
+        for (int row = col; row < N; ++row) {
+            const double v = std::fabs(a[row * N + col]);
+            if (v > tol * bound[row * N + col] && v > best) {
                 best = v;
                 pivot = row;
             }
         }
         if (pivot < 0 || !(best > 0.0)) return false;
         if (pivot != col) {
-            for (int j = 0; j < n; ++j) {
-                std::swap(a[pivot * n + j], a[col * n + j]);
-                std::swap(bound[pivot * n + j], bound[col * n + j]);
-                std::swap(inv[pivot * n + j], inv[col * n + j]);
+            for (int j = 0; j < N; ++j) {
+                std::swap(a[pivot * N + j], a[col * N + j]);
+                std::swap(bound[pivot * N + j], bound[col * N + j]);
+                std::swap(out[pivot * N + j], out[col * N + j]);
             }
         }
-        const double p = a[col * n + col];
-        for (int j = 0; j < n; ++j) {
-            a[col * n + j] /= p;
-            bound[col * n + j] /= std::fabs(p);
-            inv[col * n + j] /= p;
+        const double p = a[col * N + col];
+        for (int j = 0; j < N; ++j) {
+            a[col * N + j] /= p;
+            bound[col * N + j] /= std::fabs(p);
+            out[col * N + j] /= p;
         }
-        for (int row = 0; row < n; ++row) {
+        for (int row = 0; row < N; ++row) {
             if (row == col) continue;
-            const double f = a[row * n + col];
+            const double f = a[row * N + col];
             if (f == 0.0) continue;
-            for (int j = 0; j < n; ++j) {
-                a[row * n + j] -= f * a[col * n + j];
-                bound[row * n + j] += std::fabs(f) * bound[col * n + j];
-                inv[row * n + j] -= f * inv[col * n + j];
+            for (int j = 0; j < N; ++j) {
+                a[row * N + j] -= f * a[col * N + j];
+                bound[row * N + j] += std::fabs(f) * bound[col * N + j];
+                out[row * N + j] -= f * out[col * N + j];
             }
         }
     }
-    for (int k = 0; k < 16; ++k) {
-        if (!std::isfinite(inv[k])) return false;  // overflow: keep the matrix as it was
+    for (int k = 0; k < N * N; ++k) {
+        if (!std::isfinite(out[k])) return false;
     }
+    return true;
+}
+
+// An affine matrix (fourth column 0, 0, 0, 1) inverts through its 3x3 block B, with -t B^-1
+// as the fourth row: a translation then never takes part in the elimination, so the
+// inverse of a pure translation is exactly the opposite translation, and the block of a
+// translated matrix inverts as exactly as the block alone.
+bool InvertAffine(const double* m, double* out) {
+    const double block[9] = {m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]};
+    double b[9];
+    if (!GaussJordan<3>(block, b)) return false;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) out[r * 4 + c] = b[r * 3 + c];
+        out[r * 4 + 3] = 0.0;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const double s = m[12] * b[c] + m[13] * b[3 + c] + m[14] * b[6 + c];
+        out[12 + c] = 0.0 - s;  // 0 - s, not -s: no negative zero where t is zero
+        if (!std::isfinite(out[12 + c])) return false;
+    }
+    out[15] = 1.0;
+    return true;
+}
+
+}  // namespace
+
+// The matrix is kept as it was when it is singular or its inverse overflows.
+bool CMatrix4::InvertInPlace() {
+    double inv[16];
+    const bool affine = m_v[3] == 0.0 && m_v[7] == 0.0 && m_v[11] == 0.0 && m_v[15] == 1.0;
+    if (affine ? !InvertAffine(m_v, inv) : !GaussJordan<4>(m_v, inv)) return false;
     for (int k = 0; k < 16; ++k) m_v[k] = inv[k];
     return true;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
 
 #include "xsi_math.h"
 
@@ -80,7 +81,6 @@ TEST(CMatrix3, SetGetMultiply) {
 TEST(CMatrix4, InverseOfRandomInvertibleMatrices) {
     std::mt19937 rng(12345);
     std::uniform_real_distribution<double> u(-10.0, 10.0);
-    int checked = 0;
     for (int n = 0; n < 2000; ++n) {
         double v[16];
         for (double& x : v) x = u(rng);
@@ -94,9 +94,13 @@ TEST(CMatrix4, InverseOfRandomInvertibleMatrices) {
         // The error grows with the condition number; random matrices are rarely worse than 1e6.
         EXPECT_LT(MaxDistanceFromIdentity(p), 1e-7) << n;
         EXPECT_LT(MaxDistanceFromIdentity(q), 1e-7) << n;
-        ++checked;
+        // Inverting again gives the matrix back, but for rounding.
+        CMatrix4 back(inv);
+        ASSERT_TRUE(back.InvertInPlace()) << n;
+        for (short r = 0; r < 4; ++r) {
+            for (short c = 0; c < 4; ++c) EXPECT_NEAR(back.GetValue(r, c), m.GetValue(r, c), 1e-6) << n;
+        }
     }
-    EXPECT_EQ(checked, 2000);
 }
 
 TEST(CMatrix4, InverseOfScaleAndTranslation) {
@@ -104,6 +108,46 @@ TEST(CMatrix4, InverseOfScaleAndTranslation) {
     ASSERT_TRUE(m.InvertInPlace());
     EXPECT_EQ(m, CMatrix4(0.5, 0, 0, 0, 0, 0.25, 0, 0, 0, 0, 2, 0, -5, 5, -60, 1));
 }
+
+// An affine matrix whose block is the identity or a scale by powers of two inverts to the
+// exact values: the opposite translation, divided by the scale. Elimination over the whole
+// matrix would pivot on the translation row once a component exceeds 1 and leak rounding
+// into entries that must be exactly 0 or 1.
+struct ExactCase {
+    const char* name;
+    double scale[3];
+    double t[3];
+};
+
+class ExactInverse : public ::testing::TestWithParam<ExactCase> {};
+
+TEST_P(ExactInverse, IsTheOppositeTranslationOverTheScale) {
+    const ExactCase& c = GetParam();
+    CMatrix4 m(c.scale[0], 0, 0, 0, 0, c.scale[1], 0, 0, 0, 0, c.scale[2], 0, c.t[0], c.t[1], c.t[2], 1);
+    ASSERT_TRUE(m.InvertInPlace());
+    const CMatrix4 exact(1 / c.scale[0], 0, 0, 0, 0, 1 / c.scale[1], 0, 0, 0, 0, 1 / c.scale[2], 0,
+                         -c.t[0] / c.scale[0], -c.t[1] / c.scale[1], -c.t[2] / c.scale[2], 1);
+    for (short r = 0; r < 4; ++r) {
+        for (short k = 0; k < 4; ++k) {
+            EXPECT_EQ(m.GetValue(r, k), exact.GetValue(r, k)) << r << "," << k;
+            EXPECT_FALSE(std::signbit(m.GetValue(r, k)) && m.GetValue(r, k) == 0.0) << "-0 at " << r << "," << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExactInverse,
+    ::testing::Values(ExactCase{"identity", {1, 1, 1}, {0, 0, 0}},
+                      ExactCase{"x_only", {1, 1, 1}, {100.1, 0, 0}},
+                      ExactCase{"y_only", {1, 1, 1}, {0, -3.7, 0}},
+                      ExactCase{"z_only", {1, 1, 1}, {0, 0, 42.42}},
+                      ExactCase{"x_and_z", {1, 1, 1}, {25.27, 0, -16.57}},
+                      ExactCase{"x_and_y", {1, 1, 1}, {1.5, 2.5, 0}},
+                      ExactCase{"all_three", {1, 1, 1}, {255.9, -128.3, 77.7}},
+                      ExactCase{"small_all_three", {1, 1, 1}, {0.01, 0.99, -0.37}},
+                      ExactCase{"powers_of_two", {2, 0.5, 4}, {0, 0, 0}},
+                      ExactCase{"powers_of_two_moved", {0.25, 8, 2}, {25.27, 0, -16.57}}),
+    [](const ::testing::TestParamInfo<ExactCase>& row) { return std::string(row.param.name); });
 
 TEST(CMatrix4, ExtremeButRegularMatricesInvert) {
     // Huge translation, tiny scale, mixed magnitudes: regular, so they must invert.

@@ -201,7 +201,7 @@ standin::Page ExpectedSettingsPage() {
         tab(L"About"),
         group(L"Info"),
         text(L"Vorrel v1 - a fractal 4D Perlin noise deformer, moving points along their normals\n"
-             L"Tested on Softimage Xsi v5.1",
+             L"Tested on host version 5.1",
              350, 40),
         end_group(),
         group(L"Disclaimer"), text(tq_xsi::gc_oDisclaimer.GetWideString(), 350, 420), end_group(),

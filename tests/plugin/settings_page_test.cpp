@@ -27,7 +27,7 @@ TEST_F(SettingsPage, AboutTabTexts) {
     const std::size_t line_break = texts[0].find(L'\n');
     ASSERT_NE(line_break, std::wstring::npos);
     EXPECT_EQ(texts[0].compare(0, 12, L"Vorrel v1 - "), 0);
-    EXPECT_EQ(texts[0].substr(line_break + 1), L"Tested on Softimage Xsi v5.1");
+    EXPECT_EQ(texts[0].substr(line_break + 1), L"Tested on host version 5.1");
     EXPECT_EQ(texts[1].size(), 1225u);
 }
 

@@ -106,8 +106,8 @@ TEST(TqSMat4, AssignsHostMatrixRowByRow) {
 }
 
 TEST(TqCommonStrings, HoldTheToolCommentAndTheDisclaimer) {
-    EXPECT_STREQ(tq_xsi::gc_oTool_comment.GetWideString(), L"Tested on Softimage Xsi v5.1");
-    EXPECT_EQ(tq_xsi::gc_oTool_comment.Length(), 28u);
+    EXPECT_STREQ(tq_xsi::gc_oTool_comment.GetWideString(), L"Tested on host version 5.1");
+    EXPECT_EQ(tq_xsi::gc_oTool_comment.Length(), 26u);
 
     const wchar_t* text = tq_xsi::gc_oDisclaimer.GetWideString();
     EXPECT_EQ(tq_xsi::gc_oDisclaimer.Length(), 1225u);

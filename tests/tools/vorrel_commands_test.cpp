@@ -79,7 +79,7 @@ TEST(VorrelPage, ShowsTheTabsWithTheCurrentValues) {
                                   folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     for (const char* expected : {"[Overview]\nSettings\n  Mute: False\n  Displacement: 2.5\n", "[Transform]\n", "[About]\n",
-                                 "Nurbs surface decay: V inverse", "Rotation order: ZYX", "  Time: 5\n", "\"Tested on Softimage Xsi v5.1\""})
+                                 "Nurbs surface decay: V inverse", "Rotation order: ZYX", "  Time: 5\n", "\"Tested on host version 5.1\""})
         EXPECT_THAT(r.out, HasSubstr(expected));
 }
 
