@@ -207,7 +207,7 @@ CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
         Counted<OperatorObj> op = CreateOperator(host, type);
         if (!op) continue;
         if (op->groups.empty()) op->groups.push_back(PortGroup{L"Group_0", 1, 1, L"", L"", 0});
-        op->ports.push_back(Port{Port::InputOutput, L"Primitive", 0, o->primitive.ref()});
+        op->ports.push_back(Port{Port::InputOutput, L"Primitive", 0, -1, 0, o->primitive.ref()});
         if (ConnectOperator(*op).Succeeded()) made.Add(op.ref());
     }
     out = CValue(made);

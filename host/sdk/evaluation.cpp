@@ -65,8 +65,8 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         cache.output.reset();
         std::shared_ptr<GeometryData> output = std::make_shared<GeometryData>(*current);
         std::uint64_t outputId = host->NextBufferId();
-        Counted<PrimitiveViewObj> inView = Make<PrimitiveViewObj>(host, self, current, false);
-        Counted<PrimitiveViewObj> outView = Make<PrimitiveViewObj>(host, self, output, true);
+        Counted<PrimitiveViewObj> inView = Make<PrimitiveViewObj>(host, self, current);
+        Counted<PrimitiveViewObj> outView = Make<PrimitiveViewObj>(host, self, output, current);
         Counted<OperatorContextObj> context = Make<OperatorContextObj>(
             host, op, inView.ref(), outView.ref(), XSI::CTime(frame, host->frameRate));
         ++host->updateCount;

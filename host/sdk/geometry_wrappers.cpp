@@ -40,7 +40,7 @@ long CPointRefArray::GetCount() const {
 
 MATH::CVector3Array CPointRefArray::GetPositionArray() const {
     const GeometryObj* g = As<GeometryObj>(m_ref);
-    return g ? g->Data().Points() : MATH::CVector3Array();
+    return g ? g->Positions() : MATH::CVector3Array();
 }
 
 MATH::CVector3Array CPointRefArray::GetNormalArray() const {

@@ -94,6 +94,7 @@ public:
     std::vector<std::vector<XSI::CRef>> inspected;
     long updateCount = 0;
     bool positionWriteFailure = false;
+    XSI::CStatus positionWriteStatus = XSI::CStatus::Fail;
     long normalShortfall = 0;
 
 private:

@@ -11,8 +11,9 @@ namespace sdk {
 
 class MenuItemObj : public SdkObject {
 public:
-    MenuItemObj(HostState* host, std::wstring in_label, std::wstring in_command)
-        : SdkObject(host), label(std::move(in_label)), name(label), command(std::move(in_command)) {}
+    // A new item has no name until PutName gives it one; the label is only what it shows.
+    MenuItemObj(HostState* host, std::wstring in_label, std::wstring in_name, std::wstring in_command)
+        : SdkObject(host), label(std::move(in_label)), name(std::move(in_name)), command(std::move(in_command)) {}
     XSI::siClassID ClassID() const override { return XSI::siMenuItemID; }
     bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siMenuItemID, XSI::siSIObjectID}); }
     XSI::CString ClassIDName() const override { return L"MenuItem"; }
@@ -27,7 +28,7 @@ public:
 
 class MenuObj : public MenuItemObj {
 public:
-    MenuObj(HostState* host, std::wstring in_name) : MenuItemObj(host, std::move(in_name), L"") {}
+    MenuObj(HostState* host, const std::wstring& in_name) : MenuItemObj(host, in_name, in_name, L"") {}
     XSI::siClassID ClassID() const override { return XSI::siMenuID; }
     bool IsA(XSI::siClassID c) const override {
         return OneOf(c, {XSI::siMenuID, XSI::siMenuItemID, XSI::siSIObjectID});

@@ -31,7 +31,7 @@ CStatus Menu::AddCommandItem(const CString& in_label, const CString& in_command,
     if (!menu || in_label.IsEmpty()) return CStatus::InvalidArgument;
     try {
         sdk::Counted<sdk::MenuItemObj> item =
-            sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::W(in_label), sdk::W(in_command));
+            sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::W(in_label), L"", sdk::W(in_command));
         menu->entries.push_back(item);
         out_item = MenuItem(item.ref());
         return CStatus::OK;

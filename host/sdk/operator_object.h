@@ -26,6 +26,7 @@ struct Port {
     Kind kind;
     std::wstring name;
     long group = 0;
+    long index = -1, flags = 0;  // as the plug-in gave them
     XSI::CRef target;
     // The name GetInputValue knows the port's input side by: "In" + name for an IO port.
     std::wstring InputName() const { return kind == InputOutput ? L"In" + name : name; }
@@ -95,6 +96,7 @@ public:
     std::vector<PortGroup> groups;
     std::vector<Port> ports;
     bool connected = false;
+    long constructionMode = XSI::siConstructionModeDefault;  // of the last Connect call
     PrimitiveObj* stackOwner = nullptr;  // the primitive whose stack holds the operator
     EvaluationCache cache;
 

@@ -21,7 +21,7 @@ CRef PortTarget(const CRef& target, sdk::Port::Kind kind) {
 }
 
 CRef AddPort(const CRef& op_ref, sdk::Port::Kind kind, const CRef& in_target, const CString& in_name,
-             long in_group) {
+             long in_group, long in_index, long in_flags) {
     OperatorObj* op = As<OperatorObj>(op_ref);
     if (!op || op->connected) return CRef();
     const CRef target = PortTarget(in_target, kind);
@@ -34,7 +34,7 @@ CRef AddPort(const CRef& op_ref, sdk::Port::Kind kind, const CRef& in_target, co
         if (static_cast<std::size_t>(in_group) >= op->groups.size()) return CRef();
         std::wstring name = sdk::W(in_name);
         if (name.empty()) name = sdk::W(target.GetAsText());
-        op->ports.push_back(sdk::Port{kind, name, in_group, target});
+        op->ports.push_back(sdk::Port{kind, name, in_group, in_index, in_flags, target});
         return sdk::Make<sdk::PortObj>(op->Host(), op, name).ref();
     } catch (...) {
         return CRef();
@@ -50,9 +50,10 @@ Operator& Operator::operator=(const CRef& in_ref) {
     return *this;
 }
 
-CStatus Operator::Connect(siConstructionMode) {
+CStatus Operator::Connect(siConstructionMode in_mode) {
     OperatorObj* op = As<OperatorObj>(m_ref);
     if (!op) return CStatus::InvalidArgument;
+    op->constructionMode = in_mode;
     try {
         return sdk::ConnectOperator(*op);
     } catch (...) {
@@ -98,16 +99,19 @@ CRef CustomOperator::AddPortGroup(const CString& in_name, long in_min, long in_m
     }
 }
 
-CRef CustomOperator::AddIOPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long, long) {
-    return AddPort(m_ref, sdk::Port::InputOutput, in_target, in_name, in_groupIndex);
+CRef CustomOperator::AddIOPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long in_index,
+                                 long in_flags) {
+    return AddPort(m_ref, sdk::Port::InputOutput, in_target, in_name, in_groupIndex, in_index, in_flags);
 }
 
-CRef CustomOperator::AddInputPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long, long) {
-    return AddPort(m_ref, sdk::Port::Input, in_target, in_name, in_groupIndex);
+CRef CustomOperator::AddInputPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long in_index,
+                                 long in_flags) {
+    return AddPort(m_ref, sdk::Port::Input, in_target, in_name, in_groupIndex, in_index, in_flags);
 }
 
-CRef CustomOperator::AddOutputPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long, long) {
-    return AddPort(m_ref, sdk::Port::Output, in_target, in_name, in_groupIndex);
+CRef CustomOperator::AddOutputPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long in_index,
+                                 long in_flags) {
+    return AddPort(m_ref, sdk::Port::Output, in_target, in_name, in_groupIndex, in_index, in_flags);
 }
 
 CStatus CustomOperator::PutAlwaysEvaluate(bool in_always) { return PutParameterValue(L"alwaysevaluate", in_always); }

@@ -68,13 +68,19 @@ void PrimitiveObj::Detach() {
 
 XSI::CRef PrimitiveViewObj::GeometryAt(double) {
     return Make<GeometryObj>(Host(), m_real, m_data,
-                             m_writable ? GeometryObj::Access::Output : GeometryObj::Access::ReadOnly)
+                             m_input ? GeometryObj::Access::Output : GeometryObj::Access::ReadOnly, m_input)
         .ref();
 }
 
 GeometryObj::GeometryObj(HostState* host, const Counted<PrimitiveObj>& primitive,
-                         std::shared_ptr<GeometryData> data, Access access)
-    : SdkObject(host), m_primitive(primitive), m_data(std::move(data)), m_access(access) {}
+                         std::shared_ptr<GeometryData> data, Access access, std::shared_ptr<const GeometryData> input)
+    : SdkObject(host), m_primitive(primitive), m_data(std::move(data)), m_access(access), m_input(std::move(input)) {}
+
+const XSI::MATH::CVector3Array& GeometryObj::Positions() const {
+    const GeometryData& base = *m_primitive->Base();
+    const bool unwritten = m_input && &m_data->Points() == &m_input->Points();
+    return unwritten && base.PointCount() == m_data->PointCount() ? base.Points() : m_data->Points();
+}
 
 XSI::siClassID GeometryObj::ClassID() const {
     switch (m_data->Kind()) {
@@ -105,7 +111,7 @@ XSI::CString GeometryObj::Type() const { return m_primitive->Type(); }
 XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions) {
     if (m_access == Access::ReadOnly) return XSI::CStatus::AccessDenied;
     if (positions.GetCount() != m_data->PointCount()) return XSI::CStatus::InvalidArgument;
-    if (m_access == Access::Output && Host()->positionWriteFailure) return XSI::CStatus::Fail;
+    if (m_access == Access::Output && Host()->positionWriteFailure) return Host()->positionWriteStatus;
     if (!m_data->PutPoints(positions)) return XSI::CStatus::Fail;
     if (m_access == Access::Base) m_primitive->BaseChanged();
     return XSI::CStatus::OK;

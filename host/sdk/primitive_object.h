@@ -71,9 +71,10 @@ private:
 
 class PrimitiveViewObj : public PrimitiveBase {
 public:
-    PrimitiveViewObj(HostState* host, const Counted<PrimitiveObj>& real,
-                     std::shared_ptr<GeometryData> data, bool writable)
-        : PrimitiveBase(host), m_real(real), m_data(std::move(data)), m_writable(writable) {}
+    // An output view is given the evaluation's input, which its data starts as a copy of.
+    PrimitiveViewObj(HostState* host, const Counted<PrimitiveObj>& real, std::shared_ptr<GeometryData> data,
+                     std::shared_ptr<const GeometryData> input = nullptr)
+        : PrimitiveBase(host), m_real(real), m_data(std::move(data)), m_input(std::move(input)) {}
 
     XSI::CString Name() const override { return m_real->Name(); }
     XSI::CString FullName() const override { return m_real->FullName(); }
@@ -86,14 +87,15 @@ public:
 private:
     Counted<PrimitiveObj> m_real;
     std::shared_ptr<GeometryData> m_data;
-    bool m_writable;
+    std::shared_ptr<const GeometryData> m_input;  // null for an input view
 };
 
 class GeometryObj : public SdkObject {
 public:
     enum class Access { ReadOnly, Base, Output };
+    // input: of an output, the evaluation's input that data starts as a copy of.
     GeometryObj(HostState* host, const Counted<PrimitiveObj>& primitive, std::shared_ptr<GeometryData> data,
-                Access access);
+                Access access, std::shared_ptr<const GeometryData> input = nullptr);
 
     XSI::siClassID ClassID() const override;
     bool IsA(XSI::siClassID c) const override {
@@ -106,6 +108,9 @@ public:
     XSI::CRef Parent() const override { return m_primitive.ref(); }
 
     const GeometryData& Data() const { return *m_data; }
+    // The positions a read sees. An output not yet written holds the primitive's own
+    // points, as a host's output target does: this evaluation's points are the input's.
+    const XSI::MATH::CVector3Array& Positions() const;
     // Replaces every position; see CPointRefArray::PutPositionArray.
     XSI::CStatus PutPositions(const XSI::MATH::CVector3Array& positions);
 
@@ -113,6 +118,7 @@ private:
     Counted<PrimitiveObj> m_primitive;
     std::shared_ptr<GeometryData> m_data;
     Access m_access;
+    std::shared_ptr<const GeometryData> m_input;
 };
 
 class NurbsSurfaceObj : public SdkObject {

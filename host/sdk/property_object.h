@@ -27,6 +27,7 @@ public:
     std::uint64_t Stamp() const override;
 
     SdkObject* Owner() const { return m_owner; }
+    bool branch = false;  // added as a branch property (to the object's children too)
     void Detach();
     // Shares the parameters of a scene-wide property.
     void ShareFrom(const Counted<PropertyObj>& master) { m_shared = master; }

@@ -60,7 +60,7 @@ SceneItem& SceneItem::operator=(const CRef& in_ref) {
     return *this;
 }
 
-Property SceneItem::AddProperty(const CString& in_type, bool, const CString& in_name) {
+Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CString& in_name) {
     sdk::SceneObject* object = As<sdk::SceneObject>(m_ref);
     if (!object) return Property();
     sdk::HostState* host = object->Host();
@@ -72,6 +72,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool, const CString& in_
         }
         const std::wstring name = UniquePropertyName(*object, in_name.IsEmpty() ? type : sdk::W(in_name));
         Counted<sdk::PropertyObj> property = Make<sdk::PropertyObj>(host, object, name, type, true);
+        property->branch = in_branch;
         object->properties.push_back(property);
         Counted<sdk::ContextObj> context = Make<sdk::ContextObj>(host, property.ref());
         bool found = false;

@@ -6,9 +6,11 @@
 #include "context_object.h"
 #include "host_state.h"
 #include "menu_object.h"
+#include "operator_object.h"
 #include "pages.h"
 #include "plugin_loader.h"
 #include "primitive_object.h"
+#include "property_object.h"
 #include "scene_object.h"
 #include "text.h"
 
@@ -196,6 +198,25 @@ bool Host::SetKey(const XSI::Parameter& parameter, double frame, const XSI::CVal
     return p && p->PutKey(frame, value).Succeeded();
 }
 
+OperatorWiring Host::Wiring(const XSI::CRef& op) const {
+    OperatorWiring wiring;
+    const sdk::OperatorObj* o = sdk::As<sdk::OperatorObj>(op);
+    if (!o) return wiring;
+    wiring.connected = o->connected;
+    wiring.constructionMode = o->constructionMode;
+    for (const sdk::PortGroup& g : o->groups)
+        wiring.groups.push_back(PortGroupRecord{g.name, g.min, g.max, g.filter, g.pickMessage, g.flags});
+    for (const sdk::Port& p : o->ports)
+        wiring.ports.push_back(
+            PortRecord{static_cast<PortRecord::Kind>(p.kind), p.name, p.group, p.index, p.flags, p.target});
+    return wiring;
+}
+
+bool Host::AddedAsBranch(const XSI::CRef& property) const {
+    const sdk::PropertyObj* p = sdk::As<sdk::PropertyObj>(property);
+    return p && p->branch;
+}
+
 void Host::Select(const std::vector<XSI::CRef>& items) {
     m_state->model.selection.clear();
     for (const XSI::CRef& r : items)
@@ -257,7 +278,10 @@ const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_st
 
 long Host::UpdateCount() const { return m_state->model.updateCount; }
 
-void Host::SetPositionWriteFailure(bool fail) { m_state->model.positionWriteFailure = fail; }
+void Host::SetPositionWriteFailure(bool fail, XSI::CStatus status) {
+    m_state->model.positionWriteFailure = fail;
+    m_state->model.positionWriteStatus = status;
+}
 
 void Host::SetNormalShortfall(long missing) { m_state->model.normalShortfall = missing > 0 ? missing : 0; }
 

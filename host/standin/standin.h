@@ -81,6 +81,30 @@ struct PluginIdentity {
     std::vector<std::wstring> calls;    // registrar calls in order ("PutAuthor", ...)
 };
 
+// How a plug-in wired an operator, as it gave it: what a real host checks when it
+// connects the operator and evaluates it.
+struct PortGroupRecord {
+    std::wstring name;
+    long min = 1, max = 1;
+    std::wstring filter, pickMessage;
+    long flags = 0;
+};
+
+struct PortRecord {
+    enum Kind { Input, Output, InputOutput };
+    Kind kind = Input;
+    std::wstring name;
+    long group = 0, index = -1, flags = 0;
+    XSI::CRef target;
+};
+
+struct OperatorWiring {
+    bool connected = false;
+    long constructionMode = -1;  // that of the last Connect call
+    std::vector<PortGroupRecord> groups;
+    std::vector<PortRecord> ports;
+};
+
 // A curve of a curve list: its control points (and degree).
 struct CurveDesc {
     std::vector<XSI::MATH::CVector3> points;
@@ -200,6 +224,10 @@ public:
     // Sets a key of a parameter (it is animated from then on). False for a frame that is
     // not finite or a value with no form of the parameter's type.
     bool SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value);
+    // An operator's groups and ports as its plug-in added them; empty for anything else.
+    OperatorWiring Wiring(const XSI::CRef& op) const;
+    // Whether a property was added as a branch property; false for anything else.
+    bool AddedAsBranch(const XSI::CRef& property) const;
 
     // --- selection and menus --------------------------------------------------------------
     void Select(const std::vector<XSI::CRef>& items);
@@ -231,8 +259,8 @@ public:
     std::shared_ptr<const XSI::MATH::CVector3Array> EvaluatedPoints(const XSI::X3DObject& object);
     // Number of _Update calls made so far (to see caching).
     long UpdateCount() const;
-    // Makes PutPositionArray on geometry written by operators fail (status Fail).
-    void SetPositionWriteFailure(bool fail);
+    // Makes PutPositionArray on geometry written by operators fail with that status.
+    void SetPositionWriteFailure(bool fail, XSI::CStatus status = XSI::CStatus::Fail);
     // Makes GetNormalArray hand out that many fewer normals than there are points (none
     // when the geometry has no more points), as a host might; 0 ends it.
     void SetNormalShortfall(long missing);

@@ -108,6 +108,57 @@ TEST_F(ApplyCommand, EveryGeometryKindGetsAPropertyAndAWiredOperatorInSelectionO
     EXPECT_TRUE(static_cast<bool>(args[4]));
 }
 
+// What a real host checks of the wiring: one group of exactly one instance, ports at the
+// group's next index with no flags, connected in the primary shape mode, the settings on
+// the object alone; the operator adds no parameters of its own.
+TEST_F(ApplyCommand, TheOperatorIsWiredAsAHostExpects) {
+    const XSI::X3DObject mesh = AddMesh(L"mesh");
+    const XSI::CRefArray operators = Apply({mesh});
+    ASSERT_EQ(operators.GetCount(), 1);
+    const XSI::CRef property = Settings(mesh).GetRef();
+    EXPECT_FALSE(host.AddedAsBranch(property));
+
+    const standin::OperatorWiring wiring = host.Wiring(operators[0]);
+    EXPECT_TRUE(wiring.connected);
+    EXPECT_EQ(wiring.constructionMode, XSI::siConstructionModePrimaryShape);
+    ASSERT_EQ(wiring.groups.size(), 1u);
+    const standin::PortGroupRecord& group = wiring.groups[0];
+    EXPECT_EQ(group.name, L"Group_deformed");
+    EXPECT_EQ(group.min, 1);
+    EXPECT_EQ(group.max, 1);
+    EXPECT_EQ(group.filter, L"");
+    EXPECT_EQ(group.pickMessage, L"");
+    EXPECT_EQ(group.flags, 0);
+
+    struct Expected {
+        standin::PortRecord::Kind kind;
+        const wchar_t* name;
+        XSI::CRef target;
+    };
+    const Expected ports[] = {
+        {standin::PortRecord::InputOutput, L"Deformed_primitive", mesh.GetActivePrimitive().GetRef()},
+        {standin::PortRecord::Input, L"InDeformed_ks", mesh.GetKinematics().GetGlobal().GetRef()},
+        {standin::PortRecord::Input, L"InCustom_property", property},
+    };
+    ASSERT_EQ(wiring.ports.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const standin::PortRecord& port = wiring.ports[i];
+        EXPECT_EQ(port.kind, ports[i].kind);
+        EXPECT_EQ(port.name, ports[i].name);
+        EXPECT_EQ(port.group, 0);
+        EXPECT_EQ(port.index, -1);
+        EXPECT_EQ(port.flags, 0);
+        EXPECT_TRUE(port.target == ports[i].target);
+    }
+
+    const XSI::CParameterRefArray parameters = XSI::CustomOperator(operators[0]).GetParameters();
+    std::vector<std::wstring> names;
+    for (long i = 0; i < parameters.GetCount(); ++i)
+        names.push_back(Text(XSI::Parameter(parameters[i]).GetScriptName()));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"mute", L"alwaysevaluate"}));
+}
+
 struct RejectedCase {
     const wchar_t* type;
 };
@@ -130,6 +181,19 @@ TEST_P(ApplyRejects, ObjectsWithoutDeformableGeometry) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ApplyRejects,
                          ::testing::Values(RejectedCase{L"null"}, RejectedCase{L"light"},
                                            RejectedCase{L"camera"}, RejectedCase{L"sphere"}));
+
+// A mesh's own primitive has the mesh's type, but it is no object to put a deformer on.
+TEST_F(ApplyCommand, APrimitiveIsNoObject) {
+    const XSI::X3DObject mesh = AddMesh(L"mesh");
+    const XSI::Primitive primitive = mesh.GetActivePrimitive();
+    ASSERT_EQ(Text(primitive.GetType()), L"polymsh");
+    ASSERT_EQ(Text(primitive.GetClassIDName()), L"Primitive");
+
+    EXPECT_EQ(Apply({primitive.GetRef()}).GetCount(), 0);
+    EXPECT_TRUE(SettingsProperties(mesh).empty());
+    ASSERT_EQ(host.Log().size(), 1u);
+    EXPECT_EQ(host.Log()[0].text, L"Please select one or more geometry object(s).");
+}
 
 TEST_F(ApplyCommand, NothingSelectedLogsTheMessage) {
     host.ClearSelection();

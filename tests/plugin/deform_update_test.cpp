@@ -45,8 +45,8 @@ double Full(std::size_t) { return 1.0; }
 
 class DeformUpdate : public LoadedPlugin {
 protected:
-    XSI::X3DObject DeformedMesh(const Points& points = SamplePoints()) {
-        const XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", points, {{0, 1, 2, 3}});
+    XSI::X3DObject DeformedMesh(const Points& points = SamplePoints(), const XSI::X3DObject& parent = {}) {
+        const XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", points, {{0, 1, 2, 3}}, parent);
         EXPECT_TRUE(host.SetNormals(mesh, SampleNormals()));
         EXPECT_EQ(Apply({mesh}).GetCount(), 1);
         return mesh;
@@ -141,19 +141,27 @@ TEST_F(DeformUpdate, NegativeNoiseMovesAgainstTheNormal) {
 struct SwimCase {
     const char* name;
     CVector3 scaling, radians, position;
+    CVector3 parent_position;  // the object sits under a parent moved this far, if not zero
 };
 
 class DeformSwim : public DeformUpdate, public ::testing::WithParamInterface<SwimCase> {};
 
 TEST_P(DeformSwim, SamplesTheNoiseWhereTheObjectIsInTheWorld) {
     const SwimCase& c = GetParam();
-    const XSI::X3DObject mesh = DeformedMesh();
+    XSI::X3DObject parent;
+    if (c.parent_position != CVector3(0, 0, 0)) {
+        parent = host.AddObject(L"rig", L"null");
+        XSI::MATH::CTransformation moved;
+        moved.SetTranslationFromValues(c.parent_position.GetX(), c.parent_position.GetY(),
+                                       c.parent_position.GetZ());
+        host.SetLocalTransform(parent, moved);
+    }
+    const XSI::X3DObject mesh = DeformedMesh(SamplePoints(), parent);
     XSI::Property settings = Settings(mesh);
     const NoiseSettings noise = Varied();
     PutNoiseSettings(settings, noise);
 
-    // Two places in turn; the object sits at the scene root, so its global transform is
-    // the local one.
+    // Two places in turn; under a parent the global transform is not the local one.
     for (const double travelled : {0.0, 3.5}) {
         SCOPED_TRACE(travelled);
         XSI::MATH::CTransformation placed;
@@ -162,7 +170,8 @@ TEST_P(DeformSwim, SamplesTheNoiseWhereTheObjectIsInTheWorld) {
                                               XSI::MATH::CRotation::siXYZ);
         placed.SetTranslationFromValues(c.position.GetX() + travelled, c.position.GetY(), c.position.GetZ());
         host.SetLocalTransform(mesh, placed);
-        const XSI::MATH::CMatrix4 world = placed.GetMatrix4();
+        const XSI::MATH::CMatrix4 world = mesh.GetKinematics().GetGlobal().GetTransform().GetMatrix4();
+        EXPECT_EQ(world == placed.GetMatrix4(), !parent.IsValid());
 
         settings.PutParameterValue(L"Swim", false);
         const Points in_object_space = Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full);
@@ -176,10 +185,29 @@ TEST_P(DeformSwim, SamplesTheNoiseWhereTheObjectIsInTheWorld) {
 
 INSTANTIATE_TEST_SUITE_P(
     Placements, DeformSwim,
-    ::testing::Values(SwimCase{"translated", CVector3(1, 1, 1), CVector3(0, 0, 0), CVector3(5.0, -7.0, 11.5)},
+    ::testing::Values(SwimCase{"translated", CVector3(1, 1, 1), CVector3(0, 0, 0), CVector3(5.0, -7.0, 11.5), {}},
                       SwimCase{"turned_and_scaled", CVector3(2.0, 0.5, 1.25), CVector3(0.3, -1.1, 2.0),
-                               CVector3(-4.0, 9.0, 0.75)}),
+                               CVector3(-4.0, 9.0, 0.75), {}},
+                      SwimCase{"under_a_moved_parent", CVector3(2.0, 0.5, 1.25), CVector3(0.3, -1.1, 2.0),
+                               CVector3(-4.0, 9.0, 0.75), CVector3(20.5, -3.25, 6.0)}),
     CaseName());
+
+// A second deformer moves what the first made of the points: it reads its input, which
+// carries the first one's result, not its output target, which holds the mesh's own points.
+TEST_F(DeformUpdate, TwoDeformersStackTheirDisplacements) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    ASSERT_EQ(Apply({mesh}).GetCount(), 1);
+    const XSI::CRefArray properties = mesh.GetProperties();
+    std::vector<XSI::Property> settings;
+    for (long i = 0; i < properties.GetCount(); ++i)
+        if (XSI::ProjectItem(properties[i]).GetParameter(L"Perlin_active").IsValid()) settings.emplace_back(properties[i]);
+    ASSERT_EQ(settings.size(), 2u);
+    PutNoiseSettings(settings[1], Varied());
+    settings[1].PutParameterValue(L"Displacement", 2.0);
+
+    const Points first = Expected(SamplePoints(), SampleNormals(), NoiseSettings(), 1.0, Full);
+    ExpectSameBits(Evaluated(mesh), Expected(first, SampleNormals(), Varied(), 2.0, Full));
+}
 
 // A write would fail here, so an empty log shows that nothing was written.
 TEST_F(DeformUpdate, MuteLeavesTheOutputUnwritten) {
@@ -211,6 +239,20 @@ TEST_F(DeformUpdate, AnimatedTimeChangesTheResultBetweenFrames) {
     ExpectSameBits(first, Expected(SamplePoints(), SampleNormals(), at_first, 1.0, Full));
     ExpectSameBits(last, Expected(SamplePoints(), SampleNormals(), at_last, 1.0, Full));
     EXPECT_NE(first[0], last[0]);
+}
+
+// Between whole frames the settings are read at the current time, not at the frame number
+// the update rounds it to.
+TEST_F(DeformUpdate, BetweenFramesTheSettingsAreReadAtTheCurrentTime) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    const XSI::Parameter time = Settings(mesh).GetParameter(L"Perlin_time");
+    ASSERT_TRUE(host.SetKey(time, 1.0, 0.0));
+    ASSERT_TRUE(host.SetKey(time, 11.0, 37.5));
+    host.SetFrame(5.4);
+    NoiseSettings now;
+    now.time = static_cast<double>(time.GetValue());
+    ASSERT_NE(now.time, static_cast<double>(time.GetValue(5.0)));
+    ExpectSameBits(Evaluated(mesh), Expected(SamplePoints(), SampleNormals(), now, 1.0, Full));
 }
 
 // Points past the end of a short normal array have no direction to move in.
@@ -254,6 +296,24 @@ TEST_F(DeformUpdate, AFailedWriteIsLoggedAndReturned) {
     EXPECT_EQ(host.Log()[0].text, message);
     EXPECT_EQ(host.Log()[0].severity, 8);
     EXPECT_FALSE(host.Errors().empty());
+}
+
+// The update returns the write's own status, whatever it is.
+TEST_F(DeformUpdate, AFailedWriteReturnsTheWritesStatus) {
+    const XSI::X3DObject mesh = DeformedMesh();
+    for (const XSI::CStatus::Code code : {XSI::CStatus::Fail, XSI::CStatus::AccessDenied}) {
+        SCOPED_TRACE(code);
+        Settings(mesh).PutParameterValue(L"Displacement", code == XSI::CStatus::Fail ? 2.0 : 3.0);
+        host.SetPositionWriteFailure(true, code);
+        const std::size_t before = host.Errors().size();
+        ExpectSameBits(Evaluated(mesh), SamplePoints());
+        ASSERT_EQ(host.Errors().size(), before + 1);
+        const std::wstring& error = host.Errors().back();
+        EXPECT_NE(error.find(L"tq_xsiVorrel_Update failed with status " + std::to_wstring(static_cast<int>(code)) +
+                             L";"),
+                  std::wstring::npos)
+            << error;
+    }
 }
 
 // Surface decay applies to NURBS surfaces only; the other kinds move fully.
