@@ -62,12 +62,21 @@ float tq_asin(float x) { return std::asin(clamp_below_one(x)); }
 
 float tq_acos(float x) { return std::acos(clamp_below_one(x)); }
 
-float tq_random(float a, float b) {
+float tq_random_of(int r, float a, float b) {
     const float d = b - a;
-    return static_cast<float>(a + (std::rand() / 2147483648.0) * d);
+    const float x = static_cast<float>(a + (r / 2147483648.0) * d);
+    if ((a < b && x >= b) || (a > b && x <= b)) return std::nextafter(b, a);
+    return x;
 }
 
-float tq_random() { return static_cast<float>(std::rand() / 2147483648.0); }
+float tq_random_of(int r) {
+    const float x = static_cast<float>(r / 2147483648.0);
+    return x < 1.0f ? x : std::nextafter(1.0f, 0.0f);
+}
+
+float tq_random(float a, float b) { return tq_random_of(std::rand(), a, b); }
+
+float tq_random() { return tq_random_of(std::rand()); }
 
 // Converting to unsigned is defined modulo 2^32, so a 64-bit long keeps its low 32 bits.
 std::uint32_t tq_hash(long v) { return hash_bytes(static_cast<std::uint32_t>(v)); }

@@ -29,9 +29,13 @@ float tq_asin(float x);
 float tq_acos(float x);
 
 // a + (rand() / 2^31) * (b - a), and rand() / 2^31: the divisor is fixed whatever
-// RAND_MAX is.
+// RAND_MAX is. Each stays in the half-open range [a, b) and [0, 1).
 float tq_random(float a, float b);
 float tq_random();
+// What those give when rand() returns r. Narrowed to float, a value just below the upper
+// bound rounds up to it; the largest float inside the range is given instead.
+float tq_random_of(int r, float a, float b);
+float tq_random_of(int r);
 
 // h = h * 257 + byte over the four bytes of v's 32-bit two's-complement form, least
 // significant first, in wrapping 32-bit arithmetic; tq_hash(1) is 16974593. Only the

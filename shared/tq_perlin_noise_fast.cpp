@@ -1,5 +1,5 @@
-// Chooses the batch noise path: the processor is asked once, on first use, and every
-// later call reuses the answer.
+// Chooses the batch noise path: the processor is asked once, when the library loads, so
+// that an update writes nothing static and takes no initialisation guard.
 #include "tq_perlin_noise_fast.h"
 
 #include "tq_perlin_noise_fast_paths.h"
@@ -16,13 +16,9 @@ bool processor_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-// A function-local static: initialised once even when threads race to the first call.
-NoisePath best_path() {
-    static const NoisePath best = processor_has_avx2() ? NoisePath::Avx2 : NoisePath::Sse2;
-    return best;
-}
+const NoisePath c_best_path = processor_has_avx2() ? NoisePath::Avx2 : NoisePath::Sse2;
 
-NoisePath runnable(NoisePath path) { return Noise_path_available(path) && path != NoisePath::Best ? path : best_path(); }
+NoisePath runnable(NoisePath path) { return Noise_path_available(path) && path != NoisePath::Best ? path : c_best_path; }
 
 Noise_settings settings_of(const tq_cPerlin_noise& noise) {
     Noise_settings s;
@@ -43,9 +39,9 @@ Noise_settings settings_of(const tq_cPerlin_noise& noise) {
 
 }  // namespace
 
-bool Noise_path_available(NoisePath path) { return path != NoisePath::Avx2 || best_path() == NoisePath::Avx2; }
+bool Noise_path_available(NoisePath path) { return path != NoisePath::Avx2 || c_best_path == NoisePath::Avx2; }
 
-NoisePath Noise_best_path() { return best_path(); }
+NoisePath Noise_best_path() { return c_best_path; }
 
 tq_cPerlin_noise_batch::tq_cPerlin_noise_batch(const tq_cPerlin_noise& noise, NoisePath path)
     : noise_(noise), path_(runnable(path)), corner_codes_() {

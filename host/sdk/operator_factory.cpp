@@ -29,7 +29,7 @@ XSI::CStatus ConnectOperator(OperatorObj& op) {
         if (count < op.groups[g].min) return XSI::CStatus::Fail;
     }
     PrimitiveObj* target = op.OutputPrimitive();
-    if (!target) return XSI::CStatus::Fail;
+    if (!target || target->refusesOperators) return XSI::CStatus::Fail;
     target->stack.push_back(Counted<OperatorObj>(&op));
     op.stackOwner = target;
     op.connected = true;

@@ -98,6 +98,7 @@ XSI::CStatus ParameterObj::Put(const XSI::CValue& value, double frame) {
     XSI::CValue v;
     if (!Coerce(value, v)) return XSI::CStatus::InvalidArgument;
     m_value = v;
+    m_givenType = value.GetType();
     ++m_version;
     return XSI::CStatus::OK;
 }
@@ -111,6 +112,7 @@ XSI::CStatus ParameterObj::PutKey(double frame, const XSI::CValue& value) {
         at->second = v;
     else
         m_keys.insert(at, std::make_pair(frame, v));
+    m_givenType = value.GetType();
     ++m_version;
     return XSI::CStatus::OK;
 }

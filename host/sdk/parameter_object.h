@@ -58,6 +58,8 @@ public:
     XSI::CStatus Put(const XSI::CValue& value, double frame);
     XSI::CStatus PutKey(double frame, const XSI::CValue& value);
     bool IsAnimated() const { return !m_keys.empty(); }
+    // The type of the last value given to Put or PutKey, before its conversion.
+    XSI::CValue::DataType GivenType() const { return m_givenType; }
     // The owner no longer exists (or the parameter moved); the name loses its prefix.
     void Detach() { m_owner = nullptr; }
 
@@ -70,6 +72,7 @@ private:
     XSI::CValue m_value;
     std::vector<std::pair<double, XSI::CValue>> m_keys;  // sorted by frame
     std::uint64_t m_version = 1;
+    XSI::CValue::DataType m_givenType = XSI::CValue::siEmpty;
 };
 
 // True for the data type numbers a parameter can hold: numbers, booleans and text.

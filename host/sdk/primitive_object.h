@@ -58,6 +58,7 @@ public:
     std::shared_ptr<const GeometryData> Evaluate(double frame);
 
     std::vector<Counted<OperatorObj>> stack;  // in evaluation order, bottom first
+    bool refusesOperators = false;  // a fault: Connect of an operator onto it fails
 
 private:
     SceneObject* m_object;

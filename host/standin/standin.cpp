@@ -212,6 +212,11 @@ OperatorWiring Host::Wiring(const XSI::CRef& op) const {
     return wiring;
 }
 
+XSI::CValue::DataType Host::GivenValueType(const XSI::Parameter& parameter) const {
+    const sdk::ParameterObj* p = sdk::As<sdk::ParameterObj>(parameter.GetRef());
+    return p ? p->GivenType() : XSI::CValue::siEmpty;
+}
+
 bool Host::AddedAsBranch(const XSI::CRef& property) const {
     const sdk::PropertyObj* p = sdk::As<sdk::PropertyObj>(property);
     return p && p->branch;
@@ -281,6 +286,11 @@ long Host::UpdateCount() const { return m_state->model.updateCount; }
 void Host::SetPositionWriteFailure(bool fail, XSI::CStatus status) {
     m_state->model.positionWriteFailure = fail;
     m_state->model.positionWriteStatus = status;
+}
+
+void Host::SetConnectFailure(const XSI::X3DObject& object, bool fail) {
+    sdk::SceneObject* o = ObjectOf(object);
+    if (o && o->primitive) o->primitive->refusesOperators = fail;
 }
 
 void Host::SetNormalShortfall(long missing) { m_state->model.normalShortfall = missing > 0 ? missing : 0; }

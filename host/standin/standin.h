@@ -226,6 +226,8 @@ public:
     bool SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value);
     // An operator's groups and ports as its plug-in added them; empty for anything else.
     OperatorWiring Wiring(const XSI::CRef& op) const;
+    // The type of the value last put into a parameter, as given (siEmpty if none was).
+    XSI::CValue::DataType GivenValueType(const XSI::Parameter& parameter) const;
     // Whether a property was added as a branch property; false for anything else.
     bool AddedAsBranch(const XSI::CRef& property) const;
 
@@ -264,6 +266,9 @@ public:
     // Makes GetNormalArray hand out that many fewer normals than there are points (none
     // when the geometry has no more points), as a host might; 0 ends it.
     void SetNormalShortfall(long missing);
+    // Makes Connect fail for operators onto the object's primitive, as a host refuses
+    // them on an object it will not change.
+    void SetConnectFailure(const XSI::X3DObject& object, bool fail);
 
 private:
     struct State;

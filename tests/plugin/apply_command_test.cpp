@@ -219,6 +219,24 @@ TEST_F(ApplyCommand, AMixedSelectionDeformsOnlyTheGeometry) {
     EXPECT_EQ(host.Inspected()[0].size(), 2u);
 }
 
+// No result is tested: an object whose operator cannot be connected keeps its property
+// and its unconnected operator, and the objects after it are deformed as usual.
+TEST_F(ApplyCommand, OneObjectsFailureDoesNotStopTheOthers) {
+    const XSI::X3DObject objects[] = {AddMesh(L"first"), AddMesh(L"refusing"), AddCloud(L"last")};
+    host.SetConnectFailure(objects[1], true);
+    const XSI::CRefArray operators = Apply({objects[0], objects[1], objects[2]});
+
+    ASSERT_EQ(operators.GetCount(), 3);
+    for (long i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(SettingsProperties(objects[i]).size(), 1u);
+        EXPECT_EQ(XSI::CustomOperator(operators[i]).IsConnected(), i != 1);
+        EXPECT_EQ(Evaluated(objects[i])[0] == SamplePoints()[0], i == 1);
+    }
+    ASSERT_EQ(host.Inspected().size(), 1u);
+    EXPECT_EQ(host.Inspected()[0].size(), 3u);
+}
+
 TEST_F(ApplyCommand, AppliedTwiceTheMeshCarriesTwoOfEach) {
     const XSI::X3DObject mesh = AddMesh(L"mesh");
     const XSI::CRefArray first = Apply({mesh});

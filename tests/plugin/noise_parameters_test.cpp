@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "loaded_plugin.h"
 #include "tq_perlin_noise.h"
@@ -127,6 +128,48 @@ INSTANTIATE_TEST_SUITE_P(
         TransformCase{"scripted7", CVector3(1, 1, 1), CVector3(30, 45, 60), 7, CVector3(0, 0, 0)}),
     CaseName());
 
+// A moved pattern is the unmoved one shifted: the matrix is exactly the opposite
+// translation, for positions that are not powers of two too.
+TEST_F(NoiseParameters, APositionGivesExactlyTheOppositeTranslation) {
+    const CVector3 positions[] = {CVector3(25.27, 0, -16.57), CVector3(1.5, 2.5, 0), CVector3(100.1, 0, 0),
+                                  CVector3(255.9, -128.3, 77.7), CVector3(0, -0.01, 0)};
+    for (const CVector3& p : positions) {
+        SCOPED_TRACE(testing::Message() << p.GetX() << " " << p.GetY() << " " << p.GetZ());
+        property.PutParameterValue(L"Perlin_posx", p.GetX());
+        property.PutParameterValue(L"Perlin_posy", p.GetY());
+        property.PutParameterValue(L"Perlin_posz", p.GetZ());
+        tq_xsi::tq_sMat4<double> moved;
+        moved[12] = -p.GetX();
+        moved[13] = -p.GetY();
+        moved[14] = -p.GetZ();
+        ExpectEqualMatrix(Read().matrix, moved);
+    }
+}
+
+// Over many two-decimal positions the moved noise at a point is the unmoved noise at
+// the point minus the position, to the bit.
+TEST_F(NoiseParameters, MovedNoiseIsTheUnmovedNoiseShifted) {
+    const tq_cPerlin_noise unmoved = Read();
+    std::mt19937 rng(2024);
+    std::uniform_int_distribution<int> hundredths(-25600, 25600);  // the positions' whole range
+    for (int n = 0; n < 300; ++n) {
+        const double p[3] = {hundredths(rng) / 100.0, hundredths(rng) / 100.0, hundredths(rng) / 100.0};
+        property.PutParameterValue(L"Perlin_posx", p[0]);
+        property.PutParameterValue(L"Perlin_posy", p[1]);
+        property.PutParameterValue(L"Perlin_posz", p[2]);
+        const tq_cPerlin_noise moved = Read();
+        tq_xsi::tq_sVec3<double> at, shifted;
+        at.x = hundredths(rng) / 100.0;
+        at.y = hundredths(rng) / 100.0;
+        at.z = hundredths(rng) / 100.0;
+        shifted.x = at.x - p[0];
+        shifted.y = at.y - p[1];
+        shifted.z = at.z - p[2];
+        const double a = moved.Noise(at), b = unmoved.Noise(shifted);
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << n << ": " << p[0] << " " << p[1] << " " << p[2];
+    }
+}
+
 TEST_F(NoiseParameters, PositionAndScaleGiveTheDocumentedMatrices) {
     property.PutParameterValue(L"Perlin_posx", 10.0);
     tq_xsi::tq_sMat4<double> moved;
@@ -186,6 +229,18 @@ TEST_F(NoiseParameters, AtAFrameAllButTheRotationOrderAreReadThere) {
     const CVector3 radians(-60.0 * c_degree, 10.0 * c_degree, 0.0);
     EXPECT_TRUE(SameMatrix(at_frame.matrix, InverseOf(CVector3(2, 1, 1), radians, 0, CVector3(0, 0, 12))));
     EXPECT_FALSE(SameMatrix(at_frame.matrix, InverseOf(CVector3(2, 1, 1), radians, 3, CVector3(0, 0, 12))));
+}
+
+// Reading configures an evaluator; its permutation stays the constant table.
+TEST_F(NoiseParameters, ReadingLeavesThePermutationAlone) {
+    property.PutParameterValue(L"Perlin_complexity", 6);
+    property.PutParameterValue(L"Perlin_time", 3.5);
+    const tq_cPerlin_noise fresh;
+    tq_cPerlin_noise noise;
+    float now = 0.0f, at_frame = 4.0f;
+    noise.GetParameters(property, true, now);
+    noise.GetParameters(property, false, at_frame);
+    EXPECT_EQ(std::memcmp(noise.perm, fresh.perm, sizeof noise.perm), 0);
 }
 
 TEST_F(NoiseParameters, ReadingTwiceGivesTheSameEvaluator) {

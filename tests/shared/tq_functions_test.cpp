@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <vector>
 
@@ -95,6 +96,37 @@ TEST(TqRandom, SeededSequencesRepeatAndStayInRange) {
     const float seeded = tq_xsi::tq_random();
     std::srand(tq_xsi::tq_hash(7));
     EXPECT_EQ(tq_xsi::tq_random(), seeded);
+}
+
+// The divisor is 2^31 on every target, whatever RAND_MAX is (32767 on Windows), and the
+// largest draw stays below the upper bound although r / 2^31 narrows to 1.0f.
+TEST(TqRandom, MapsADrawIntoTheHalfOpenRange) {
+    struct Case {
+        int r;
+        float a, b;
+        float unit, scaled;
+    };
+    const float below_one = std::nextafter(1.0f, 0.0f);
+    const Case cases[] = {
+        {0, -3.0f, 5.0f, 0.0f, -3.0f},
+        {1 << 30, -3.0f, 5.0f, 0.5f, 1.0f},
+        {32767, 0.0f, 65536.0f, 32767.0f / 65536.0f / 32768.0f, 32767.0f / 32768.0f},
+        {2147483520, 0.0f, 1.0f, 0.99999994f, 0.99999994f},
+        {2147483637, -3.0f, 5.0f, below_one, std::nextafter(5.0f, 0.0f)},
+        {2147483647, 2.0f, 1.0f, below_one, std::nextafter(1.0f, 2.0f)},
+        {2147483647, 2.0f, 2.0f, below_one, 2.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r);
+        EXPECT_EQ(tq_xsi::tq_random_of(c.r), c.unit);
+        EXPECT_EQ(tq_xsi::tq_random_of(c.r, c.a, c.b), c.scaled);
+    }
+    std::srand(99);
+    const int r = std::rand();
+    std::srand(99);
+    EXPECT_EQ(tq_xsi::tq_random(), tq_xsi::tq_random_of(r));
+    std::srand(99);
+    EXPECT_EQ(tq_xsi::tq_random(-3.0f, 5.0f), tq_xsi::tq_random_of(r, -3.0f, 5.0f));
 }
 
 TEST(TqHash, MixesTheFourLowBytesLeastSignificantFirst) {

@@ -271,13 +271,15 @@ TEST_F(AutomationWrapperTest, AddImplicitSizesMakesDisplayLocalAndColoursIt) {
         const wchar_t* object_type;
         // Each size parameter of the primitive with the value it must end with.
         std::vector<std::pair<std::wstring, double>> sizes;
+        // The type the sizes are handed over in: the float they are given as, if put at all.
+        XSI::CValue::DataType given;
     };
     const float size = 2.5f;
     const Case cases[] = {
-        {L"Sphere", L"sphere", {{L"Radius", 2.5}}},
-        {L"Cube", L"cube", {{L"Length", 2.5}}},
+        {L"Sphere", L"sphere", {{L"Radius", 2.5}}, XSI::CValue::siFloat},
+        {L"Cube", L"cube", {{L"Length", 2.5}}, XSI::CValue::siFloat},
         // Neither a sphere nor a cube: its own defaults stay.
-        {L"Cylinder", L"cylinder", {{L"Radius", 1.0}, {L"Height", 4.0}}},
+        {L"Cylinder", L"cylinder", {{L"Radius", 1.0}, {L"Height", 4.0}}, XSI::CValue::siEmpty},
     };
     long colour = 100;
     for (const Case& c : cases) {
@@ -292,9 +294,12 @@ TEST_F(AutomationWrapperTest, AddImplicitSizesMakesDisplayLocalAndColoursIt) {
         EXPECT_TRUE(object.GetParent() == host.Root().GetRef());
 
         const XSI::Primitive primitive = object.GetActivePrimitive();
-        for (const auto& [parameter, value] : c.sizes)
+        for (const auto& [parameter, value] : c.sizes) {
             EXPECT_EQ(static_cast<double>(primitive.GetParameterValue(parameter.c_str())), value)
                 << tq_xsi::ws2s(parameter);
+            EXPECT_EQ(host.GivenValueType(primitive.GetParameter(parameter.c_str())), c.given)
+                << tq_xsi::ws2s(parameter);
+        }
 
         // Made local with branch propagation, then coloured.
         const XSI::Property display = object.GetProperties().GetItem(L"display");

@@ -44,6 +44,10 @@ TEST(VorrelNoise, SettingsChangeTheEvaluatorAsOnTheProperty) {
     // Moving the noise field by +0.5 in x samples it where the point would be 0.5 lower.
     EXPECT_EQ(shifted.out, moved.out);
     EXPECT_EQ(off.out, "0.25\n");
+    // Moved onto the point, the noise samples the lattice origin: exactly the middle of the range.
+    const RunResult on_lattice = RunVorrel({"noise", "-q", "--set", "Perlin_posx=1.5", "--set", "Perlin_posy=2.5"},
+                                           folder.Path(), "1.5 2.5 0\n");
+    EXPECT_EQ(on_lattice.out, "0.5\n") << on_lattice.err;
 }
 
 TEST(VorrelNoise, DrawsAGreyPictureOfTheRectangle) {
