@@ -16,9 +16,10 @@
 
 namespace standin {
 
-struct Host::State {
-    explicit State(Host* owner) : model(owner) {}
-    sdk::HostState model;
+// The host's state with the host it belongs to, which Current finds from the state.
+struct Host::State : sdk::HostState {
+    explicit State(Host* host) : owner(host) {}
+    Host* const owner;
 };
 
 namespace {
@@ -38,22 +39,6 @@ XSI::X3DObject Added(sdk::HostState& host, const XSI::X3DObject& parent, const s
 
 }  // namespace
 
-bool Page::operator==(const Page& other) const {
-    if (items.size() != other.items.size()) return false;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const PageItem& a = items[i];
-        const PageItem& b = other.items[i];
-        if (a.kind != b.kind || a.name != b.name || a.label != b.label || a.controlType != b.controlType ||
-            !(a.choices == b.choices) || a.border != b.border || a.width != b.width || a.height != b.height ||
-            a.attributes.size() != b.attributes.size())
-            return false;
-        for (std::size_t k = 0; k < a.attributes.size(); ++k)
-            if (a.attributes[k].first != b.attributes[k].first || a.attributes[k].second != b.attributes[k].second)
-                return false;
-    }
-    return true;
-}
-
 Host::Host() : m_state(new State(this)) { MakeCurrent(); }
 
 Host::~Host() {
@@ -61,18 +46,18 @@ Host::~Host() {
     m_state.reset();
 }
 
-void Host::MakeCurrent() { sdk::HostState::SetCurrent(&m_state->model); }
+void Host::MakeCurrent() { sdk::HostState::SetCurrent(m_state.get()); }
 
 Host* Host::Current() {
     sdk::HostState* state = sdk::HostState::Current();
-    return state ? state->owner : nullptr;
+    return state ? static_cast<State*>(state)->owner : nullptr;
 }
 
 bool Host::LoadPlugin(const std::wstring& path, std::wstring* error) {
     std::wstring message;
     bool loaded = false;
     try {
-        loaded = sdk::LoadPlugin(&m_state->model, path, message);
+        loaded = sdk::LoadPlugin(m_state.get(), path, message);
     } catch (...) {
         message = path + L": the host ran out of memory while loading";
     }
@@ -80,43 +65,43 @@ bool Host::LoadPlugin(const std::wstring& path, std::wstring* error) {
     return loaded;
 }
 
-void Host::UnloadPlugins() { sdk::UnloadPlugins(&m_state->model); }
+void Host::UnloadPlugins() { sdk::UnloadPlugins(m_state.get()); }
 
-const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->model.identities; }
+const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->identities; }
 
-void Host::RegisterCallback(const std::wstring& name, Callback callback) { m_state->model.testCallbacks[name] = callback; }
+void Host::RegisterCallback(const std::wstring& name, Callback callback) { m_state->testCallbacks[name] = callback; }
 
-void Host::RegisterItem(const RegisteredItem& item) { m_state->model.Register(item); }
+void Host::RegisterItem(const RegisteredItem& item) { m_state->Register(item); }
 
-const std::vector<std::wstring>& Host::Errors() const { return m_state->model.errors; }
+const std::vector<std::wstring>& Host::Errors() const { return m_state->errors; }
 
-void Host::SetInteractive(bool interactive) { m_state->model.interactive = interactive; }
+void Host::SetInteractive(bool interactive) { m_state->interactive = interactive; }
 
-void Host::SetLogEcho(bool echo) { m_state->model.logEcho = echo; }
+void Host::SetLogEcho(bool echo) { m_state->logEcho = echo; }
 
-const std::vector<LogEntry>& Host::Log() const { return m_state->model.log; }
+const std::vector<LogEntry>& Host::Log() const { return m_state->log; }
 
-const std::vector<JournalEntry>& Host::Journal() const { return m_state->model.journal; }
+const std::vector<JournalEntry>& Host::Journal() const { return m_state->journal; }
 
-const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->model.automationCalls; }
+const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->automationCalls; }
 
 void Host::ClearLogAndJournal() {
-    m_state->model.log.clear();
-    m_state->model.journal.clear();
-    m_state->model.automationCalls.clear();
+    m_state->log.clear();
+    m_state->journal.clear();
+    m_state->automationCalls.clear();
 }
 
-void Host::SetFrame(double frame) { m_state->model.frame = frame; }
+void Host::SetFrame(double frame) { m_state->frame = frame; }
 
-double Host::Frame() const { return m_state->model.frame; }
+double Host::Frame() const { return m_state->frame; }
 
 void Host::SetFrameRate(double fps) {
-    if (fps > 0.0) m_state->model.frameRate = fps;
+    if (fps > 0.0) m_state->frameRate = fps;
 }
 
-double Host::FrameRate() const { return m_state->model.frameRate; }
+double Host::FrameRate() const { return m_state->frameRate; }
 
-XSI::Model Host::Root() const { return XSI::Model(m_state->model.root.ref()); }
+XSI::Model Host::Root() const { return XSI::Model(m_state->root.ref()); }
 
 XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                     const std::vector<std::vector<long>>& polygons, const XSI::X3DObject& parent) {
@@ -152,7 +137,7 @@ XSI::X3DObject Host::AddNurbsSurfaceMesh(const std::wstring& name, const std::ve
         t.surfaces.push_back(d);
         points.insert(points.end(), s.points.begin(), s.points.end());
     }
-    return Added(m_state->model, parent, name, L"surfmsh",
+    return Added(*m_state, parent, name, L"surfmsh",
                  sdk::GeometryData(sdk::GeometryKind::SurfaceMesh, points, std::move(t)));
 }
 
@@ -166,12 +151,12 @@ XSI::X3DObject Host::AddGeometry(const std::wstring& name, const Geometry& geome
     const std::wstring type = geometry.m_data->Kind() == sdk::GeometryKind::PolygonMesh ? L"polymsh"
                               : geometry.m_data->Kind() == sdk::GeometryKind::CurveList ? L"crvlist"
                                                                                         : L"cloud";
-    return Added(m_state->model, parent, name, type, *geometry.m_data);
+    return Added(*m_state, parent, name, type, *geometry.m_data);
 }
 
 XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& type, const XSI::X3DObject& parent) {
     if (type.empty()) return XSI::X3DObject();
-    return Added(m_state->model, parent, name, type, sdk::GeometryData());
+    return Added(*m_state, parent, name, type, sdk::GeometryData());
 }
 
 bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals) {
@@ -183,9 +168,9 @@ bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH:
 
 std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI::X3DObject& object) {
     sdk::SceneObject* o = ObjectOf(object);
-    if (!o || o->Host() != &m_state->model || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
+    if (!o || o->Host() != m_state.get() || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
         return nullptr;
-    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->model.frame);
+    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->frame);
     return std::shared_ptr<const XSI::MATH::CVector3Array>(evaluated, &evaluated->Points());
 }
 
@@ -204,11 +189,8 @@ OperatorWiring Host::Wiring(const XSI::CRef& op) const {
     if (!o) return wiring;
     wiring.connected = o->connected;
     wiring.constructionMode = o->constructionMode;
-    for (const sdk::PortGroup& g : o->groups)
-        wiring.groups.push_back(PortGroupRecord{g.name, g.min, g.max, g.filter, g.pickMessage, g.flags});
-    for (const sdk::Port& p : o->ports)
-        wiring.ports.push_back(
-            PortRecord{static_cast<PortRecord::Kind>(p.kind), p.name, p.group, p.index, p.flags, p.target});
+    wiring.groups = o->groups;
+    wiring.ports = o->ports;
     return wiring;
 }
 
@@ -223,29 +205,29 @@ bool Host::AddedAsBranch(const XSI::CRef& property) const {
 }
 
 void Host::Select(const std::vector<XSI::CRef>& items) {
-    m_state->model.selection.clear();
+    m_state->selection.clear();
     for (const XSI::CRef& r : items)
-        if (r.IsValid()) m_state->model.selection.push_back(r);
+        if (r.IsValid()) m_state->selection.push_back(r);
 }
 
-void Host::ClearSelection() { m_state->model.selection.clear(); }
+void Host::ClearSelection() { m_state->selection.clear(); }
 
 XSI::CRefArray Host::Selection() const {
     XSI::CRefArray out;
-    for (const XSI::CRef& r : m_state->model.selection) out.Add(r);
+    for (const XSI::CRef& r : m_state->selection) out.Add(r);
     return out;
 }
 
 XSI::CRef Host::PointSubComponent(const XSI::X3DObject& object, const std::vector<long>& indices) {
     sdk::SceneObject* o = ObjectOf(object);
     if (!o) return XSI::CRef();
-    return sdk::Make<sdk::SubComponentObj>(&m_state->model, sdk::Counted<sdk::SceneObject>(o), indices).ref();
+    return sdk::Make<sdk::SubComponentObj>(m_state.get(), sdk::Counted<sdk::SceneObject>(o), indices).ref();
 }
 
-void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->model.marking = names; }
+void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->marking = names; }
 
 std::vector<MenuEntry> Host::Menu(int anchor) {
-    sdk::HostState& host = m_state->model;
+    sdk::HostState& host = *m_state;
     std::vector<MenuEntry> entries;
     // A copy: a menu's _Init may register more items.
     const std::vector<RegisteredItem> items = host.items;
@@ -263,29 +245,29 @@ std::vector<MenuEntry> Host::Menu(int anchor) {
 
 bool Host::ClickMenu(int anchor, const std::wstring& label, XSI::CValue* returnValue) {
     // The command's arguments name objects of this host.
-    sdk::CurrentHostScope scope(&m_state->model);
+    sdk::CurrentHostScope scope(m_state.get());
     for (const MenuEntry& e : Menu(anchor)) {
         if (e.label != label) continue;
         XSI::CValueArray args;
         XSI::CValue result;
-        sdk::ExecuteCommand(&m_state->model, e.command, args, result);
+        sdk::ExecuteCommand(m_state.get(), e.command, args, result);
         if (returnValue) *returnValue = result;
         return true;
     }
     return false;
 }
 
-Page Host::BuildPage(const XSI::CRef& item) { return sdk::BuildPage(&m_state->model, item); }
+Page Host::BuildPage(const XSI::CRef& item) { return sdk::BuildPage(m_state.get(), item); }
 
-std::wstring Host::PrintPage(const XSI::CRef& item) { return sdk::PrintPage(&m_state->model, item); }
+std::wstring Host::PrintPage(const XSI::CRef& item) { return sdk::PrintPage(m_state.get(), item); }
 
-const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_state->model.inspected; }
+const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_state->inspected; }
 
-long Host::UpdateCount() const { return m_state->model.updateCount; }
+long Host::UpdateCount() const { return m_state->updateCount; }
 
 void Host::SetPositionWriteFailure(bool fail, XSI::CStatus status) {
-    m_state->model.positionWriteFailure = fail;
-    m_state->model.positionWriteStatus = status;
+    m_state->positionWriteFailure = fail;
+    m_state->positionWriteStatus = status;
 }
 
 void Host::SetConnectFailure(const XSI::X3DObject& object, bool fail) {
@@ -293,6 +275,6 @@ void Host::SetConnectFailure(const XSI::X3DObject& object, bool fail) {
     if (o && o->primitive) o->primitive->refusesOperators = fail;
 }
 
-void Host::SetNormalShortfall(long missing) { m_state->model.normalShortfall = missing > 0 ? missing : 0; }
+void Host::SetNormalShortfall(long missing) { m_state->normalShortfall = missing > 0 ? missing : 0; }
 
 }  // namespace standin

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
 #include "xsi.h"
 
 namespace sdk {
@@ -18,47 +19,15 @@ class GeometryData;
 
 namespace standin {
 
-struct LogEntry {
-    std::wstring text;
-    int severity;
-};
-
-// One command run through Application::ExecuteCommand (built-in or registered),
-// or one script run through ExecuteScriptCode (command "<script>", args: text, language).
-struct JournalEntry {
-    std::wstring command;
-    XSI::CValueArray args;  // as passed, with their types
-    XSI::CStatus status;
-};
-
-// One use of an automation object through CComAPIHandler: CreateInstance (member
-// "CreateInstance", object: the program identifier), or a member read or called
-// (GetProperty and Call included) with its flags and arguments.
-struct AutomationCall {
-    std::wstring object;  // the object's class name ("Collection", "Utils", ...)
-    std::wstring member;
-    long flags = 0;
-    XSI::CValueArray args;
-};
-
-// One entry of a property page, in the order the layout callbacks added them.
-struct PageItem {
-    enum Kind { Tab, Group, EndGroup, Row, EndRow, Item, EnumControl, StaticText };
-    Kind kind;
-    std::wstring name;         // script name (Item, EnumControl); text (StaticText)
-    std::wstring label;        // as given; for Tab/Group the title
-    std::wstring controlType;  // as given
-    XSI::CValueArray choices;  // EnumControl: label, value, label, value, ...
-    bool border = false;       // Group
-    long width = 0;            // Group width; StaticText size
-    long height = 0;
-    std::vector<std::pair<std::wstring, XSI::CValue>> attributes;  // in the order put
-};
-
-struct SICPPSDK_API Page {
-    std::vector<PageItem> items;
-    bool operator==(const Page& other) const;
-};
+// The host's records, under the names the stand-in's users know them by.
+using LogEntry = sdk::LogEntry;
+using JournalEntry = sdk::JournalEntry;
+using AutomationCall = sdk::AutomationCall;
+using PageItem = sdk::PageItem;
+using Page = sdk::Page;
+using RegisteredItem = sdk::RegisteredItem;
+using PluginIdentity = sdk::PluginIdentity;
+using Callback = sdk::Callback;
 
 struct MenuEntry {
     std::wstring label;
@@ -66,37 +35,10 @@ struct MenuEntry {
     std::wstring command;
 };
 
-// A registered plug-in item and where its callbacks come from.
-struct RegisteredItem {
-    enum Kind { Command, Operator, Property, Menu };
-    Kind kind;
-    std::wstring name;
-    int menuAnchor = 0;  // Menu only
-};
-
-struct PluginIdentity {
-    std::wstring name, author, email, url;
-    long versionMajor = 0, versionMinor = 0;
-    std::vector<RegisteredItem> items;  // in registration order
-    std::vector<std::wstring> calls;    // registrar calls in order ("PutAuthor", ...)
-};
-
 // How a plug-in wired an operator, as it gave it: what a real host checks when it
 // connects the operator and evaluates it.
-struct PortGroupRecord {
-    std::wstring name;
-    long min = 1, max = 1;
-    std::wstring filter, pickMessage;
-    long flags = 0;
-};
-
-struct PortRecord {
-    enum Kind { Input, Output, InputOutput };
-    Kind kind = Input;
-    std::wstring name;
-    long group = 0, index = -1, flags = 0;
-    XSI::CRef target;
-};
+using PortGroupRecord = sdk::PortGroup;
+using PortRecord = sdk::Port;
 
 struct OperatorWiring {
     bool connected = false;
@@ -145,9 +87,6 @@ private:
     explicit Geometry(std::shared_ptr<const sdk::GeometryData> data) : m_data(std::move(data)) {}
     std::shared_ptr<const sdk::GeometryData> m_data;
 };
-
-// A plug-in callback as the host calls it.
-using Callback = XSI::CStatus (*)(XSI::CRef&);
 
 class SICPPSDK_API Host {
 public:

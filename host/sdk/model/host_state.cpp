@@ -1,13 +1,10 @@
-// The host's state: the scene's root and shared properties, names, items and callbacks.
+// The host's state: the scene's root and shared properties, names and registered items.
 #include "host_state.h"
 
-#include <algorithm>
 #include <cstdio>
 
 #include "automation_objects.h"
 #include "command_object.h"
-#include "context_object.h"
-#include "library_loader.h"
 #include "primitive_object.h"
 #include "scene_object.h"
 #include "text.h"
@@ -30,7 +27,7 @@ SceneObject* FindInTree(SceneObject* node, const std::wstring& name) {
 
 }  // namespace
 
-HostState::HostState(standin::Host* host) : owner(host) {
+HostState::HostState() {
     XSI::SetFullNameResolver(&ResolveFullName);
     application = Make<ApplicationObj>(this);
     root = Make<SceneObject>(this, nullptr, L"Scene_Root", L"#model");
@@ -56,7 +53,7 @@ HostState* HostState::Current() { return t_current; }
 void HostState::SetCurrent(HostState* state) { t_current = state; }
 
 void HostState::Log(const std::wstring& text, int severity) {
-    log.push_back(standin::LogEntry{text, severity});
+    log.push_back(sdk::LogEntry{text, severity});
     if (logEcho) std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
 }
 
@@ -93,49 +90,11 @@ Counted<SceneObject> HostState::AddObject(SceneObject* parent, const std::wstrin
     return object;
 }
 
-const standin::RegisteredItem* HostState::FindItem(const std::wstring& name,
-                                                   standin::RegisteredItem::Kind kind) const {
+const sdk::RegisteredItem* HostState::FindItem(const std::wstring& name,
+                                                   sdk::RegisteredItem::Kind kind) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->name == name && it->kind == kind) return &*it;
     return nullptr;
-}
-
-standin::Callback HostState::FindCallback(const std::wstring& item, const std::wstring& symbol) const {
-    auto given = testCallbacks.find(symbol);
-    if (given != testCallbacks.end()) return given->second;
-    // Another library's export of the same name is not this item's callback.
-    for (auto lib = libraries.rbegin(); lib != libraries.rend(); ++lib) {
-        const std::vector<standin::RegisteredItem>& registered = identities[lib->identity].items;
-        const bool owns = std::any_of(registered.begin(), registered.end(),
-                                      [&](const standin::RegisteredItem& r) { return r.name == item; });
-        if (owns) return reinterpret_cast<standin::Callback>(FindSymbol(lib->handle, ToUtf8(symbol).c_str()));
-    }
-    return nullptr;
-}
-
-void HostState::Register(const standin::RegisteredItem& item) {
-    items.push_back(item);
-    if (item.kind != standin::RegisteredItem::Command) return;
-    Counted<CommandObj> command = Make<CommandObj>(this, item.name, item.name);
-    commands[item.name] = command;
-    Counted<ContextObj> context = Make<ContextObj>(this, command.ref());
-    Call(item.name, L"Init", context.ref());
-}
-
-XSI::CStatus HostState::Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
-                             bool* found) {
-    const std::wstring symbol = item + L"_" + callback;
-    const standin::Callback fn = FindCallback(item, symbol);
-    if (found) *found = fn != nullptr;
-    if (!fn) return XSI::CStatus::NotFound;
-    XSI::CRef argument(context);
-    CurrentHostScope scope(this);
-    try {
-        return fn(argument);
-    } catch (...) {
-        Error(symbol + L" threw an exception");
-        return XSI::CStatus::Fail;
-    }
 }
 
 }  // namespace sdk

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "standin.h"
+#include "records.h"
 
 namespace sdk {
 
@@ -13,7 +13,7 @@ class HostState;
 // The page of a custom property or an operator, built by "<type>_DefineLayout" on the
 // layout the item keeps; without that callback, one item per parameter. An empty page
 // for anything else.
-standin::Page BuildPage(HostState* host, const XSI::CRef& item);
+sdk::Page BuildPage(HostState* host, const XSI::CRef& item);
 
 // The page as a person reads it, one line per entry:
 //   a tab        "[Overview]"

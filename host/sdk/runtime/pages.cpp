@@ -14,9 +14,9 @@ namespace sdk {
 
 namespace {
 
-using standin::PageItem;
+using sdk::PageItem;
 
-void DefaultLayout(SdkObject& owner, standin::Page& page) {
+void DefaultLayout(SdkObject& owner, sdk::Page& page) {
     page.items.clear();
     if (ParamList* params = owner.Parameters())
         for (const Counted<ParameterObj>& p : *params)
@@ -55,7 +55,7 @@ std::wstring ComboText(const PageItem& item, const XSI::CValue& value) {
 
 }  // namespace
 
-standin::Page BuildPage(HostState* host, const XSI::CRef& item) {
+sdk::Page BuildPage(HostState* host, const XSI::CRef& item) {
     XSI::CRef layoutRef;
     std::wstring type;
     SdkObject* owner = As<SdkObject>(item);
@@ -66,7 +66,7 @@ standin::Page BuildPage(HostState* host, const XSI::CRef& item) {
         layoutRef = op->Layout();
         type = op->TypeName();
     } else {
-        return standin::Page();
+        return sdk::Page();
     }
     LayoutObj* layout = As<LayoutObj>(layoutRef);
     Counted<ContextObj> context = Make<ContextObj>(host, layoutRef);
@@ -78,7 +78,7 @@ standin::Page BuildPage(HostState* host, const XSI::CRef& item) {
 }
 
 std::wstring PrintPage(HostState* host, const XSI::CRef& item) {
-    const standin::Page page = BuildPage(host, item);
+    const sdk::Page page = BuildPage(host, item);
     SdkObject* owner = As<SdkObject>(item);
     ParamList* params = owner ? owner->Parameters() : nullptr;
     std::wstring out;
@@ -129,6 +129,22 @@ std::wstring PrintPage(HostState* host, const XSI::CRef& item) {
         }
     }
     return out;
+}
+
+bool Page::operator==(const Page& other) const {
+    if (items.size() != other.items.size()) return false;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const PageItem& a = items[i];
+        const PageItem& b = other.items[i];
+        if (a.kind != b.kind || a.name != b.name || a.label != b.label || a.controlType != b.controlType ||
+            !(a.choices == b.choices) || a.border != b.border || a.width != b.width || a.height != b.height ||
+            a.attributes.size() != b.attributes.size())
+            return false;
+        for (std::size_t k = 0; k < a.attributes.size(); ++k)
+            if (a.attributes[k].first != b.attributes[k].first || a.attributes[k].second != b.attributes[k].second)
+                return false;
+    }
+    return true;
 }
 
 }  // namespace sdk

@@ -1,10 +1,10 @@
-// LayoutObj: the page layout of a property or an operator, recorded as a standin::Page;
+// LayoutObj: the page layout of a property or an operator, recorded as a sdk::Page;
 // PPGItemObj: one entry of it.
 #ifndef SICPPSDK_LAYOUT_OBJECT_H
 #define SICPPSDK_LAYOUT_OBJECT_H
 
 #include "sdk_object.h"
-#include "standin.h"
+#include "records.h"
 
 namespace sdk {
 
@@ -18,7 +18,7 @@ public:
 
     SdkObject* Owner() const { return m_owner; }
     void Detach() { m_owner = nullptr; }
-    standin::Page page;
+    sdk::Page page;
 
 private:
     SdkObject* m_owner;
@@ -32,7 +32,7 @@ public:
     XSI::CString ClassIDName() const override { return L"PPGItem"; }
 
     // The entry, or null when the layout was cleared since.
-    standin::PageItem* Item() const;
+    sdk::PageItem* Item() const;
 
 private:
     Counted<LayoutObj> m_layout;

@@ -16,12 +16,12 @@ namespace {
 using LoadEntry = XSI::CStatus (*)(XSI::PluginRegistrar&);
 using UnloadEntry = XSI::CStatus (*)(const XSI::PluginRegistrar&);
 
-const wchar_t* RequiredCallback(standin::RegisteredItem::Kind kind) {
+const wchar_t* RequiredCallback(sdk::RegisteredItem::Kind kind) {
     switch (kind) {
-        case standin::RegisteredItem::Command: return L"Execute";
-        case standin::RegisteredItem::Operator: return L"Update";
-        case standin::RegisteredItem::Property: return L"Define";
-        case standin::RegisteredItem::Menu: return L"Init";
+        case sdk::RegisteredItem::Command: return L"Execute";
+        case sdk::RegisteredItem::Operator: return L"Update";
+        case sdk::RegisteredItem::Property: return L"Define";
+        case sdk::RegisteredItem::Menu: return L"Init";
     }
     return L"";
 }
@@ -30,7 +30,7 @@ void Forget(HostState* host, const std::vector<std::wstring>& names) {
     for (const std::wstring& name : names) {
         host->commands.erase(name);
         host->items.erase(std::remove_if(host->items.begin(), host->items.end(),
-                                         [&](const standin::RegisteredItem& i) { return i.name == name; }),
+                                         [&](const sdk::RegisteredItem& i) { return i.name == name; }),
                           host->items.end());
     }
 }
@@ -56,7 +56,7 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     }
     // The library is known before its entry point runs, so that the _Init of a command it
     // registers is found at once.
-    host->identities.push_back(standin::PluginIdentity());
+    host->identities.push_back(sdk::PluginIdentity());
     Counted<RegistrarObj> registrar = Make<RegistrarObj>(host, host->identities.size() - 1, path);
     LoadedLibrary library;
     library.path = path;
@@ -73,9 +73,9 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     } catch (...) {
         status = XSI::CStatus::Fail;
     }
-    const std::vector<standin::RegisteredItem> items = host->identities.back().items;
+    const std::vector<sdk::RegisteredItem> items = host->identities.back().items;
     std::vector<std::wstring> names;
-    for (const standin::RegisteredItem& i : items) names.push_back(i.name);
+    for (const sdk::RegisteredItem& i : items) names.push_back(i.name);
     host->libraries.back().items = names;
     if (status != XSI::CStatus::OK) {
         Forget(host, names);
@@ -86,7 +86,7 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
                     path + L": XSILoadPlugin failed with status " + std::to_wstring(static_cast<int>(status.GetCode())));
     }
     bool complete = true;
-    for (const standin::RegisteredItem& i : items) {
+    for (const sdk::RegisteredItem& i : items) {
         const std::wstring symbol = i.name + L"_" + RequiredCallback(i.kind);
         if (!host->FindCallback(i.name, symbol))
             complete = Fail(host, error,

@@ -12,12 +12,12 @@ XSI::CStatus RegistrarObj::PutName(const XSI::CString& name) {
     return XSI::CStatus::OK;
 }
 
-standin::PluginIdentity& RegistrarObj::Identity(const wchar_t* call) {
-    standin::PluginIdentity& identity = Host()->identities[m_identity];
+sdk::PluginIdentity& RegistrarObj::Identity(const wchar_t* call) {
+    sdk::PluginIdentity& identity = Host()->identities[m_identity];
     identity.calls.push_back(call);
     return identity;
 }
 
-const standin::PluginIdentity& RegistrarObj::Identity() const { return Host()->identities[m_identity]; }
+const sdk::PluginIdentity& RegistrarObj::Identity() const { return Host()->identities[m_identity]; }
 
 }  // namespace sdk

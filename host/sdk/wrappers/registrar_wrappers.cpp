@@ -10,7 +10,7 @@ using sdk::RegistrarObj;
 
 namespace {
 
-PluginItem Register(const CRef& registrar, const wchar_t* call, standin::RegisteredItem item) {
+PluginItem Register(const CRef& registrar, const wchar_t* call, sdk::RegisteredItem item) {
     RegistrarObj* r = As<RegistrarObj>(registrar);
     if (!r || item.name.empty()) return PluginItem();
     try {
@@ -62,7 +62,7 @@ CStatus PluginRegistrar::PutURL(const CString& in_url) {
 CStatus PluginRegistrar::PutVersion(long in_major, long in_minor) {
     RegistrarObj* r = As<RegistrarObj>(m_ref);
     if (!r) return CStatus::InvalidArgument;
-    standin::PluginIdentity& identity = r->Identity(L"PutVersion");
+    sdk::PluginIdentity& identity = r->Identity(L"PutVersion");
     identity.versionMajor = in_major;
     identity.versionMinor = in_minor;
     return CStatus::OK;
@@ -90,20 +90,20 @@ void PluginRegistrar::GetVersion(long& out_major, long& out_minor) const {
 }
 
 PluginItem PluginRegistrar::RegisterCommand(const CString& in_name, const CString&) {
-    return Register(m_ref, L"RegisterCommand", standin::RegisteredItem{standin::RegisteredItem::Command, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterCommand", sdk::RegisteredItem{sdk::RegisteredItem::Command, sdk::W(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterOperator(const CString& in_name) {
-    return Register(m_ref, L"RegisterOperator", standin::RegisteredItem{standin::RegisteredItem::Operator, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterOperator", sdk::RegisteredItem{sdk::RegisteredItem::Operator, sdk::W(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterProperty(const CString& in_name) {
-    return Register(m_ref, L"RegisterProperty", standin::RegisteredItem{standin::RegisteredItem::Property, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterProperty", sdk::RegisteredItem{sdk::RegisteredItem::Property, sdk::W(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterMenu(siMenuAnchorPoints in_anchor, const CString& in_name, bool, bool) {
     return Register(m_ref, L"RegisterMenu",
-                    standin::RegisteredItem{standin::RegisteredItem::Menu, sdk::W(in_name), static_cast<int>(in_anchor)});
+                    sdk::RegisteredItem{sdk::RegisteredItem::Menu, sdk::W(in_name), static_cast<int>(in_anchor)});
 }
 
 }  // namespace XSI

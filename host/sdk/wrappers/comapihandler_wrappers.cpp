@@ -25,7 +25,7 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
     if (!host) return CStatus::Fail;
     try {
         host->automationCalls.push_back(
-            standin::AutomationCall{sdk::W(in_progId), L"CreateInstance", 0, CValueArray()});
+            sdk::AutomationCall{sdk::W(in_progId), L"CreateInstance", 0, CValueArray()});
         if (in_progId == L"XSI.Factory") m_object = Make<sdk::FactoryObj>(host).ref();
         else if (in_progId == L"XSI.Collection") m_object = Make<sdk::CollectionObj>(host).ref();
         else if (in_progId == L"XSI.Utils") m_object = Make<sdk::UtilsObj>(host).ref();
@@ -72,7 +72,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
     try {
         if (object->Host())
             object->Host()->automationCalls.push_back(
-                standin::AutomationCall{sdk::W(object->ClassIDName()), sdk::W(in_name), in_flags, in_args});
+                sdk::AutomationCall{sdk::W(object->ClassIDName()), sdk::W(in_name), in_flags, in_args});
         CStatus status;
         if (in_flags == PropertyPut) {
             // The stand-in's automation members are all read-only.

@@ -199,7 +199,7 @@ CStatus SelectObj(HostState* host, CValueArray& args, CValue&) {
 // object named, connected through one IO port; returns the operators.
 CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
     const std::wstring type = W(Arg(args, 0).GetAsText());
-    if (!host->FindItem(type, standin::RegisteredItem::Operator)) return CStatus::NotFound;
+    if (!host->FindItem(type, sdk::RegisteredItem::Operator)) return CStatus::NotFound;
     XSI::CRefArray made;
     for (const XSI::CRef& r : RefsOf(Arg(args, 1))) {
         const SceneObject* o = As<SceneObject>(r);

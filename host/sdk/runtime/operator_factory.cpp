@@ -8,7 +8,7 @@
 namespace sdk {
 
 Counted<OperatorObj> CreateOperator(HostState* host, const std::wstring& type) {
-    if (!host->FindItem(type, standin::RegisteredItem::Operator)) {
+    if (!host->FindItem(type, sdk::RegisteredItem::Operator)) {
         host->Error(L"CreateObject: no operator type named \"" + type + L"\" is registered");
         return Counted<OperatorObj>();
     }

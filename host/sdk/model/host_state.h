@@ -9,7 +9,7 @@
 
 #include "counted.h"
 #include "geometry_data.h"
-#include "standin.h"
+#include "records.h"
 
 namespace sdk {
 
@@ -26,24 +26,21 @@ struct LoadedLibrary {
     std::size_t identity = 0;  // index into HostState::identities
 };
 
+// Only the stand-in's host makes one, as a part of itself.
 class HostState {
 public:
-    explicit HostState(standin::Host* owner);
-    ~HostState();
     HostState(const HostState&) = delete;
     HostState& operator=(const HostState&) = delete;
 
     static HostState* Current();
     static void SetCurrent(HostState* state);
 
-    standin::Host* owner;
-
     // --- application -------------------------------------------------------------
     bool interactive = false;
     bool logEcho = false;
-    std::vector<standin::LogEntry> log;
-    std::vector<standin::JournalEntry> journal;
-    std::vector<standin::AutomationCall> automationCalls;
+    std::vector<sdk::LogEntry> log;
+    std::vector<sdk::JournalEntry> journal;
+    std::vector<sdk::AutomationCall> automationCalls;
     std::vector<std::wstring> errors;
     void Log(const std::wstring& text, int severity);
     void Error(const std::wstring& text);
@@ -75,16 +72,16 @@ public:
 
     // --- plug-ins ------------------------------------------------------------------
     std::vector<LoadedLibrary> libraries;
-    std::vector<standin::PluginIdentity> identities;
-    std::map<std::wstring, standin::Callback> testCallbacks;
-    std::vector<standin::RegisteredItem> items;
+    std::vector<sdk::PluginIdentity> identities;
+    std::map<std::wstring, sdk::Callback> testCallbacks;
+    std::vector<sdk::RegisteredItem> items;
     std::map<std::wstring, Counted<CommandObj>> commands;
-    const standin::RegisteredItem* FindItem(const std::wstring& name, standin::RegisteredItem::Kind kind) const;
+    const sdk::RegisteredItem* FindItem(const std::wstring& name, sdk::RegisteredItem::Kind kind) const;
     // The callback of that exported name: one given by the test API, else the export of
     // the library that registered the item (the newest such library).
-    standin::Callback FindCallback(const std::wstring& item, const std::wstring& symbol) const;
+    sdk::Callback FindCallback(const std::wstring& item, const std::wstring& symbol) const;
     // Registers an item; a command is made and its _Init run.
-    void Register(const standin::RegisteredItem& item);
+    void Register(const sdk::RegisteredItem& item);
     // Calls item_callback with a context. NotFound when no such callback exists (and
     // *found is false); an exception from the callback is reported as Fail.
     XSI::CStatus Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
@@ -96,6 +93,10 @@ public:
     bool positionWriteFailure = false;
     XSI::CStatus positionWriteStatus = XSI::CStatus::Fail;
     long normalShortfall = 0;
+
+protected:
+    HostState();
+    ~HostState();
 
 private:
     std::uint64_t m_bufferIds = 0;

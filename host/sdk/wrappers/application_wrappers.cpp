@@ -98,7 +98,7 @@ CStatus Application::ExecuteScriptCode(const CString& in_code, const CString& in
         args.Add(in_code);
         args.Add(in_language);
         // Scripts are recorded, never run: the stand-in has no script engine.
-        host->journal.push_back(standin::JournalEntry{L"<script>", args, CStatus::OK});
+        host->journal.push_back(sdk::JournalEntry{L"<script>", args, CStatus::OK});
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;

@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "geometry_data.h"
+#include "records.h"
 #include "parameter_object.h"
 
 namespace sdk {
 
 class PrimitiveObj;
-
-struct PortGroup {
-    std::wstring name;
-    long min = 1, max = 1;
-    std::wstring filter, pickMessage;
-    long flags = 0;
-};
-
-struct Port {
-    enum Kind { Input, Output, InputOutput };
-    Kind kind;
-    std::wstring name;
-    long group = 0;
-    long index = -1, flags = 0;  // as the plug-in gave them
-    XSI::CRef target;
-    // The name GetInputValue knows the port's input side by: "In" + name for an IO port.
-    std::wstring InputName() const { return kind == InputOutput ? L"In" + name : name; }
-};
 
 class PortGroupObj : public SdkObject {
 public:

@@ -3,11 +3,11 @@
 
 #include <cstdlib>
 
-#include "commands.h"
 #include "host_state.h"
 #include "parameter_object.h"
 #include "scene_object.h"
 #include "text.h"
+#include "value_refs.h"
 
 namespace sdk {
 

@@ -8,38 +8,6 @@
 
 namespace sdk {
 
-std::vector<XSI::CRef> RefsOf(const XSI::CValue& value) {
-    std::vector<XSI::CRef> out;
-    switch (value.GetType()) {
-        case XSI::CValue::siRef: {
-            const XSI::CRef r(value);
-            if (r.IsValid()) out.push_back(r);
-            break;
-        }
-        case XSI::CValue::siRefArray: {
-            const XSI::CRefArray refs(value);
-            for (long i = 0; i < refs.GetCount(); ++i)
-                if (refs[i].IsValid()) out.push_back(refs[i]);
-            break;
-        }
-        case XSI::CValue::siArray: {
-            const XSI::CValueArray values(value);
-            for (long i = 0; i < values.GetCount(); ++i)
-                for (const XSI::CRef& r : RefsOf(values[i])) out.push_back(r);
-            break;
-        }
-        case XSI::CValue::siString:
-            for (const std::wstring& name : SplitList(W(value.GetAsText()), L',')) {
-                XSI::CRef r;
-                if (r.Set(C(name)).Succeeded()) out.push_back(r);
-            }
-            break;
-        default:
-            break;
-    }
-    return out;
-}
-
 namespace {
 
 // "Collection": the objects the caller names, or the selection when it names nothing;
@@ -83,7 +51,7 @@ XSI::CStatus RunRegistered(HostState* host, const Counted<CommandObj>& command, 
 XSI::CStatus ExecuteCommand(HostState* host, const std::wstring& name, XSI::CValueArray& args, XSI::CValue& io_return) {
     // Recorded before it runs, so that commands run from inside it come after it.
     const std::size_t entry = host->journal.size();
-    host->journal.push_back(standin::JournalEntry{name, args, XSI::CStatus::OK});
+    host->journal.push_back(sdk::JournalEntry{name, args, XSI::CStatus::OK});
     XSI::CStatus status;
     auto registered = host->commands.find(name);
     if (registered != host->commands.end()) {

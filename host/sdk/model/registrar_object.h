@@ -22,8 +22,8 @@ public:
     XSI::CString Type() const override { return L"PluginRegistrar"; }
 
     // The identity being filled; the call is recorded in its list of calls.
-    standin::PluginIdentity& Identity(const wchar_t* call);
-    const standin::PluginIdentity& Identity() const;
+    sdk::PluginIdentity& Identity(const wchar_t* call);
+    const sdk::PluginIdentity& Identity() const;
     const std::wstring& Path() const { return m_path; }
 
 private:

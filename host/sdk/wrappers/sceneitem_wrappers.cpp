@@ -66,7 +66,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
     sdk::HostState* host = object->Host();
     try {
         const std::wstring type = sdk::W(in_type);
-        if (!host->FindItem(type, standin::RegisteredItem::Property)) {
+        if (!host->FindItem(type, sdk::RegisteredItem::Property)) {
             host->Error(L"AddProperty: no property type named \"" + type + L"\" is registered");
             return Property();
         }

@@ -7,7 +7,7 @@ XSI::CString LayoutObj::FullName() const {
     return m_owner ? m_owner->FullName() + L".PPGLayout" : XSI::CString(L"PPGLayout");
 }
 
-standin::PageItem* PPGItemObj::Item() const {
+sdk::PageItem* PPGItemObj::Item() const {
     if (m_index < 0 || static_cast<std::size_t>(m_index) >= m_layout->page.items.size()) return nullptr;
     return &m_layout->page.items[static_cast<std::size_t>(m_index)];
 }

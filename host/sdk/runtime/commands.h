@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "value_refs.h"
 #include "xsi_value.h"
 
 namespace sdk {
@@ -19,10 +20,6 @@ XSI::CStatus ExecuteCommand(HostState* host, const std::wstring& name, XSI::CVal
 using BuiltinCommand = XSI::CStatus (*)(HostState* host, XSI::CValueArray& args, XSI::CValue& io_return);
 // The built-in command of that name, or null.
 BuiltinCommand FindBuiltin(const std::wstring& name);
-
-// The references a value names: a reference, a reference array, a value array of them,
-// or comma-separated full names.
-std::vector<XSI::CRef> RefsOf(const XSI::CValue& value);
 
 }  // namespace sdk
 

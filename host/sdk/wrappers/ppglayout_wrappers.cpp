@@ -7,7 +7,7 @@ namespace XSI {
 
 using sdk::As;
 using sdk::LayoutObj;
-using standin::PageItem;
+using sdk::PageItem;
 
 namespace {
 

@@ -1,0 +1,3 @@
+// An object of the model that reaches up into the runtime.
+#include "calls.h"
+#include "object.h"

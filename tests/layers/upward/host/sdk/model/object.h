@@ -1,0 +1,1 @@
+// The model's own header: including it is no fault.
