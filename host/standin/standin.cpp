@@ -29,7 +29,7 @@ sdk::SceneObject* ObjectOf(const XSI::X3DObject& object) { return sdk::As<sdk::S
 // The parent for a new object: the given one when it belongs to this host, else the root.
 sdk::SceneObject* ParentFor(sdk::HostState& host, const XSI::X3DObject& parent) {
     sdk::SceneObject* p = ObjectOf(parent);
-    return p && p->Host() == &host ? p : host.root.get();
+    return p && p->Host() == &host ? p : host.scene.root.get();
 }
 
 XSI::X3DObject Added(sdk::HostState& host, const XSI::X3DObject& parent, const std::wstring& name,
@@ -40,6 +40,8 @@ XSI::X3DObject Added(sdk::HostState& host, const XSI::X3DObject& parent, const s
 }  // namespace
 
 Host::Host() : m_state(new State(this)) { MakeCurrent(); }
+
+sdk::HostState& Host::Model() const { return *m_state; }
 
 Host::~Host() {
     UnloadPlugins();
@@ -67,41 +69,35 @@ bool Host::LoadPlugin(const std::wstring& path, std::wstring* error) {
 
 void Host::UnloadPlugins() { sdk::UnloadPlugins(m_state.get()); }
 
-const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->identities; }
+const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->registry.identities; }
 
-void Host::RegisterCallback(const std::wstring& name, Callback callback) { m_state->testCallbacks[name] = callback; }
-
-void Host::RegisterItem(const RegisteredItem& item) { m_state->Register(item); }
-
-const std::vector<std::wstring>& Host::Errors() const { return m_state->errors; }
+const std::vector<std::wstring>& Host::Errors() const { return m_state->recorder.errors; }
 
 void Host::SetInteractive(bool interactive) { m_state->interactive = interactive; }
 
-void Host::SetLogEcho(bool echo) { m_state->logEcho = echo; }
+void Host::SetLogEcho(bool echo) { m_state->recorder.echo = echo; }
 
-const std::vector<LogEntry>& Host::Log() const { return m_state->log; }
+const std::vector<LogEntry>& Host::Log() const { return m_state->recorder.log; }
 
-const std::vector<JournalEntry>& Host::Journal() const { return m_state->journal; }
+const std::vector<JournalEntry>& Host::Journal() const { return m_state->recorder.journal; }
 
-const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->automationCalls; }
+const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->recorder.automationCalls; }
 
 void Host::ClearLogAndJournal() {
-    m_state->log.clear();
-    m_state->journal.clear();
-    m_state->automationCalls.clear();
+    m_state->recorder.Clear();
 }
 
-void Host::SetFrame(double frame) { m_state->frame = frame; }
+void Host::SetFrame(double frame) { m_state->clock.frame = frame; }
 
-double Host::Frame() const { return m_state->frame; }
+double Host::Frame() const { return m_state->clock.frame; }
 
 void Host::SetFrameRate(double fps) {
-    if (fps > 0.0) m_state->frameRate = fps;
+    if (fps > 0.0) m_state->clock.frameRate = fps;
 }
 
-double Host::FrameRate() const { return m_state->frameRate; }
+double Host::FrameRate() const { return m_state->clock.frameRate; }
 
-XSI::Model Host::Root() const { return XSI::Model(m_state->root.ref()); }
+XSI::Model Host::Root() const { return XSI::Model(m_state->scene.root.ref()); }
 
 XSI::X3DObject Host::AddPolygonMesh(const std::wstring& name, const std::vector<XSI::MATH::CVector3>& points,
                                     const std::vector<std::vector<long>>& polygons, const XSI::X3DObject& parent) {
@@ -170,7 +166,7 @@ std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI:
     sdk::SceneObject* o = ObjectOf(object);
     if (!o || o->Host() != m_state.get() || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
         return nullptr;
-    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->frame);
+    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->clock.frame);
     return std::shared_ptr<const XSI::MATH::CVector3Array>(evaluated, &evaluated->Points());
 }
 
@@ -183,38 +179,17 @@ bool Host::SetKey(const XSI::Parameter& parameter, double frame, const XSI::CVal
     return p && p->PutKey(frame, value).Succeeded();
 }
 
-OperatorWiring Host::Wiring(const XSI::CRef& op) const {
-    OperatorWiring wiring;
-    const sdk::OperatorObj* o = sdk::As<sdk::OperatorObj>(op);
-    if (!o) return wiring;
-    wiring.connected = o->connected;
-    wiring.constructionMode = o->constructionMode;
-    wiring.groups = o->groups;
-    wiring.ports = o->ports;
-    return wiring;
-}
-
-XSI::CValue::DataType Host::GivenValueType(const XSI::Parameter& parameter) const {
-    const sdk::ParameterObj* p = sdk::As<sdk::ParameterObj>(parameter.GetRef());
-    return p ? p->GivenType() : XSI::CValue::siEmpty;
-}
-
-bool Host::AddedAsBranch(const XSI::CRef& property) const {
-    const sdk::PropertyObj* p = sdk::As<sdk::PropertyObj>(property);
-    return p && p->branch;
-}
-
 void Host::Select(const std::vector<XSI::CRef>& items) {
-    m_state->selection.clear();
+    m_state->scene.selection.clear();
     for (const XSI::CRef& r : items)
-        if (r.IsValid()) m_state->selection.push_back(r);
+        if (r.IsValid()) m_state->scene.selection.push_back(r);
 }
 
-void Host::ClearSelection() { m_state->selection.clear(); }
+void Host::ClearSelection() { m_state->scene.selection.clear(); }
 
 XSI::CRefArray Host::Selection() const {
     XSI::CRefArray out;
-    for (const XSI::CRef& r : m_state->selection) out.Add(r);
+    for (const XSI::CRef& r : m_state->scene.selection) out.Add(r);
     return out;
 }
 
@@ -224,19 +199,19 @@ XSI::CRef Host::PointSubComponent(const XSI::X3DObject& object, const std::vecto
     return sdk::Make<sdk::SubComponentObj>(m_state.get(), sdk::Counted<sdk::SceneObject>(o), indices).ref();
 }
 
-void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->marking = names; }
+void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->scene.marking = names; }
 
 std::vector<MenuEntry> Host::Menu(int anchor) {
     sdk::HostState& host = *m_state;
     std::vector<MenuEntry> entries;
     // A copy: a menu's _Init may register more items.
-    const std::vector<RegisteredItem> items = host.items;
+    const std::vector<RegisteredItem> items = host.registry.items;
     for (const RegisteredItem& item : items) {
         if (item.kind != RegisteredItem::Menu || item.menuAnchor != anchor) continue;
         sdk::Counted<sdk::MenuObj> menu = sdk::Make<sdk::MenuObj>(&host, item.name);
         sdk::Counted<sdk::ContextObj> context = sdk::Make<sdk::ContextObj>(&host, menu.ref());
         const XSI::CStatus status = host.Call(item.name, L"Init", context.ref());
-        if (status != XSI::CStatus::OK) host.Error(item.name + L"_Init failed");
+        if (status != XSI::CStatus::OK) host.recorder.Error(item.name + L"_Init failed");
         for (const sdk::Counted<sdk::MenuItemObj>& e : menu->entries)
             entries.push_back(MenuEntry{e->label, e->name, e->command});
     }
@@ -261,20 +236,6 @@ Page Host::BuildPage(const XSI::CRef& item) { return sdk::BuildPage(m_state.get(
 
 std::wstring Host::PrintPage(const XSI::CRef& item) { return sdk::PrintPage(m_state.get(), item); }
 
-const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_state->inspected; }
-
-long Host::UpdateCount() const { return m_state->updateCount; }
-
-void Host::SetPositionWriteFailure(bool fail, XSI::CStatus status) {
-    m_state->positionWriteFailure = fail;
-    m_state->positionWriteStatus = status;
-}
-
-void Host::SetConnectFailure(const XSI::X3DObject& object, bool fail) {
-    sdk::SceneObject* o = ObjectOf(object);
-    if (o && o->primitive) o->primitive->refusesOperators = fail;
-}
-
-void Host::SetNormalShortfall(long missing) { m_state->normalShortfall = missing > 0 ? missing : 0; }
+const std::vector<std::vector<XSI::CRef>>& Host::Inspected() const { return m_state->recorder.inspected; }
 
 }  // namespace standin

@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "fault_injection.h"
 #include "records.h"
+#include "test_hooks.h"
 #include "xsi.h"
 
 namespace sdk {
 class GeometryData;
+class HostState;
 }
 
 namespace standin {
@@ -33,18 +36,6 @@ struct MenuEntry {
     std::wstring label;
     std::wstring name;
     std::wstring command;
-};
-
-// How a plug-in wired an operator, as it gave it: what a real host checks when it
-// connects the operator and evaluates it.
-using PortGroupRecord = sdk::PortGroup;
-using PortRecord = sdk::Port;
-
-struct OperatorWiring {
-    bool connected = false;
-    long constructionMode = -1;  // that of the last Connect call
-    std::vector<PortGroupRecord> groups;
-    std::vector<PortRecord> ports;
 };
 
 // A curve of a curve list: its control points (and degree).
@@ -88,7 +79,8 @@ private:
     std::shared_ptr<const sdk::GeometryData> m_data;
 };
 
-class SICPPSDK_API Host {
+// What tools use; a test reaches a host's faults and hooks through the same object.
+class SICPPSDK_API Host : public FaultInjection, public TestHooks {
 public:
     Host();
     ~Host();
@@ -109,11 +101,6 @@ public:
     // Calls XSIUnloadPlugin of every loaded plug-in, then closes the libraries.
     void UnloadPlugins();
     const std::vector<PluginIdentity>& Plugins() const;
-    // Callbacks not from a library (tests of the host itself): found by exact name
-    // before the loaded libraries are searched.
-    void RegisterCallback(const std::wstring& name, Callback callback);
-    // Registers items as a registrar would, for callbacks given by RegisterCallback.
-    void RegisterItem(const RegisteredItem& item);
     // Errors met while calling plug-ins (a registered item's missing callback, a
     // failed _Update), in order.
     const std::vector<std::wstring>& Errors() const;
@@ -163,12 +150,6 @@ public:
     // Sets a key of a parameter (it is animated from then on). False for a frame that is
     // not finite or a value with no form of the parameter's type.
     bool SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value);
-    // An operator's groups and ports as its plug-in added them; empty for anything else.
-    OperatorWiring Wiring(const XSI::CRef& op) const;
-    // The type of the value last put into a parameter, as given (siEmpty if none was).
-    XSI::CValue::DataType GivenValueType(const XSI::Parameter& parameter) const;
-    // Whether a property was added as a branch property; false for anything else.
-    bool AddedAsBranch(const XSI::CRef& property) const;
 
     // --- selection and menus --------------------------------------------------------------
     void Select(const std::vector<XSI::CRef>& items);
@@ -193,24 +174,17 @@ public:
     // Pages opened by "InspectObj", in order: the inspected items of each call.
     const std::vector<std::vector<XSI::CRef>>& Inspected() const;
 
-    // --- evaluation and faults -------------------------------------------------------------
+    // --- evaluation ------------------------------------------------------------------------
     // An object's points after its operators at the current frame, as
     // GetGeometry(siCurrentTime) gives them but not copied: the array lasts while the
     // pointer is held. Null for an object of this host that has no geometry.
     std::shared_ptr<const XSI::MATH::CVector3Array> EvaluatedPoints(const XSI::X3DObject& object);
-    // Number of _Update calls made so far (to see caching).
-    long UpdateCount() const;
-    // Makes PutPositionArray on geometry written by operators fail with that status.
-    void SetPositionWriteFailure(bool fail, XSI::CStatus status = XSI::CStatus::Fail);
-    // Makes GetNormalArray hand out that many fewer normals than there are points (none
-    // when the geometry has no more points), as a host might; 0 ends it.
-    void SetNormalShortfall(long missing);
-    // Makes Connect fail for operators onto the object's primitive, as a host refuses
-    // them on an object it will not change.
-    void SetConnectFailure(const XSI::X3DObject& object, bool fail);
 
 private:
+    friend class FaultInjection;
+    friend class TestHooks;
     struct State;
+    sdk::HostState& Model() const;
     std::unique_ptr<State> m_state;
 };
 

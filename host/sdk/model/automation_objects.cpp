@@ -47,7 +47,7 @@ XSI::CStatus ApplicationObj::Automation(const XSI::CString& member, long flags, 
     if (member != L"Selection") return SdkObject::Automation(member, flags, args, out);
     if (args.GetCount() != 0) return XSI::CStatus::InvalidArgument;
     Counted<CollectionObj> selection = Make<CollectionObj>(Host(), L"Selection");
-    for (const XSI::CRef& item : Host()->selection) {
+    for (const XSI::CRef& item : Host()->scene.selection) {
         if (item.IsA(XSI::siSubComponentID))
             selection->items.push_back(Make<SelectionItemObj>(Host(), item).ref());
         else

@@ -30,6 +30,8 @@ SceneObject* FindInTree(SceneObject* node, const std::wstring& name) {
 HostState::HostState() {
     XSI::SetFullNameResolver(&ResolveFullName);
     application = Make<ApplicationObj>(this);
+    Counted<SceneObject>& root = scene.root;
+    Counted<PropertyObj>& sharedDisplay = scene.sharedDisplay;
     root = Make<SceneObject>(this, nullptr, L"Scene_Root", L"#model");
     root->kinematics = Make<KinematicsObj>(this, root.get());
     sharedDisplay = Make<PropertyObj>(this, root.get(), L"display", L"display", false);
@@ -41,29 +43,35 @@ HostState::HostState() {
 
 HostState::~HostState() {
     if (t_current == this) t_current = nullptr;
-    selection.clear();
-    inspected.clear();
-    commands.clear();
-    root->DetachTree();
-    sharedDisplay->Detach();
+    scene.selection.clear();
+    recorder.inspected.clear();
+    registry.commands.clear();
+    scene.root->DetachTree();
+    scene.sharedDisplay->Detach();
 }
 
 HostState* HostState::Current() { return t_current; }
 
 void HostState::SetCurrent(HostState* state) { t_current = state; }
 
-void HostState::Log(const std::wstring& text, int severity) {
-    log.push_back(sdk::LogEntry{text, severity});
-    if (logEcho) std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
+void Recorder::Log(const std::wstring& text, int severity) {
+    log.push_back(LogEntry{text, severity});
+    if (echo) std::fprintf(stderr, "%s\n", ToUtf8(text).c_str());
 }
 
-void HostState::Error(const std::wstring& text) { errors.push_back(text); }
+void Recorder::Error(const std::wstring& text) { errors.push_back(text); }
 
-double HostState::CurrentFrame() const { return evaluationFrames.empty() ? frame : evaluationFrames.back(); }
+void Recorder::Clear() {
+    log.clear();
+    journal.clear();
+    automationCalls.clear();
+}
 
-double HostState::ResolveFrame(double time) const { return time >= XSI::siCurrentTime ? CurrentFrame() : time; }
+double Clock::CurrentFrame() const { return evaluationFrames.empty() ? frame : evaluationFrames.back(); }
 
-std::wstring HostState::UniqueObjectName(const std::wstring& base) const {
+double Clock::ResolveFrame(double time) const { return time >= XSI::siCurrentTime ? CurrentFrame() : time; }
+
+std::wstring Scene::UniqueObjectName(const std::wstring& base) const {
     if (!FindObjectByName(base)) return base;
     for (unsigned long n = 1;; ++n) {
         const std::wstring candidate = base + std::to_wstring(n);
@@ -71,27 +79,26 @@ std::wstring HostState::UniqueObjectName(const std::wstring& base) const {
     }
 }
 
-SceneObject* HostState::FindObjectByName(const std::wstring& name) const {
+SceneObject* Scene::FindObjectByName(const std::wstring& name) const {
     if (name == root->NameText()) return root.get();
     return FindInTree(root.get(), name);
 }
 
 Counted<SceneObject> HostState::AddObject(SceneObject* parent, const std::wstring& name, const std::wstring& type,
                                           GeometryData geometry) {
-    if (!parent) parent = root.get();
+    if (!parent) parent = scene.root.get();
     Counted<SceneObject> object =
-        Make<SceneObject>(this, parent, UniqueObjectName(name.empty() ? type : name), type);
+        Make<SceneObject>(this, parent, scene.UniqueObjectName(name.empty() ? type : name), type);
     object->primitive = Make<PrimitiveObj>(this, object.get(), type, std::move(geometry));
     object->kinematics = Make<KinematicsObj>(this, object.get());
     Counted<PropertyObj> display = Make<PropertyObj>(this, object.get(), L"display", L"display", false);
-    display->ShareFrom(sharedDisplay);
+    display->ShareFrom(scene.sharedDisplay);
     object->properties.push_back(display);
     parent->children.push_back(object);
     return object;
 }
 
-const sdk::RegisteredItem* HostState::FindItem(const std::wstring& name,
-                                                   sdk::RegisteredItem::Kind kind) const {
+const RegisteredItem* Registry::FindItem(const std::wstring& name, RegisteredItem::Kind kind) const {
     for (auto it = items.rbegin(); it != items.rend(); ++it)
         if (it->name == name && it->kind == kind) return &*it;
     return nullptr;

@@ -52,14 +52,14 @@ XSI::HostObject* ResolveFullName(const XSI::CString& fullName) {
     SdkObject* at = nullptr;
     std::size_t next = 1;
     if (parts[0] == L"Scene_Root") {
-        at = host->root.get();
+        at = host->scene.root.get();
     } else {
-        at = Step(host->root.get(), C(parts[0]));
-        if (!dynamic_cast<SceneObject*>(at)) at = host->FindObjectByName(parts[0]);
+        at = Step(host->scene.root.get(), C(parts[0]));
+        if (!dynamic_cast<SceneObject*>(at)) at = host->scene.FindObjectByName(parts[0]);
     }
     for (; at && next < parts.size(); ++next) at = Step(at, C(parts[next]));
     if (!at) {
-        host->Error(L"CRef::Set: nothing is named \"" + text + L"\"");
+        host->recorder.Error(L"CRef::Set: nothing is named \"" + text + L"\"");
         return nullptr;
     }
     at->AddRef();

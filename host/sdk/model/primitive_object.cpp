@@ -11,7 +11,7 @@ namespace sdk {
 
 PrimitiveObj::PrimitiveObj(HostState* host, SceneObject* object, std::wstring type, GeometryData base)
     : PrimitiveBase(host), m_object(object), m_type(std::move(type)),
-      m_base(std::make_shared<GeometryData>(std::move(base))), m_baseId(host->NextBufferId()) {}
+      m_base(std::make_shared<GeometryData>(std::move(base))), m_baseId(host->scene.NextBufferId()) {}
 
 PrimitiveObj::~PrimitiveObj() { Detach(); }
 
@@ -55,7 +55,7 @@ XSI::CRef PrimitiveObj::GeometryAt(double frame) {
 
 void PrimitiveObj::BaseChanged() {
     ++m_baseVersion;
-    m_baseId = Host()->NextBufferId();
+    m_baseId = Host()->scene.NextBufferId();
 }
 
 void PrimitiveObj::Detach() {
@@ -111,7 +111,7 @@ XSI::CString GeometryObj::Type() const { return m_primitive->Type(); }
 XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions) {
     if (m_access == Access::ReadOnly) return XSI::CStatus::AccessDenied;
     if (positions.GetCount() != m_data->PointCount()) return XSI::CStatus::InvalidArgument;
-    if (m_access == Access::Output && Host()->positionWriteFailure) return Host()->positionWriteStatus;
+    if (m_access == Access::Output && Host()->faults.positionWrite) return Host()->faults.positionWriteStatus;
     if (!m_data->PutPoints(positions)) return XSI::CStatus::Fail;
     if (m_access == Access::Base) m_primitive->BaseChanged();
     return XSI::CStatus::OK;

@@ -13,11 +13,11 @@ XSI::CStatus RegistrarObj::PutName(const XSI::CString& name) {
 }
 
 sdk::PluginIdentity& RegistrarObj::Identity(const wchar_t* call) {
-    sdk::PluginIdentity& identity = Host()->identities[m_identity];
+    sdk::PluginIdentity& identity = Host()->registry.identities[m_identity];
     identity.calls.push_back(call);
     return identity;
 }
 
-const sdk::PluginIdentity& RegistrarObj::Identity() const { return Host()->identities[m_identity]; }
+const sdk::PluginIdentity& RegistrarObj::Identity() const { return Host()->registry.identities[m_identity]; }
 
 }  // namespace sdk

@@ -33,7 +33,7 @@ XSI::CString SceneObject::Name() const { return C(m_name); }
 XSI::CStatus SceneObject::PutName(const XSI::CString& name) {
     if (name.IsEmpty() || W(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
     if (W(name) == m_name) return XSI::CStatus::OK;
-    m_name = Host()->UniqueObjectName(W(name));
+    m_name = Host()->scene.UniqueObjectName(W(name));
     return XSI::CStatus::OK;
 }
 

@@ -37,14 +37,14 @@ CStatus InspectObj(HostState* host, CValueArray& args, CValue&) {
             pages.push_back(r);
         }
     if (pages.empty()) return CStatus::InvalidArgument;
-    host->inspected.push_back(pages);
+    host->recorder.inspected.push_back(pages);
     return CStatus::OK;
 }
 
 // GetMarking: the marked parameters' names, as a value array of strings.
 CStatus GetMarking(HostState* host, CValueArray&, CValue& out) {
     CValueArray names;
-    for (const std::wstring& m : host->marking) names.Add(CValue(C(m)));
+    for (const std::wstring& m : host->scene.marking) names.Add(CValue(C(m)));
     out = CValue(names);
     return CStatus::OK;
 }
@@ -63,7 +63,8 @@ CStatus SIMakeLocal(HostState*, CValueArray& args, CValue& out) {
 }
 
 void RemoveFromSelection(HostState* host, const XSI::CRef& r) {
-    host->selection.erase(std::remove(host->selection.begin(), host->selection.end(), r), host->selection.end());
+    std::vector<XSI::CRef>& selection = host->scene.selection;
+    selection.erase(std::remove(selection.begin(), selection.end(), r), selection.end());
 }
 
 // DeleteObj(objects): removes objects (with everything below them), custom properties and
@@ -105,7 +106,7 @@ CStatus FreezeObj(HostState* host, CValueArray& args, CValue&) {
         SceneObject* o = As<SceneObject>(r);
         if (!o || !o->primitive) continue;
         PrimitiveObj& prim = *o->primitive;
-        const GeometryData frozen = *prim.Evaluate(host->CurrentFrame());
+        const GeometryData frozen = *prim.Evaluate(host->clock.CurrentFrame());
         *prim.Base() = frozen;
         std::vector<Counted<OperatorObj>> ops;
         ops.swap(prim.stack);
@@ -172,7 +173,7 @@ void FindIn(const SceneObject& node, const std::wstring& name, const std::wstrin
 // characters) and whose type or class name is type (empty: any).
 CStatus FindObjects(HostState* host, CValueArray& args, CValue& out) {
     XSI::CRefArray found;
-    FindIn(*host->root, W(Arg(args, 0).GetAsText()), W(Arg(args, 1).GetAsText()), found);
+    FindIn(*host->scene.root, W(Arg(args, 0).GetAsText()), W(Arg(args, 1).GetAsText()), found);
     out = CValue(found);
     return CStatus::OK;
 }
@@ -181,17 +182,17 @@ CStatus FindObjects(HostState* host, CValueArray& args, CValue& out) {
 // with the left button; (0, 0, nothing) when nothing is selected.
 CStatus PickElement(HostState* host, CValueArray&, CValue& out) {
     CValueArray result;
-    const bool picked = !host->selection.empty();
+    const bool picked = !host->scene.selection.empty();
     result.Add(CValue(picked ? 1L : 0L));
     result.Add(CValue(0L));
-    result.Add(CValue(picked ? host->selection.front() : XSI::CRef()));
+    result.Add(CValue(picked ? host->scene.selection.front() : XSI::CRef()));
     out = CValue(result);
     return CStatus::OK;
 }
 
 // SelectObj(objects, mode, check branch): replaces the selection; nothing named clears it.
 CStatus SelectObj(HostState* host, CValueArray& args, CValue&) {
-    host->selection = RefsOf(Arg(args, 0));
+    host->scene.selection = RefsOf(Arg(args, 0));
     return CStatus::OK;
 }
 
@@ -199,7 +200,7 @@ CStatus SelectObj(HostState* host, CValueArray& args, CValue&) {
 // object named, connected through one IO port; returns the operators.
 CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
     const std::wstring type = W(Arg(args, 0).GetAsText());
-    if (!host->FindItem(type, sdk::RegisteredItem::Operator)) return CStatus::NotFound;
+    if (!host->registry.FindItem(type, sdk::RegisteredItem::Operator)) return CStatus::NotFound;
     XSI::CRefArray made;
     for (const XSI::CRef& r : RefsOf(Arg(args, 1))) {
         const SceneObject* o = As<SceneObject>(r);

@@ -13,7 +13,7 @@ namespace {
 // "Collection": the objects the caller names, or the selection when it names nothing;
 // always a value array of references.
 XSI::CValue CollectionArgument(HostState* host, const XSI::CValue& given) {
-    const std::vector<XSI::CRef> refs = given.IsEmpty() ? host->selection : RefsOf(given);
+    const std::vector<XSI::CRef> refs = given.IsEmpty() ? host->scene.selection : RefsOf(given);
     XSI::CValueArray values;
     for (const XSI::CRef& r : refs) values.Add(XSI::CValue(r));
     return XSI::CValue(values);
@@ -38,7 +38,7 @@ XSI::CStatus RunRegistered(HostState* host, const Counted<CommandObj>& command, 
     bool found = false;
     const XSI::CStatus status = host->Call(command->name, L"Execute", context.ref(), &found);
     if (!found) {
-        host->Error(L"ExecuteCommand: no callback " + command->name + L"_Execute");
+        host->recorder.Error(L"ExecuteCommand: no callback " + command->name + L"_Execute");
         io_return.Clear();
         return XSI::CStatus::Fail;
     }
@@ -50,21 +50,21 @@ XSI::CStatus RunRegistered(HostState* host, const Counted<CommandObj>& command, 
 
 XSI::CStatus ExecuteCommand(HostState* host, const std::wstring& name, XSI::CValueArray& args, XSI::CValue& io_return) {
     // Recorded before it runs, so that commands run from inside it come after it.
-    const std::size_t entry = host->journal.size();
-    host->journal.push_back(sdk::JournalEntry{name, args, XSI::CStatus::OK});
+    const std::size_t entry = host->recorder.journal.size();
+    host->recorder.journal.push_back(sdk::JournalEntry{name, args, XSI::CStatus::OK});
     XSI::CStatus status;
-    auto registered = host->commands.find(name);
-    if (registered != host->commands.end()) {
+    auto registered = host->registry.commands.find(name);
+    if (registered != host->registry.commands.end()) {
         const Counted<CommandObj> command = registered->second;
         status = RunRegistered(host, command, args, io_return);
     } else if (BuiltinCommand builtin = FindBuiltin(name)) {
         status = builtin(host, args, io_return);
     } else {
         io_return.Clear();
-        host->Error(L"ExecuteCommand: no command named \"" + name + L"\"");
+        host->recorder.Error(L"ExecuteCommand: no command named \"" + name + L"\"");
         status = XSI::CStatus::NotFound;
     }
-    host->journal[entry].status = status;
+    host->recorder.journal[entry].status = status;
     return status;
 }
 

@@ -16,10 +16,10 @@ class EvaluationScope {
 public:
     EvaluationScope(HostState* host, bool& flag, double frame) : m_host(host), m_flag(flag) {
         m_flag = true;
-        m_host->evaluationFrames.push_back(frame);
+        m_host->clock.evaluationFrames.push_back(frame);
     }
     ~EvaluationScope() {
-        m_host->evaluationFrames.pop_back();
+        m_host->clock.evaluationFrames.pop_back();
         m_flag = false;
     }
     EvaluationScope(const EvaluationScope&) = delete;
@@ -54,7 +54,7 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         if (op->Muted()) continue;
         const std::vector<std::uint64_t> stamps = InputStamps(*op);
         EvaluationCache& cache = op->cache;
-        if (!op->AlwaysEvaluate() && cache.valid && cache.frame == frame && cache.frameRate == host->frameRate &&
+        if (!op->AlwaysEvaluate() && cache.valid && cache.frame == frame && cache.frameRate == host->clock.frameRate &&
             cache.inputId == currentId && cache.stamps == stamps) {
             current = cache.output;
             currentId = cache.outputId;
@@ -64,17 +64,17 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         cache.valid = false;
         cache.output.reset();
         std::shared_ptr<GeometryData> output = std::make_shared<GeometryData>(*current);
-        std::uint64_t outputId = host->NextBufferId();
+        std::uint64_t outputId = host->scene.NextBufferId();
         Counted<PrimitiveViewObj> inView = Make<PrimitiveViewObj>(host, self, current);
         Counted<PrimitiveViewObj> outView = Make<PrimitiveViewObj>(host, self, output, current);
         Counted<OperatorContextObj> context = Make<OperatorContextObj>(
-            host, op, inView.ref(), outView.ref(), XSI::CTime(frame, host->frameRate));
-        ++host->updateCount;
+            host, op, inView.ref(), outView.ref(), XSI::CTime(frame, host->clock.frameRate));
+        ++host->recorder.updates;
         bool found = false;
         const XSI::CStatus status = host->Call(op->TypeName(), L"Update", context.ref(), &found);
         if (!found || status != XSI::CStatus::OK) {
             const std::wstring callback = op->TypeName() + L"_Update";
-            host->Error(W(op->FullName()) + L": " +
+            host->recorder.Error(W(op->FullName()) + L": " +
                         (found ? callback + L" failed with status " + std::to_wstring(static_cast<int>(status.GetCode()))
                                : L"no callback " + callback) +
                         L"; the output keeps its input");
@@ -83,7 +83,7 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         }
         cache.valid = true;
         cache.frame = frame;
-        cache.frameRate = host->frameRate;
+        cache.frameRate = host->clock.frameRate;
         cache.inputId = currentId;
         cache.stamps = stamps;
         cache.output = output;

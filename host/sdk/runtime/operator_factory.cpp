@@ -8,15 +8,15 @@
 namespace sdk {
 
 Counted<OperatorObj> CreateOperator(HostState* host, const std::wstring& type) {
-    if (!host->FindItem(type, sdk::RegisteredItem::Operator)) {
-        host->Error(L"CreateObject: no operator type named \"" + type + L"\" is registered");
+    if (!host->registry.FindItem(type, sdk::RegisteredItem::Operator)) {
+        host->recorder.Error(L"CreateObject: no operator type named \"" + type + L"\" is registered");
         return Counted<OperatorObj>();
     }
     Counted<OperatorObj> op = Make<OperatorObj>(host, type);
     Counted<ContextObj> context = Make<ContextObj>(host, op.ref());
     bool found = false;
     const XSI::CStatus status = host->Call(type, L"Define", context.ref(), &found);
-    if (found && status != XSI::CStatus::OK) host->Error(type + L"_Define failed");
+    if (found && status != XSI::CStatus::OK) host->recorder.Error(type + L"_Define failed");
     return op;
 }
 

@@ -73,7 +73,7 @@ sdk::Page BuildPage(HostState* host, const XSI::CRef& item) {
     bool found = false;
     const XSI::CStatus status = host->Call(type, L"DefineLayout", context.ref(), &found);
     if (!found) DefaultLayout(*owner, layout->page);
-    else if (status != XSI::CStatus::OK) host->Error(type + L"_DefineLayout failed");
+    else if (status != XSI::CStatus::OK) host->recorder.Error(type + L"_DefineLayout failed");
     return layout->page;
 }
 
@@ -105,7 +105,7 @@ std::wstring PrintPage(HostState* host, const XSI::CRef& item) {
                     out += indent + label + L": (no such parameter)\n";
                     break;
                 }
-                const XSI::CValue value = p->ValueAt(host->CurrentFrame());
+                const XSI::CValue value = p->ValueAt(host->clock.CurrentFrame());
                 out += indent + label + L": " +
                        (e.kind == PageItem::EnumControl ? ComboText(e, value)
                                                         : NumberText(value, Attribute(e, XSI::siUIDecimals))) +

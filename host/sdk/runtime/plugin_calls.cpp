@@ -9,24 +9,24 @@
 
 namespace sdk {
 
-sdk::Callback HostState::FindCallback(const std::wstring& item, const std::wstring& symbol) const {
-    auto given = testCallbacks.find(symbol);
-    if (given != testCallbacks.end()) return given->second;
+Callback HostState::FindCallback(const std::wstring& item, const std::wstring& symbol) const {
+    auto given = registry.testCallbacks.find(symbol);
+    if (given != registry.testCallbacks.end()) return given->second;
     // Another library's export of the same name is not this item's callback.
-    for (auto lib = libraries.rbegin(); lib != libraries.rend(); ++lib) {
-        const std::vector<sdk::RegisteredItem>& registered = identities[lib->identity].items;
+    for (auto lib = registry.libraries.rbegin(); lib != registry.libraries.rend(); ++lib) {
+        const std::vector<RegisteredItem>& registered = registry.identities[lib->identity].items;
         const bool owns = std::any_of(registered.begin(), registered.end(),
-                                      [&](const sdk::RegisteredItem& r) { return r.name == item; });
-        if (owns) return reinterpret_cast<sdk::Callback>(FindSymbol(lib->handle, ToUtf8(symbol).c_str()));
+                                      [&](const RegisteredItem& r) { return r.name == item; });
+        if (owns) return reinterpret_cast<Callback>(FindSymbol(lib->handle, ToUtf8(symbol).c_str()));
     }
     return nullptr;
 }
 
-void HostState::Register(const sdk::RegisteredItem& item) {
-    items.push_back(item);
-    if (item.kind != sdk::RegisteredItem::Command) return;
+void HostState::Register(const RegisteredItem& item) {
+    registry.items.push_back(item);
+    if (item.kind != RegisteredItem::Command) return;
     Counted<CommandObj> command = Make<CommandObj>(this, item.name, item.name);
-    commands[item.name] = command;
+    registry.commands[item.name] = command;
     Counted<ContextObj> context = Make<ContextObj>(this, command.ref());
     Call(item.name, L"Init", context.ref());
 }
@@ -34,7 +34,7 @@ void HostState::Register(const sdk::RegisteredItem& item) {
 XSI::CStatus HostState::Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
                              bool* found) {
     const std::wstring symbol = item + L"_" + callback;
-    const sdk::Callback fn = FindCallback(item, symbol);
+    const Callback fn = FindCallback(item, symbol);
     if (found) *found = fn != nullptr;
     if (!fn) return XSI::CStatus::NotFound;
     XSI::CRef argument(context);
@@ -42,7 +42,7 @@ XSI::CStatus HostState::Call(const std::wstring& item, const wchar_t* callback, 
     try {
         return fn(argument);
     } catch (...) {
-        Error(symbol + L" threw an exception");
+        recorder.Error(symbol + L" threw an exception");
         return XSI::CStatus::Fail;
     }
 }

@@ -28,17 +28,17 @@ const wchar_t* RequiredCallback(sdk::RegisteredItem::Kind kind) {
 
 void Forget(HostState* host, const std::vector<std::wstring>& names) {
     for (const std::wstring& name : names) {
-        host->commands.erase(name);
-        host->items.erase(std::remove_if(host->items.begin(), host->items.end(),
+        host->registry.commands.erase(name);
+        host->registry.items.erase(std::remove_if(host->registry.items.begin(), host->registry.items.end(),
                                          [&](const sdk::RegisteredItem& i) { return i.name == name; }),
-                          host->items.end());
+                          host->registry.items.end());
     }
 }
 
 bool Fail(HostState* host, std::wstring& error, const std::wstring& text) {
     if (!error.empty()) error += L"\n";
     error += text;
-    host->Error(text);
+    host->recorder.Error(text);
     return false;
 }
 
@@ -56,14 +56,14 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     }
     // The library is known before its entry point runs, so that the _Init of a command it
     // registers is found at once.
-    host->identities.push_back(sdk::PluginIdentity());
-    Counted<RegistrarObj> registrar = Make<RegistrarObj>(host, host->identities.size() - 1, path);
+    host->registry.identities.push_back(sdk::PluginIdentity());
+    Counted<RegistrarObj> registrar = Make<RegistrarObj>(host, host->registry.identities.size() - 1, path);
     LoadedLibrary library;
     library.path = path;
     library.handle = handle;
     library.registrar = registrar.ref();
-    library.identity = host->identities.size() - 1;
-    host->libraries.push_back(library);
+    library.identity = host->registry.identities.size() - 1;
+    host->registry.libraries.push_back(library);
 
     XSI::PluginRegistrar wrapper(registrar.ref());
     XSI::CStatus status;
@@ -73,14 +73,14 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     } catch (...) {
         status = XSI::CStatus::Fail;
     }
-    const std::vector<sdk::RegisteredItem> items = host->identities.back().items;
+    const std::vector<sdk::RegisteredItem> items = host->registry.identities.back().items;
     std::vector<std::wstring> names;
     for (const sdk::RegisteredItem& i : items) names.push_back(i.name);
-    host->libraries.back().items = names;
+    host->registry.libraries.back().items = names;
     if (status != XSI::CStatus::OK) {
         Forget(host, names);
-        host->libraries.pop_back();
-        host->identities.pop_back();
+        host->registry.libraries.pop_back();
+        host->registry.identities.pop_back();
         CloseLibrary(handle);
         return Fail(host, error,
                     path + L": XSILoadPlugin failed with status " + std::to_wstring(static_cast<int>(status.GetCode())));
@@ -96,19 +96,19 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
 }
 
 void UnloadPlugins(HostState* host) {
-    while (!host->libraries.empty()) {
-        const LoadedLibrary library = host->libraries.back();
+    while (!host->registry.libraries.empty()) {
+        const LoadedLibrary library = host->registry.libraries.back();
         if (UnloadEntry unload = reinterpret_cast<UnloadEntry>(FindSymbol(library.handle, "XSIUnloadPlugin"))) {
             const XSI::PluginRegistrar wrapper(library.registrar);
             CurrentHostScope scope(host);
             try {
                 unload(wrapper);
             } catch (...) {
-                host->Error(library.path + L": XSIUnloadPlugin threw an exception");
+                host->recorder.Error(library.path + L": XSIUnloadPlugin threw an exception");
             }
         }
         Forget(host, library.items);
-        host->libraries.pop_back();
+        host->registry.libraries.pop_back();
         CloseLibrary(library.handle);
     }
 }

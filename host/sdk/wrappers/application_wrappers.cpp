@@ -46,7 +46,7 @@ CStatus Application::LogMessage(const CString& in_message, siSeverityType in_sev
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
     try {
-        host->Log(sdk::W(in_message), static_cast<int>(in_severity));
+        host->recorder.Log(sdk::W(in_message), static_cast<int>(in_severity));
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;
@@ -60,7 +60,7 @@ bool Application::IsInteractive() const {
 
 Model Application::GetActiveSceneRoot() const {
     HostState* host = HostOf(m_ref);
-    return host ? Model(host->root.ref()) : Model();
+    return host ? Model(host->scene.root.ref()) : Model();
 }
 
 Factory Application::GetFactory() const {
@@ -76,7 +76,7 @@ Factory Application::GetFactory() const {
 CRefArray Application::GetSelection() const {
     CRefArray out;
     if (HostState* host = HostOf(m_ref))
-        for (const CRef& r : host->selection) out.Add(r);
+        for (const CRef& r : host->scene.selection) out.Add(r);
     return out;
 }
 
@@ -98,7 +98,7 @@ CStatus Application::ExecuteScriptCode(const CString& in_code, const CString& in
         args.Add(in_code);
         args.Add(in_language);
         // Scripts are recorded, never run: the stand-in has no script engine.
-        host->journal.push_back(sdk::JournalEntry{L"<script>", args, CStatus::OK});
+        host->recorder.journal.push_back(sdk::JournalEntry{L"<script>", args, CStatus::OK});
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;

@@ -84,7 +84,7 @@ sdk::ParameterObj* FindOrReport(const CRef& owner, const CString& name) {
     if (!o) return nullptr;
     sdk::ParameterObj* p = sdk::FindParameter(o->Parameters(), name);
     if (!p && o->Host())
-        o->Host()->Error(sdk::W(o->FullName()) + L": no parameter named \"" + sdk::W(name) + L"\"");
+        o->Host()->recorder.Error(sdk::W(o->FullName()) + L": no parameter named \"" + sdk::W(name) + L"\"");
     return p;
 }
 

@@ -24,13 +24,13 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
     sdk::HostState* host = sdk::HostState::Current();
     if (!host) return CStatus::Fail;
     try {
-        host->automationCalls.push_back(
+        host->recorder.automationCalls.push_back(
             sdk::AutomationCall{sdk::W(in_progId), L"CreateInstance", 0, CValueArray()});
         if (in_progId == L"XSI.Factory") m_object = Make<sdk::FactoryObj>(host).ref();
         else if (in_progId == L"XSI.Collection") m_object = Make<sdk::CollectionObj>(host).ref();
         else if (in_progId == L"XSI.Utils") m_object = Make<sdk::UtilsObj>(host).ref();
         else {
-            host->Error(L"CComAPIHandler::CreateInstance: no object named \"" + sdk::W(in_progId) + L"\"");
+            host->recorder.Error(L"CComAPIHandler::CreateInstance: no object named \"" + sdk::W(in_progId) + L"\"");
             return CStatus::NotFound;
         }
         return CStatus::OK;
@@ -71,7 +71,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
     if (!object) return CStatus::Fail;
     try {
         if (object->Host())
-            object->Host()->automationCalls.push_back(
+            object->Host()->recorder.automationCalls.push_back(
                 sdk::AutomationCall{sdk::W(object->ClassIDName()), sdk::W(in_name), in_flags, in_args});
         CStatus status;
         if (in_flags == PropertyPut) {
@@ -87,7 +87,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
         if (!status.Succeeded()) {
             io_return.Clear();
             if (object->Host())
-                object->Host()->Error(sdk::W(object->ClassIDName()) + L"." + sdk::W(in_name) +
+                object->Host()->recorder.Error(sdk::W(object->ClassIDName()) + L"." + sdk::W(in_name) +
                                       L": no such member, or wrong arguments");
         }
         return status;

@@ -20,7 +20,7 @@ Geometry Primitive::GetGeometry(double in_time) const {
     sdk::PrimitiveBase* p = As<sdk::PrimitiveBase>(m_ref);
     if (!p) return Geometry();
     try {
-        return Geometry(p->GeometryAt(p->Host()->ResolveFrame(in_time)));
+        return Geometry(p->GeometryAt(p->Host()->clock.ResolveFrame(in_time)));
     } catch (...) {
         return Geometry();
     }
@@ -51,7 +51,7 @@ MATH::CVector3Array CPointRefArray::GetNormalArray() const {
         MATH::CVector3Array out(normals);
         // A copy that found no memory is empty, and must not grow back as zeros.
         if (out.GetCount() != normals.GetCount()) return MATH::CVector3Array();
-        const long missing = g->Host()->normalShortfall;
+        const long missing = g->Host()->faults.normalShortfall;
         if (missing > 0) out.Resize(out.GetCount() > missing ? out.GetCount() - missing : 0);
         return out;
     } catch (...) {

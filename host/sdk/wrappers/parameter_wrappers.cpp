@@ -25,7 +25,7 @@ CValue Parameter::GetValue(double in_time) const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
     if (!p) return CValue();
     try {
-        return p->ValueAt(p->Host()->ResolveFrame(in_time));
+        return p->ValueAt(p->Host()->clock.ResolveFrame(in_time));
     } catch (...) {
         return CValue();
     }
@@ -35,7 +35,7 @@ CStatus Parameter::PutValue(const CValue& in_value, double in_time) {
     ParameterObj* p = As<ParameterObj>(m_ref);
     if (!p) return CStatus::InvalidArgument;
     try {
-        return p->Put(in_value, p->Host()->ResolveFrame(in_time));
+        return p->Put(in_value, p->Host()->clock.ResolveFrame(in_time));
     } catch (...) {
         return CStatus::Fail;
     }

@@ -66,8 +66,8 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
     sdk::HostState* host = object->Host();
     try {
         const std::wstring type = sdk::W(in_type);
-        if (!host->FindItem(type, sdk::RegisteredItem::Property)) {
-            host->Error(L"AddProperty: no property type named \"" + type + L"\" is registered");
+        if (!host->registry.FindItem(type, sdk::RegisteredItem::Property)) {
+            host->recorder.Error(L"AddProperty: no property type named \"" + type + L"\" is registered");
             return Property();
         }
         const std::wstring name = UniquePropertyName(*object, in_name.IsEmpty() ? type : sdk::W(in_name));
@@ -77,8 +77,8 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
         Counted<sdk::ContextObj> context = Make<sdk::ContextObj>(host, property.ref());
         bool found = false;
         const CStatus status = host->Call(type, L"Define", context.ref(), &found);
-        if (!found) host->Error(L"AddProperty: no callback " + type + L"_Define");
-        else if (status != CStatus::OK) host->Error(type + L"_Define failed");
+        if (!found) host->recorder.Error(L"AddProperty: no callback " + type + L"_Define");
+        else if (status != CStatus::OK) host->recorder.Error(type + L"_Define failed");
         return Property(property.ref());
     } catch (...) {
         return Property();
@@ -165,13 +165,14 @@ Parameter CustomProperty::AddParameterFromDef(const CRef& in_paramDef) {
     const sdk::ParamDefObj* def = As<sdk::ParamDefObj>(in_paramDef);
     if (!property) return Parameter();
     if (!def) {
-        property->Host()->Error(sdk::W(property->FullName()) + L": AddParameterFromDef needs a parameter definition");
+        property->Host()->recorder.Error(sdk::W(property->FullName()) +
+                                         L": AddParameterFromDef needs a parameter definition");
         return Parameter();
     }
     try {
         if (sdk::FindParameter(property->Parameters(), sdk::C(def->desc.scriptName))) {
-            property->Host()->Error(sdk::W(property->FullName()) + L": a parameter named \"" + def->desc.scriptName +
-                                    L"\" already exists");
+            property->Host()->recorder.Error(sdk::W(property->FullName()) + L": a parameter named \"" +
+                                             def->desc.scriptName + L"\" already exists");
             return Parameter();
         }
         Counted<sdk::ParameterObj> p = Make<sdk::ParameterObj>(property->Host(), property, def->desc);
