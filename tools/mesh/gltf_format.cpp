@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -150,12 +151,12 @@ public:
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                     const std::vector<std::vector<Point>>& positions) const override {
-        if (positions.size() != m_objects.size()) Fail(output.string(), "internal error: wrong number of objects");
+        assert(positions.size() == m_objects.size() && "one list of positions per object");
         Json json = m_json;
         std::map<int, std::vector<unsigned char>> changed;  // buffer index -> new bytes
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
             const Span& span = m_spans[o];
-            if (positions[o].size() != span.count) Fail(output.string(), "internal error: wrong number of positions");
+            assert(positions[o].size() == span.count && "one position per point of the object");
             auto found = changed.find(span.buffer);
             if (found == changed.end())
                 found = changed.emplace(span.buffer, m_model.buffers[static_cast<std::size_t>(span.buffer)].data).first;

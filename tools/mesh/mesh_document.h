@@ -129,8 +129,10 @@ public:
     void SetNormalsOnWrite(NormalsOnWrite mode) { m_normals_on_write = mode; }
 
     // The files that hold this document with positions[i] in place of the points of
-    // object i (same counts; non-finite values are refused). output is the main file;
-    // a format that keeps data beside it (glTF buffers) adds files next to it.
+    // object i. positions must hold one list per object, each as long as the object's
+    // points (a caller's bug otherwise, asserted); non-finite values are refused. output
+    // is the main file; a format that keeps data beside it (glTF buffers) adds files next
+    // to it.
     virtual std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                             const std::vector<std::vector<Point>>& positions) const = 0;
 
@@ -143,7 +145,8 @@ public:
     // buffers and pictures), resolved.
     const std::vector<std::filesystem::path>& SideFiles() const { return m_side_files; }
 
-    // Writes the files that Encode gives for the points, as WriteFilesAtomically does.
+    // Writes the files that Encode gives for the points (the same counts), as
+    // WriteFilesAtomically does.
     void Write(const std::filesystem::path& output, const PointSource& points) const;
 
     // Adds those files to pending, to be put in place with the others of its batch; a format

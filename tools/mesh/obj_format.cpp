@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -286,8 +287,7 @@ private:
     }
 
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
-        if (points.Objects() != 1 || points.Count(0) != m_vertex_count)
-            Fail(output.string(), "internal error: wrong number of positions to write");
+        assert(points.Objects() == 1 && points.Count(0) == m_vertex_count && "one position per vertex");
         const NormalText normals = FrameNormals(points);
         // The corners are renumbered only where new lines go in.
         const bool renumber = !normals.insertions.empty();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -128,8 +129,7 @@ private:
     // bytes and every other byte as it was. A vertex's values go out in the order they
     // stand in it, which the header sets (z before x is allowed).
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
-        if (points.Objects() != 1 || points.Count(0) != m_positions.size())
-            Fail(output.string(), "internal error: wrong number of positions to write");
+        assert(points.Objects() == 1 && points.Count(0) == m_positions.size() && "one position per vertex");
         const std::vector<Point> normals = NewNormals(points);
         // Fields 0 to 2 are x, y and z, 3 to 5 the normal's.
         std::vector<int> order{0, 1, 2};
