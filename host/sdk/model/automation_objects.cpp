@@ -24,7 +24,7 @@ bool MarkingMatches(const std::vector<std::wstring>& markings, const std::wstrin
 }
 
 void AddMatching(ParameterObj* p, const std::vector<std::wstring>& markings, long caps, CollectionObj& into) {
-    if (!MarkingMatches(markings, W(p->Name()))) return;
+    if (!MarkingMatches(markings, ToWstring(p->Name()))) return;
     if (caps != 0 && (p->Desc().capabilities & caps) == 0) return;
     into.items.push_back(XSI::CRef(p));
 }
@@ -70,15 +70,15 @@ XSI::CStatus FactoryObj::Automation(const XSI::CString& member, long flags, cons
 XSI::CRef CreateParamDef(HostState* host, const XSI::CValueArray& args) {
     if (args.GetCount() != 11) return XSI::CRef();
     ParamDesc desc;
-    desc.scriptName = W(args[0].GetAsText());
+    desc.scriptName = ToWstring(args[0].GetAsText());
     if (desc.scriptName.empty() || desc.scriptName.find(L'.') != std::wstring::npos) return XSI::CRef();
     const long type = static_cast<long>(args[1]);
     if (!IsParameterType(type)) return XSI::CRef();
     desc.type = static_cast<XSI::CValue::DataType>(type);
     desc.classification = static_cast<long>(args[2]);
     desc.capabilities = static_cast<long>(args[3]);
-    desc.displayName = W(args[4].GetAsText());
-    desc.description = W(args[5].GetAsText());
+    desc.displayName = ToWstring(args[4].GetAsText());
+    desc.description = ToWstring(args[5].GetAsText());
     desc.defaultValue = args[6];
     desc.minimum = args[7];
     desc.maximum = args[8];
@@ -118,7 +118,7 @@ XSI::CStatus CollectionObj::Automation(const XSI::CString& member, long flags, c
     }
     if (member == L"FindObjectsByMarkingAndCapabilities") {
         if (n != 2) return XSI::CStatus::InvalidArgument;
-        const std::vector<std::wstring> markings = SplitList(W(args[0].GetAsText()), L',');
+        const std::vector<std::wstring> markings = SplitList(ToWstring(args[0].GetAsText()), L',');
         const long caps = static_cast<long>(args[1]);
         Counted<CollectionObj> found = Make<CollectionObj>(Host());
         for (const XSI::CRef& r : items) {
@@ -165,8 +165,8 @@ XSI::CStatus EnvironmentObj::Automation(const XSI::CString& member, long flags, 
                                         XSI::CValue& out) {
     if (member != L"Item") return SdkObject::Automation(member, flags, args, out);
     if (args.GetCount() != 1 || args[0].GetType() != XSI::CValue::siString) return XSI::CStatus::InvalidArgument;
-    const char* value = std::getenv(ToUtf8(W(args[0].GetAsText())).c_str());
-    out = XSI::CValue(C(value ? FromUtf8(value) : std::wstring()));
+    const char* value = std::getenv(ToUtf8(ToWstring(args[0].GetAsText())).c_str());
+    out = XSI::CValue(ToCString(value ? FromUtf8(value) : std::wstring()));
     return XSI::CStatus::OK;
 }
 

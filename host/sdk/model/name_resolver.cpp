@@ -40,7 +40,7 @@ SdkObject* Step(SdkObject* at, const XSI::CString& part) {
 XSI::HostObject* ResolveFullName(const XSI::CString& fullName) {
     HostState* host = HostState::Current();
     if (!host) return nullptr;
-    const std::wstring text = W(fullName);
+    const std::wstring text = ToWstring(fullName);
     std::vector<std::wstring> parts;
     std::wstring::size_type start = 0;
     while (true) {
@@ -54,10 +54,10 @@ XSI::HostObject* ResolveFullName(const XSI::CString& fullName) {
     if (parts[0] == L"Scene_Root") {
         at = host->scene.root.get();
     } else {
-        at = Step(host->scene.root.get(), C(parts[0]));
+        at = Step(host->scene.root.get(), ToCString(parts[0]));
         if (!dynamic_cast<SceneObject*>(at)) at = host->scene.FindObjectByName(parts[0]);
     }
-    for (; at && next < parts.size(); ++next) at = Step(at, C(parts[next]));
+    for (; at && next < parts.size(); ++next) at = Step(at, ToCString(parts[next]));
     if (!at) {
         host->recorder.Error(L"CRef::Set: nothing is named \"" + text + L"\"");
         return nullptr;

@@ -18,11 +18,11 @@ OperatorObj::~OperatorObj() {
     for (Counted<ParameterObj>& p : m_params) p->Detach();
 }
 
-XSI::CString OperatorObj::Name() const { return C(m_name); }
+XSI::CString OperatorObj::Name() const { return ToCString(m_name); }
 
 XSI::CStatus OperatorObj::PutName(const XSI::CString& name) {
     if (name.IsEmpty()) return XSI::CStatus::InvalidArgument;
-    m_name = W(name);
+    m_name = ToWstring(name);
     return XSI::CStatus::OK;
 }
 
@@ -31,7 +31,7 @@ XSI::CString OperatorObj::FullName() const {
     return stackOwner->FullName() + L"." + Name();
 }
 
-XSI::CString OperatorObj::Type() const { return C(m_type); }
+XSI::CString OperatorObj::Type() const { return ToCString(m_type); }
 
 XSI::CRef OperatorObj::Parent() const { return XSI::CRef(stackOwner); }
 
@@ -78,11 +78,11 @@ XSI::CRef OperatorObj::Layout() {
     return m_layout.ref();
 }
 
-XSI::CString PortGroupObj::Name() const { return C(m_name); }
+XSI::CString PortGroupObj::Name() const { return ToCString(m_name); }
 
 XSI::CString PortGroupObj::FullName() const { return m_op ? m_op->FullName() + L"." + Name() : Name(); }
 
-XSI::CString PortObj::Name() const { return C(m_name); }
+XSI::CString PortObj::Name() const { return ToCString(m_name); }
 
 XSI::CString PortObj::FullName() const { return m_op ? m_op->FullName() + L"." + Name() : Name(); }
 

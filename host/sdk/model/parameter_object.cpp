@@ -35,7 +35,7 @@ XSI::CValue Converted(const XSI::CValue& v, XSI::CValue::DataType t) {
 
 }  // namespace
 
-XSI::CString ParamDefObj::Name() const { return C(desc.scriptName); }
+XSI::CString ParamDefObj::Name() const { return ToCString(desc.scriptName); }
 
 ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc)
     : SdkObject(host), m_owner(owner), m_desc(std::move(desc)) {
@@ -47,7 +47,7 @@ ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc)
     m_value = m_desc.defaultValue;
 }
 
-XSI::CString ParameterObj::Name() const { return C(m_desc.scriptName); }
+XSI::CString ParameterObj::Name() const { return ToCString(m_desc.scriptName); }
 
 XSI::CString ParameterObj::FullName() const {
     if (!m_owner) return Name();

@@ -15,14 +15,14 @@ PrimitiveObj::PrimitiveObj(HostState* host, SceneObject* object, std::wstring ty
 
 PrimitiveObj::~PrimitiveObj() { Detach(); }
 
-XSI::CString PrimitiveObj::Name() const { return C(m_type); }
+XSI::CString PrimitiveObj::Name() const { return ToCString(m_type); }
 
 XSI::CString PrimitiveObj::FullName() const {
     if (!m_object) return Name();
     return m_object->FullName() + L"." + Name();
 }
 
-XSI::CString PrimitiveObj::Type() const { return C(m_type); }
+XSI::CString PrimitiveObj::Type() const { return ToCString(m_type); }
 
 XSI::CRef PrimitiveObj::Parent() const { return XSI::CRef(m_object); }
 
@@ -118,7 +118,7 @@ XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions
 }
 
 XSI::CString NurbsSurfaceObj::Name() const {
-    return C(L"surface" + std::to_wstring(static_cast<unsigned long>(m_index)));
+    return ToCString(L"surface" + std::to_wstring(static_cast<unsigned long>(m_index)));
 }
 
 XSI::CString NurbsSurfaceObj::FullName() const { return m_geometry->FullName() + L"." + Name(); }

@@ -17,11 +17,11 @@ bool PropertyObj::IsA(XSI::siClassID c) const {
     return OneOf(c, {XSI::siPropertyID, XSI::siSceneItemID, XSI::siProjectItemID, XSI::siSIObjectID});
 }
 
-XSI::CString PropertyObj::Name() const { return C(m_name); }
+XSI::CString PropertyObj::Name() const { return ToCString(m_name); }
 
 XSI::CStatus PropertyObj::PutName(const XSI::CString& name) {
     if (name.IsEmpty()) return XSI::CStatus::InvalidArgument;
-    m_name = W(name);
+    m_name = ToWstring(name);
     return XSI::CStatus::OK;
 }
 
@@ -30,7 +30,7 @@ XSI::CString PropertyObj::FullName() const {
     return m_owner->FullName() + L"." + Name();
 }
 
-XSI::CString PropertyObj::Type() const { return C(m_type); }
+XSI::CString PropertyObj::Type() const { return ToCString(m_type); }
 
 XSI::CRefArray PropertyObj::Nested() const {
     XSI::CRefArray out;

@@ -5,10 +5,10 @@
 
 namespace sdk {
 
-XSI::CString RegistrarObj::Name() const { return C(Identity().name); }
+XSI::CString RegistrarObj::Name() const { return ToCString(Identity().name); }
 
 XSI::CStatus RegistrarObj::PutName(const XSI::CString& name) {
-    Identity(L"PutName").name = W(name);
+    Identity(L"PutName").name = ToWstring(name);
     return XSI::CStatus::OK;
 }
 

@@ -28,12 +28,12 @@ bool SceneObject::IsA(XSI::siClassID c) const {
            OneOf(c, {XSI::siX3DObjectID, XSI::siSceneItemID, XSI::siProjectItemID, XSI::siSIObjectID});
 }
 
-XSI::CString SceneObject::Name() const { return C(m_name); }
+XSI::CString SceneObject::Name() const { return ToCString(m_name); }
 
 XSI::CStatus SceneObject::PutName(const XSI::CString& name) {
-    if (name.IsEmpty() || W(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
-    if (W(name) == m_name) return XSI::CStatus::OK;
-    m_name = Host()->scene.UniqueObjectName(W(name));
+    if (name.IsEmpty() || ToWstring(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
+    if (ToWstring(name) == m_name) return XSI::CStatus::OK;
+    m_name = Host()->scene.UniqueObjectName(ToWstring(name));
     return XSI::CStatus::OK;
 }
 
@@ -42,7 +42,7 @@ XSI::CString SceneObject::FullName() const {
     return m_parent->FullName() + L"." + Name();
 }
 
-XSI::CString SceneObject::Type() const { return C(m_type); }
+XSI::CString SceneObject::Type() const { return ToCString(m_type); }
 
 XSI::CRefArray SceneObject::Nested() const {
     XSI::CRefArray out;

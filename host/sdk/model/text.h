@@ -9,8 +9,9 @@
 
 namespace sdk {
 
-inline std::wstring W(const XSI::CString& s) { return std::wstring(s.GetWideString()); }
-inline XSI::CString C(const std::wstring& s) { return XSI::CString(s.c_str()); }
+// The host's string as the standard library's wide string, and back.
+inline std::wstring ToWstring(const XSI::CString& s) { return std::wstring(s.GetWideString()); }
+inline XSI::CString ToCString(const std::wstring& s) { return XSI::CString(s.c_str()); }
 
 // UTF-8 of wide text, whatever the width of wchar_t (UTF-16 pairs are joined).
 std::string ToUtf8(const std::wstring& text);

@@ -26,9 +26,9 @@ std::vector<XSI::CRef> RefsOf(const XSI::CValue& value) {
             break;
         }
         case XSI::CValue::siString:
-            for (const std::wstring& name : SplitList(W(value.GetAsText()), L',')) {
+            for (const std::wstring& name : SplitList(ToWstring(value.GetAsText()), L',')) {
                 XSI::CRef r;
-                if (r.Set(C(name)).Succeeded()) out.push_back(r);
+                if (r.Set(ToCString(name)).Succeeded()) out.push_back(r);
             }
             break;
         default:

@@ -44,7 +44,7 @@ CStatus InspectObj(HostState* host, CValueArray& args, CValue&) {
 // GetMarking: the marked parameters' names, as a value array of strings.
 CStatus GetMarking(HostState* host, CValueArray&, CValue& out) {
     CValueArray names;
-    for (const std::wstring& m : host->scene.marking) names.Add(CValue(C(m)));
+    for (const std::wstring& m : host->scene.marking) names.Add(CValue(ToCString(m)));
     out = CValue(names);
     return CStatus::OK;
 }
@@ -162,8 +162,8 @@ bool Matches(const std::wstring& pattern, const std::wstring& text) {
 
 void FindIn(const SceneObject& node, const std::wstring& name, const std::wstring& type, XSI::CRefArray& out) {
     for (const Counted<SceneObject>& c : node.children) {
-        if (Matches(name, c->NameText()) && (type.empty() || type == L"*" || W(c->Type()) == type ||
-                                             W(c->ClassIDName()) == type))
+        if (Matches(name, c->NameText()) && (type.empty() || type == L"*" || ToWstring(c->Type()) == type ||
+                                             ToWstring(c->ClassIDName()) == type))
             out.Add(c.ref());
         FindIn(*c, name, type, out);
     }
@@ -173,7 +173,7 @@ void FindIn(const SceneObject& node, const std::wstring& name, const std::wstrin
 // characters) and whose type or class name is type (empty: any).
 CStatus FindObjects(HostState* host, CValueArray& args, CValue& out) {
     XSI::CRefArray found;
-    FindIn(*host->scene.root, W(Arg(args, 0).GetAsText()), W(Arg(args, 1).GetAsText()), found);
+    FindIn(*host->scene.root, ToWstring(Arg(args, 0).GetAsText()), ToWstring(Arg(args, 1).GetAsText()), found);
     out = CValue(found);
     return CStatus::OK;
 }
@@ -199,7 +199,7 @@ CStatus SelectObj(HostState* host, CValueArray& args, CValue&) {
 // ApplyOp(operator type, connections, ...): one operator of the registered type on each
 // object named, connected through one IO port; returns the operators.
 CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
-    const std::wstring type = W(Arg(args, 0).GetAsText());
+    const std::wstring type = ToWstring(Arg(args, 0).GetAsText());
     if (!host->registry.FindItem(type, sdk::RegisteredItem::Operator)) return CStatus::NotFound;
     XSI::CRefArray made;
     for (const XSI::CRef& r : RefsOf(Arg(args, 1))) {
@@ -218,7 +218,7 @@ CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
 // CreatePrim(shape, geometry type, name, parent): "Text" or a "Grid", "Cube", "Sphere" of
 // "NurbsCurve", "MeshSurface" or "NurbsSurface" kind; returns the new object.
 CStatus CreatePrim(HostState* host, CValueArray& args, CValue& out) {
-    const std::wstring shape = W(Arg(args, 0).GetAsText()), kind = W(Arg(args, 1).GetAsText());
+    const std::wstring shape = ToWstring(Arg(args, 0).GetAsText()), kind = ToWstring(Arg(args, 1).GetAsText());
     GeometryData g;
     std::wstring type;
     if (shape == L"Text" && kind == L"NurbsCurve") g = TextCurves(), type = L"crvlist";
@@ -227,7 +227,7 @@ CStatus CreatePrim(HostState* host, CValueArray& args, CValue& out) {
     else if (shape == L"Sphere" && kind == L"MeshSurface") g = SphereMesh(4.0, 8, 16), type = L"polymsh";
     else if (shape == L"Grid" && kind == L"NurbsSurface") g = GridSurface(4, 8.0), type = L"surfmsh";
     else return CStatus::InvalidArgument;
-    std::wstring name = W(Arg(args, 2).GetAsText());
+    std::wstring name = ToWstring(Arg(args, 2).GetAsText());
     if (name.empty()) {
         name = shape;
         name[0] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[0])));

@@ -74,7 +74,7 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         const XSI::CStatus status = host->Call(op->TypeName(), L"Update", context.ref(), &found);
         if (!found || status != XSI::CStatus::OK) {
             const std::wstring callback = op->TypeName() + L"_Update";
-            host->recorder.Error(W(op->FullName()) + L": " +
+            host->recorder.Error(ToWstring(op->FullName()) + L": " +
                         (found ? callback + L" failed with status " + std::to_wstring(static_cast<int>(status.GetCode()))
                                : L"no callback " + callback) +
                         L"; the output keeps its input");

@@ -20,12 +20,14 @@ void DefaultLayout(SdkObject& owner, sdk::Page& page) {
     page.items.clear();
     if (ParamList* params = owner.Parameters())
         for (const Counted<ParameterObj>& p : *params)
-            page.items.push_back(PageItem{PageItem::Item, W(p->Name()), L"", L"", XSI::CValueArray(), false, 0, 0, {}});
+            page.items.push_back(
+                PageItem{PageItem::Item, ToWstring(p->Name()), L"", L"", XSI::CValueArray(), false, 0, 0, {}});
 }
 
 std::wstring NumberText(const XSI::CValue& value, const XSI::CValue& decimals) {
     const XSI::CValue::DataType t = value.GetType();
-    if (decimals.IsEmpty() || (t != XSI::CValue::siDouble && t != XSI::CValue::siFloat)) return W(value.GetAsText());
+    if (decimals.IsEmpty() || (t != XSI::CValue::siDouble && t != XSI::CValue::siFloat))
+        return ToWstring(value.GetAsText());
     long digits = static_cast<long>(decimals);
     digits = digits < 0 ? 0 : (digits > 17 ? 17 : digits);
     char buffer[64];
@@ -40,9 +42,9 @@ XSI::CValue Attribute(const PageItem& item, const wchar_t* name) {
 }
 
 std::wstring ComboText(const PageItem& item, const XSI::CValue& value) {
-    std::wstring chosen = W(value.GetAsText()), all;
+    std::wstring chosen = ToWstring(value.GetAsText()), all;
     for (long i = 0; i + 1 < item.choices.GetCount(); i += 2) {
-        const std::wstring label = W(item.choices[i].GetAsText());
+        const std::wstring label = ToWstring(item.choices[i].GetAsText());
         if (!all.empty()) all += L" | ";
         all += label;
         XSI::CValue stored(item.choices[i + 1]);
@@ -61,7 +63,7 @@ sdk::Page BuildPage(HostState* host, const XSI::CRef& item) {
     SdkObject* owner = As<SdkObject>(item);
     if (PropertyObj* p = As<PropertyObj>(item)) {
         layoutRef = p->Layout();
-        type = W(p->Type());
+        type = ToWstring(p->Type());
     } else if (OperatorObj* op = As<OperatorObj>(item)) {
         layoutRef = op->Layout();
         type = op->TypeName();
@@ -98,7 +100,7 @@ std::wstring PrintPage(HostState* host, const XSI::CRef& item) {
                 break;
             case PageItem::Item:
             case PageItem::EnumControl: {
-                const ParameterObj* p = FindParameter(params, C(e.name));
+                const ParameterObj* p = FindParameter(params, ToCString(e.name));
                 std::wstring label = e.label;
                 if (label.empty()) label = p && !p->Desc().displayName.empty() ? p->Desc().displayName : e.name;
                 if (!p) {

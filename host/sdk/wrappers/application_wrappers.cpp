@@ -32,7 +32,7 @@ CRef Factory::CreateObject(const CString& in_type) const {
     HostState* host = HostOf(m_ref);
     if (!host) return CRef();
     try {
-        return sdk::CreateOperator(host, sdk::W(in_type)).ref();
+        return sdk::CreateOperator(host, sdk::ToWstring(in_type)).ref();
     } catch (...) {
         return CRef();
     }
@@ -46,7 +46,7 @@ CStatus Application::LogMessage(const CString& in_message, siSeverityType in_sev
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
     try {
-        host->recorder.Log(sdk::W(in_message), static_cast<int>(in_severity));
+        host->recorder.Log(sdk::ToWstring(in_message), static_cast<int>(in_severity));
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;
@@ -84,7 +84,7 @@ CStatus Application::ExecuteCommand(const CString& in_name, CValueArray& io_args
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
     try {
-        return sdk::ExecuteCommand(host, sdk::W(in_name), io_args, io_return);
+        return sdk::ExecuteCommand(host, sdk::ToWstring(in_name), io_args, io_return);
     } catch (...) {
         return CStatus::Fail;
     }

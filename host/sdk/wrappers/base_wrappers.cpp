@@ -36,7 +36,7 @@ SIObject& SIObject::operator=(const CRef& in_ref) {
 CString SIObject::GetName() const {
     // A parameter's name is the one its page shows; scripts know it by its script name.
     if (const sdk::ParameterObj* p = As<sdk::ParameterObj>(m_ref))
-        if (!p->Desc().displayName.empty()) return sdk::C(p->Desc().displayName);
+        if (!p->Desc().displayName.empty()) return sdk::ToCString(p->Desc().displayName);
     const SdkObject* o = As<SdkObject>(m_ref);
     return o ? o->Name() : CString();
 }
@@ -84,7 +84,8 @@ sdk::ParameterObj* FindOrReport(const CRef& owner, const CString& name) {
     if (!o) return nullptr;
     sdk::ParameterObj* p = sdk::FindParameter(o->Parameters(), name);
     if (!p && o->Host())
-        o->Host()->recorder.Error(sdk::W(o->FullName()) + L": no parameter named \"" + sdk::W(name) + L"\"");
+        o->Host()->recorder.Error(sdk::ToWstring(o->FullName()) + L": no parameter named \"" + sdk::ToWstring(name) +
+                                  L"\"");
     return p;
 }
 

@@ -25,12 +25,13 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
     if (!host) return CStatus::Fail;
     try {
         host->recorder.automationCalls.push_back(
-            sdk::AutomationCall{sdk::W(in_progId), L"CreateInstance", 0, CValueArray()});
+            sdk::AutomationCall{sdk::ToWstring(in_progId), L"CreateInstance", 0, CValueArray()});
         if (in_progId == L"XSI.Factory") m_object = Make<sdk::FactoryObj>(host).ref();
         else if (in_progId == L"XSI.Collection") m_object = Make<sdk::CollectionObj>(host).ref();
         else if (in_progId == L"XSI.Utils") m_object = Make<sdk::UtilsObj>(host).ref();
         else {
-            host->recorder.Error(L"CComAPIHandler::CreateInstance: no object named \"" + sdk::W(in_progId) + L"\"");
+            host->recorder.Error(L"CComAPIHandler::CreateInstance: no object named \"" + sdk::ToWstring(in_progId) +
+                                 L"\"");
             return CStatus::NotFound;
         }
         return CStatus::OK;
@@ -72,7 +73,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
     try {
         if (object->Host())
             object->Host()->recorder.automationCalls.push_back(
-                sdk::AutomationCall{sdk::W(object->ClassIDName()), sdk::W(in_name), in_flags, in_args});
+                sdk::AutomationCall{sdk::ToWstring(object->ClassIDName()), sdk::ToWstring(in_name), in_flags, in_args});
         CStatus status;
         if (in_flags == PropertyPut) {
             // The stand-in's automation members are all read-only.
@@ -87,7 +88,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
         if (!status.Succeeded()) {
             io_return.Clear();
             if (object->Host())
-                object->Host()->recorder.Error(sdk::W(object->ClassIDName()) + L"." + sdk::W(in_name) +
+                object->Host()->recorder.Error(sdk::ToWstring(object->ClassIDName()) + L"." + sdk::ToWstring(in_name) +
                                       L": no such member, or wrong arguments");
         }
         return status;

@@ -24,7 +24,7 @@ CStatus ArgumentArray::Add(const CString& in_name, const CValue& in_default) {
     CommandObj* c = As<CommandObj>(m_ref);
     if (!c || in_name.IsEmpty()) return CStatus::InvalidArgument;
     try {
-        c->arguments.push_back(sdk::CommandArgument{sdk::W(in_name), L"", in_default});
+        c->arguments.push_back(sdk::CommandArgument{sdk::ToWstring(in_name), L"", in_default});
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;
@@ -36,7 +36,7 @@ CStatus ArgumentArray::AddWithHandler(const CString& in_name, const CString& in_
     if (!c || in_name.IsEmpty() || in_handler != L"Collection") return CStatus::InvalidArgument;
     try {
         const CValue def = in_default.IsEmpty() ? CValue() : CValue(in_default);
-        c->arguments.push_back(sdk::CommandArgument{sdk::W(in_name), sdk::W(in_handler), def});
+        c->arguments.push_back(sdk::CommandArgument{sdk::ToWstring(in_name), sdk::ToWstring(in_handler), def});
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;

@@ -21,14 +21,14 @@ CRef Context::GetSource() const {
 
 CValue Context::GetAttribute(const CString& in_name) const {
     const sdk::ContextObj* c = As<sdk::ContextObj>(m_ref);
-    return c ? c->Attribute(sdk::W(in_name)) : CValue();
+    return c ? c->Attribute(sdk::ToWstring(in_name)) : CValue();
 }
 
 CStatus Context::PutAttribute(const CString& in_name, const CValue& in_value) {
     sdk::ContextObj* c = As<sdk::ContextObj>(m_ref);
     if (!c || in_name.IsEmpty()) return CStatus::InvalidArgument;
     try {
-        c->PutAttribute(sdk::W(in_name), in_value);
+        c->PutAttribute(sdk::ToWstring(in_name), in_value);
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;
@@ -44,7 +44,7 @@ OperatorContext& OperatorContext::operator=(const CRef& in_ref) {
 
 CValue OperatorContext::GetInputValue(const CString& in_port, const CString& in_group, long in_instance) const {
     const sdk::OperatorContextObj* c = As<sdk::OperatorContextObj>(m_ref);
-    return c ? c->InputValue(sdk::W(in_port), sdk::W(in_group), in_instance) : CValue();
+    return c ? c->InputValue(sdk::ToWstring(in_port), sdk::ToWstring(in_group), in_instance) : CValue();
 }
 
 CRef OperatorContext::GetOutputTarget() const {

@@ -16,7 +16,7 @@ MenuItem& MenuItem::operator=(const CRef& in_ref) {
 
 CString MenuItem::GetCommand() const {
     const sdk::MenuItemObj* m = As<sdk::MenuItemObj>(m_ref);
-    return m ? sdk::C(m->command) : CString();
+    return m ? sdk::ToCString(m->command) : CString();
 }
 
 Menu::Menu() = default;
@@ -31,7 +31,7 @@ CStatus Menu::AddCommandItem(const CString& in_label, const CString& in_command,
     if (!menu || in_label.IsEmpty()) return CStatus::InvalidArgument;
     try {
         sdk::Counted<sdk::MenuItemObj> item =
-            sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::W(in_label), L"", sdk::W(in_command));
+            sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::ToWstring(in_label), L"", sdk::ToWstring(in_command));
         menu->entries.push_back(item);
         out_item = MenuItem(item.ref());
         return CStatus::OK;

@@ -32,8 +32,8 @@ CRef AddPort(const CRef& op_ref, sdk::Port::Kind kind, const CRef& in_target, co
             in_group = 0;
         }
         if (static_cast<std::size_t>(in_group) >= op->groups.size()) return CRef();
-        std::wstring name = sdk::W(in_name);
-        if (name.empty()) name = sdk::W(target.GetAsText());
+        std::wstring name = sdk::ToWstring(in_name);
+        if (name.empty()) name = sdk::ToWstring(target.GetAsText());
         op->ports.push_back(sdk::Port{kind, name, in_group, in_index, in_flags, target});
         return sdk::Make<sdk::PortObj>(op->Host(), op, name).ref();
     } catch (...) {
@@ -91,9 +91,9 @@ CRef CustomOperator::AddPortGroup(const CString& in_name, long in_min, long in_m
     if (!op || op->connected || in_min < 0 || in_max < in_min) return CRef();
     try {
         const long index = static_cast<long>(op->groups.size());
-        op->groups.push_back(sdk::PortGroup{sdk::W(in_name), in_min, in_max, sdk::W(in_filter),
-                                            sdk::W(in_pickMessage), in_flags});
-        return sdk::Make<sdk::PortGroupObj>(op->Host(), op, sdk::W(in_name), index).ref();
+        op->groups.push_back(sdk::PortGroup{sdk::ToWstring(in_name), in_min, in_max, sdk::ToWstring(in_filter),
+                                            sdk::ToWstring(in_pickMessage), in_flags});
+        return sdk::Make<sdk::PortGroupObj>(op->Host(), op, sdk::ToWstring(in_name), index).ref();
     } catch (...) {
         return CRef();
     }

@@ -18,7 +18,7 @@ Parameter& Parameter::operator=(const CRef& in_ref) {
 
 CString Parameter::GetScriptName() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Desc().scriptName) : CString();
+    return p ? sdk::ToCString(p->Desc().scriptName) : CString();
 }
 
 CValue Parameter::GetValue(double in_time) const {
@@ -83,12 +83,12 @@ long Parameter::GetClassification() const {
 
 CString Parameter::GetDescription() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Desc().description) : CString();
+    return p ? sdk::ToCString(p->Desc().description) : CString();
 }
 
 CString Parameter::GetDisplayName() const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
-    return p ? sdk::C(p->Desc().displayName) : CString();
+    return p ? sdk::ToCString(p->Desc().displayName) : CString();
 }
 
 }  // namespace XSI

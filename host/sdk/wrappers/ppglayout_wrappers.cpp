@@ -24,7 +24,8 @@ PPGItem Append(const CRef& layout_ref, PageItem item) {
 }
 
 PageItem Entry(PageItem::Kind kind, const CString& name, const CString& label, const CString& control) {
-    PageItem item{kind, sdk::W(name), sdk::W(label), sdk::W(control), CValueArray(), false, 0, 0, {}};
+    PageItem item{kind, sdk::ToWstring(name), sdk::ToWstring(label), sdk::ToWstring(control),
+                  CValueArray(), false, 0, 0, {}};
     return item;
 }
 
@@ -47,7 +48,7 @@ CStatus PPGItem::PutAttribute(const CString& in_name, const CValue& in_value) {
                 a.second = in_value;
                 return CStatus::OK;
             }
-        item->attributes.emplace_back(sdk::W(in_name), in_value);
+        item->attributes.emplace_back(sdk::ToWstring(in_name), in_value);
         return CStatus::OK;
     } catch (...) {
         return CStatus::Fail;
@@ -66,14 +67,14 @@ CValue PPGItem::GetAttribute(const CString& in_name) const {
 CString PPGItem::GetLabel() const {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
     const PageItem* item = o ? o->Item() : nullptr;
-    return item ? sdk::C(item->label) : CString();
+    return item ? sdk::ToCString(item->label) : CString();
 }
 
 CStatus PPGItem::PutLabel(const CString& in_label) {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
     PageItem* item = o ? o->Item() : nullptr;
     if (!item) return CStatus::InvalidArgument;
-    item->label = sdk::W(in_label);
+    item->label = sdk::ToWstring(in_label);
     return CStatus::OK;
 }
 
@@ -81,7 +82,7 @@ CString PPGItem::GetName() const {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
     const PageItem* item = o ? o->Item() : nullptr;
     if (!item || (item->kind != PageItem::Item && item->kind != PageItem::EnumControl)) return CString();
-    return sdk::C(item->name);
+    return sdk::ToCString(item->name);
 }
 
 PPGLayout::PPGLayout() = default;

@@ -41,21 +41,21 @@ PluginRegistrar& PluginRegistrar::operator=(const CRef& in_ref) {
 CStatus PluginRegistrar::PutAuthor(const CString& in_author) {
     RegistrarObj* r = As<RegistrarObj>(m_ref);
     if (!r) return CStatus::InvalidArgument;
-    r->Identity(L"PutAuthor").author = sdk::W(in_author);
+    r->Identity(L"PutAuthor").author = sdk::ToWstring(in_author);
     return CStatus::OK;
 }
 
 CStatus PluginRegistrar::PutEmail(const CString& in_email) {
     RegistrarObj* r = As<RegistrarObj>(m_ref);
     if (!r) return CStatus::InvalidArgument;
-    r->Identity(L"PutEmail").email = sdk::W(in_email);
+    r->Identity(L"PutEmail").email = sdk::ToWstring(in_email);
     return CStatus::OK;
 }
 
 CStatus PluginRegistrar::PutURL(const CString& in_url) {
     RegistrarObj* r = As<RegistrarObj>(m_ref);
     if (!r) return CStatus::InvalidArgument;
-    r->Identity(L"PutURL").url = sdk::W(in_url);
+    r->Identity(L"PutURL").url = sdk::ToWstring(in_url);
     return CStatus::OK;
 }
 
@@ -70,17 +70,17 @@ CStatus PluginRegistrar::PutVersion(long in_major, long in_minor) {
 
 CString PluginRegistrar::GetAuthor() const {
     const RegistrarObj* r = As<RegistrarObj>(m_ref);
-    return r ? sdk::C(r->Identity().author) : CString();
+    return r ? sdk::ToCString(r->Identity().author) : CString();
 }
 
 CString PluginRegistrar::GetEmail() const {
     const RegistrarObj* r = As<RegistrarObj>(m_ref);
-    return r ? sdk::C(r->Identity().email) : CString();
+    return r ? sdk::ToCString(r->Identity().email) : CString();
 }
 
 CString PluginRegistrar::GetURL() const {
     const RegistrarObj* r = As<RegistrarObj>(m_ref);
-    return r ? sdk::C(r->Identity().url) : CString();
+    return r ? sdk::ToCString(r->Identity().url) : CString();
 }
 
 void PluginRegistrar::GetVersion(long& out_major, long& out_minor) const {
@@ -90,20 +90,24 @@ void PluginRegistrar::GetVersion(long& out_major, long& out_minor) const {
 }
 
 PluginItem PluginRegistrar::RegisterCommand(const CString& in_name, const CString&) {
-    return Register(m_ref, L"RegisterCommand", sdk::RegisteredItem{sdk::RegisteredItem::Command, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterCommand",
+                    sdk::RegisteredItem{sdk::RegisteredItem::Command, sdk::ToWstring(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterOperator(const CString& in_name) {
-    return Register(m_ref, L"RegisterOperator", sdk::RegisteredItem{sdk::RegisteredItem::Operator, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterOperator",
+                    sdk::RegisteredItem{sdk::RegisteredItem::Operator, sdk::ToWstring(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterProperty(const CString& in_name) {
-    return Register(m_ref, L"RegisterProperty", sdk::RegisteredItem{sdk::RegisteredItem::Property, sdk::W(in_name)});
+    return Register(m_ref, L"RegisterProperty",
+                    sdk::RegisteredItem{sdk::RegisteredItem::Property, sdk::ToWstring(in_name)});
 }
 
 PluginItem PluginRegistrar::RegisterMenu(siMenuAnchorPoints in_anchor, const CString& in_name, bool, bool) {
     return Register(m_ref, L"RegisterMenu",
-                    sdk::RegisteredItem{sdk::RegisteredItem::Menu, sdk::W(in_name), static_cast<int>(in_anchor)});
+                    sdk::RegisteredItem{sdk::RegisteredItem::Menu, sdk::ToWstring(in_name),
+                                        static_cast<int>(in_anchor)});
 }
 
 }  // namespace XSI

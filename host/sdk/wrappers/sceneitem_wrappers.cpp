@@ -21,7 +21,7 @@ namespace {
 std::wstring UniquePropertyName(const sdk::SceneObject& object, const std::wstring& base) {
     auto taken = [&](const std::wstring& name) {
         for (const Counted<sdk::PropertyObj>& p : object.properties)
-            if (sdk::W(p->Name()) == name) return true;
+            if (sdk::ToWstring(p->Name()) == name) return true;
         return false;
     };
     if (!taken(base)) return base;
@@ -65,12 +65,12 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
     if (!object) return Property();
     sdk::HostState* host = object->Host();
     try {
-        const std::wstring type = sdk::W(in_type);
+        const std::wstring type = sdk::ToWstring(in_type);
         if (!host->registry.FindItem(type, sdk::RegisteredItem::Property)) {
             host->recorder.Error(L"AddProperty: no property type named \"" + type + L"\" is registered");
             return Property();
         }
-        const std::wstring name = UniquePropertyName(*object, in_name.IsEmpty() ? type : sdk::W(in_name));
+        const std::wstring name = UniquePropertyName(*object, in_name.IsEmpty() ? type : sdk::ToWstring(in_name));
         Counted<sdk::PropertyObj> property = Make<sdk::PropertyObj>(host, object, name, type, true);
         property->branch = in_branch;
         object->properties.push_back(property);
@@ -123,7 +123,7 @@ CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, 
         if (in_type != shape.name) continue;
         try {
             Counted<sdk::SceneObject> object = parent->Host()->AddObject(
-                parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::W(in_name), shape.type, sdk::GeometryData());
+                parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::ToWstring(in_name), shape.type, sdk::GeometryData());
             for (int i = 0; i < 2; ++i) {
                 if (!shape.params[i]) continue;
                 sdk::ParamDesc desc = sdk::HostParamDesc(shape.params[i], CValue::siDouble, shape.sizes[i], 0.0, 1e6);
@@ -165,13 +165,13 @@ Parameter CustomProperty::AddParameterFromDef(const CRef& in_paramDef) {
     const sdk::ParamDefObj* def = As<sdk::ParamDefObj>(in_paramDef);
     if (!property) return Parameter();
     if (!def) {
-        property->Host()->recorder.Error(sdk::W(property->FullName()) +
+        property->Host()->recorder.Error(sdk::ToWstring(property->FullName()) +
                                          L": AddParameterFromDef needs a parameter definition");
         return Parameter();
     }
     try {
-        if (sdk::FindParameter(property->Parameters(), sdk::C(def->desc.scriptName))) {
-            property->Host()->recorder.Error(sdk::W(property->FullName()) + L": a parameter named \"" +
+        if (sdk::FindParameter(property->Parameters(), sdk::ToCString(def->desc.scriptName))) {
+            property->Host()->recorder.Error(sdk::ToWstring(property->FullName()) + L": a parameter named \"" +
                                              def->desc.scriptName + L"\" already exists");
             return Parameter();
         }
