@@ -68,6 +68,92 @@ SurfaceDecay surface_decay_of(const XSI::Geometry& geometry, std::int32_t mode) 
     return decay;
 }
 
+// What the update reads from the settings property at this evaluation's time.
+struct Settings {
+    tq_xsi::tq_cPerlin_noise noise;
+    double displacement = 0.0;
+    bool swim = false;
+    std::int32_t decay_mode = 0;
+};
+
+// The settings, with the noise configured for the frame; false when "Mute" is on.
+bool read_settings(const XSI::OperatorContext& context, Settings& settings) {
+    XSI::Property property(input_of(context, L"InCustom_property"));
+    if (static_cast<bool>(current_value(property, L"Mute"))) return false;
+
+    const XSI::CTime now = context.GetTime();
+    float frame = static_cast<float>(
+        tq_xsi::tq_round(now.GetTime(XSI::CTime::Seconds) * now.GetFrameRate()));
+    settings.noise.GetParameters(property, true, frame);
+
+    settings.displacement = static_cast<double>(current_value(property, L"Displacement"));
+    settings.swim = static_cast<bool>(current_value(property, L"Swim"));
+    settings.decay_mode =
+        static_cast<std::int32_t>(static_cast<long>(current_value(property, L"Surface_decay")));
+    return true;
+}
+
+// What the update reads from its inputs: the points to move and what moves them.
+struct Inputs {
+    XSI::MATH::CVector3Array positions;
+    XSI::MATH::CVector3Array normals;
+    SurfaceDecay decay;
+    tq_xsi::tq_sMat4<double> swim_matrix;
+};
+
+Inputs read_inputs(const XSI::OperatorContext& context, std::int32_t decay_mode) {
+    Inputs inputs;
+    const XSI::Primitive input(input_of(context, L"InDeformed_primitive"));
+    const XSI::Geometry input_geometry = input.GetGeometry(XSI::siCurrentTime);
+    const XSI::CPointRefArray input_points = input_geometry.GetPoints();
+    inputs.positions = input_points.GetPositionArray();
+    inputs.normals = input_points.GetNormalArray();
+
+    if (input.GetType() == L"surfmsh" && decay_mode > 0)
+        inputs.decay = surface_decay_of(input_geometry, decay_mode);
+
+    const XSI::KinematicState global(input_of(context, L"InDeformed_ks"));
+    inputs.swim_matrix = global.GetTransform(XSI::siCurrentTime).GetMatrix4();
+    return inputs;
+}
+
+// Moves every point along its normal by the noise at the point. Plain numbers from here
+// on: no host call per point. A point without a normal has no direction to move in, so
+// it keeps its position. The noise is sampled a chunk of points at a time through the
+// batch path, which returns what noise.Noise returns for each point, only faster.
+void displace(const Settings& settings, Inputs& inputs) {
+    XSI::MATH::CVector3* position = inputs.positions.GetArray();
+    XSI::MATH::CVector3* normal = inputs.normals.GetArray();
+    const long moved = std::min(inputs.positions.GetCount(), inputs.normals.GetCount());
+    const tq_xsi::tq_cPerlin_noise_batch batch(settings.noise);
+    const SurfaceDecay& decay = inputs.decay;
+    constexpr long c_chunk = 256;
+    double samples[3 * c_chunk];
+    double values[c_chunk];
+    for (long first = 0; first < moved; first += c_chunk) {
+        const long count = std::min(c_chunk, moved - first);
+        for (long k = 0; k < count; ++k) {
+            tq_xsi::tq_sVec3<double> sample;
+            sample = position[first + k];
+            if (settings.swim) sample *= inputs.swim_matrix;
+            samples[3 * k] = sample.x;
+            samples[3 * k + 1] = sample.y;
+            samples[3 * k + 2] = sample.z;
+        }
+        batch.Noise(samples, values, static_cast<std::size_t>(count));
+        for (long k = 0; k < count; ++k) {
+            const long i = first + k;
+            double weight = 1.0;
+            if (decay.active) weight = decay.weight(static_cast<std::int32_t>(i));
+            double value = values[k];
+            if (decay.active) value = value * weight;
+            value = value * settings.displacement;
+            normal[i] *= value;
+            position[i] += normal[i];
+        }
+    }
+}
+
 }  // namespace
 
 XSIPLUGINCALLBACK XSI::CStatus tq_xsiVorrel_Define(XSI::CRef&) { return XSI::CStatus::OK; }
@@ -86,75 +172,18 @@ XSIPLUGINCALLBACK XSI::CStatus tq_xsiVorrel_DefineLayout(XSI::CRef& in_context) 
 XSIPLUGINCALLBACK XSI::CStatus tq_xsiVorrel_Update(XSI::CRef& in_context) {
     const XSI::OperatorContext context(in_context);
     const XSI::Application application;
-    XSI::CStatus status = XSI::CStatus::OK;
     const XSI::CustomOperator op(context.GetSource());
 
-    XSI::Property settings(input_of(context, L"InCustom_property"));
-    if (static_cast<bool>(current_value(settings, L"Mute"))) return status;
-
-    const XSI::CTime now = context.GetTime();
-    float frame = static_cast<float>(
-        tq_xsi::tq_round(now.GetTime(XSI::CTime::Seconds) * now.GetFrameRate()));
-    tq_xsi::tq_cPerlin_noise noise;
-    noise.GetParameters(settings, true, frame);
-
-    const double displacement = static_cast<double>(current_value(settings, L"Displacement"));
-    const bool swim = static_cast<bool>(current_value(settings, L"Swim"));
-    const std::int32_t decay_mode =
-        static_cast<std::int32_t>(static_cast<long>(current_value(settings, L"Surface_decay")));
+    Settings settings;
+    if (!read_settings(context, settings)) return XSI::CStatus::OK;
 
     const XSI::Primitive output(context.GetOutputTarget());
     XSI::CPointRefArray output_points = output.GetGeometry(XSI::siCurrentTime).GetPoints();
+    Inputs inputs = read_inputs(context, settings.decay_mode);
 
-    const XSI::Primitive input(input_of(context, L"InDeformed_primitive"));
-    const XSI::Geometry input_geometry = input.GetGeometry(XSI::siCurrentTime);
-    const XSI::CPointRefArray input_points = input_geometry.GetPoints();
-    XSI::MATH::CVector3Array positions = input_points.GetPositionArray();
-    XSI::MATH::CVector3Array normals = input_points.GetNormalArray();
+    displace(settings, inputs);
 
-    SurfaceDecay decay;
-    if (input.GetType() == L"surfmsh" && decay_mode > 0)
-        decay = surface_decay_of(input_geometry, decay_mode);
-
-    const XSI::KinematicState global(input_of(context, L"InDeformed_ks"));
-    tq_xsi::tq_sMat4<double> swim_matrix;
-    swim_matrix = global.GetTransform(XSI::siCurrentTime).GetMatrix4();
-
-    // Plain numbers from here on: no host call per point. A point without a normal
-    // has no direction to move in, so it keeps its position. The noise is sampled a
-    // chunk of points at a time through the batch path, which returns what
-    // noise.Noise returns for each point, only faster.
-    XSI::MATH::CVector3* position = positions.GetArray();
-    XSI::MATH::CVector3* normal = normals.GetArray();
-    const long moved = std::min(positions.GetCount(), normals.GetCount());
-    const tq_xsi::tq_cPerlin_noise_batch batch(noise);
-    constexpr long c_chunk = 256;
-    double samples[3 * c_chunk];
-    double values[c_chunk];
-    for (long first = 0; first < moved; first += c_chunk) {
-        const long count = std::min(c_chunk, moved - first);
-        for (long k = 0; k < count; ++k) {
-            tq_xsi::tq_sVec3<double> sample;
-            sample = position[first + k];
-            if (swim) sample *= swim_matrix;
-            samples[3 * k] = sample.x;
-            samples[3 * k + 1] = sample.y;
-            samples[3 * k + 2] = sample.z;
-        }
-        batch.Noise(samples, values, static_cast<std::size_t>(count));
-        for (long k = 0; k < count; ++k) {
-            const long i = first + k;
-            double weight = 1.0;
-            if (decay.active) weight = decay.weight(static_cast<std::int32_t>(i));
-            double value = values[k];
-            if (decay.active) value = value * weight;
-            value = value * displacement;
-            normal[i] *= value;
-            position[i] += normal[i];
-        }
-    }
-
-    status = output_points.PutPositionArray(positions);
+    const XSI::CStatus status = output_points.PutPositionArray(inputs.positions);
     if (status != XSI::CStatus::OK) {
         application.LogMessage(op.GetFullName() + L" -> " + output.GetFullName() + L" -> error.",
                                XSI::siInfoMsg);
