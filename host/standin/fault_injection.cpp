@@ -16,7 +16,7 @@ void FaultInjection::SetPositionWriteFailure(bool fail, XSI::CStatus status) {
 }
 
 void FaultInjection::SetConnectFailure(const XSI::X3DObject& object, bool fail) {
-    sdk::SceneObject* o = sdk::As<sdk::SceneObject>(object.GetRef());
+    sdk::SceneObj* o = sdk::As<sdk::SceneObj>(object.GetRef());
     if (o && o->primitive) o->primitive->refusesOperators = fail;
 }
 

@@ -24,11 +24,11 @@ struct Host::State : sdk::HostState {
 
 namespace {
 
-sdk::SceneObject* ObjectOf(const XSI::X3DObject& object) { return sdk::As<sdk::SceneObject>(object.GetRef()); }
+sdk::SceneObj* ObjectOf(const XSI::X3DObject& object) { return sdk::As<sdk::SceneObj>(object.GetRef()); }
 
 // The parent for a new object: the given one when it belongs to this host, else the root.
-sdk::SceneObject* ParentFor(sdk::HostState& host, const XSI::X3DObject& parent) {
-    sdk::SceneObject* p = ObjectOf(parent);
+sdk::SceneObj* ParentFor(sdk::HostState& host, const XSI::X3DObject& parent) {
+    sdk::SceneObj* p = ObjectOf(parent);
     return p && p->Host() == &host ? p : host.scene.root.get();
 }
 
@@ -156,14 +156,14 @@ XSI::X3DObject Host::AddObject(const std::wstring& name, const std::wstring& typ
 }
 
 bool Host::SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals) {
-    sdk::SceneObject* o = ObjectOf(object);
+    sdk::SceneObj* o = ObjectOf(object);
     if (!o || !o->primitive || !o->primitive->Base()->GiveNormals(normals)) return false;
     o->primitive->BaseChanged();
     return true;
 }
 
 std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI::X3DObject& object) {
-    sdk::SceneObject* o = ObjectOf(object);
+    sdk::SceneObj* o = ObjectOf(object);
     if (!o || o->Host() != m_state.get() || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
         return nullptr;
     const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->clock.frame);
@@ -171,7 +171,7 @@ std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI:
 }
 
 void Host::SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t) {
-    if (sdk::SceneObject* o = ObjectOf(object)) o->SetLocal(t);
+    if (sdk::SceneObj* o = ObjectOf(object)) o->SetLocal(t);
 }
 
 bool Host::SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value) {
@@ -194,9 +194,9 @@ XSI::CRefArray Host::Selection() const {
 }
 
 XSI::CRef Host::PointSubComponent(const XSI::X3DObject& object, const std::vector<long>& indices) {
-    sdk::SceneObject* o = ObjectOf(object);
+    sdk::SceneObj* o = ObjectOf(object);
     if (!o) return XSI::CRef();
-    return sdk::Make<sdk::SubComponentObj>(m_state.get(), sdk::Counted<sdk::SceneObject>(o), indices).ref();
+    return sdk::Make<sdk::SubComponentObj>(m_state.get(), sdk::Counted<sdk::SceneObj>(o), indices).ref();
 }
 
 void Host::SetMarking(const std::vector<std::wstring>& names) { m_state->scene.marking = names; }

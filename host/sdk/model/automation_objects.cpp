@@ -178,12 +178,12 @@ XSI::CStatus SelectionItemObj::Automation(const XSI::CString& member, long flags
     return XSI::CStatus::OK;
 }
 
-ComponentSetObj::ComponentSetObj(HostState* host, const Counted<SceneObject>& object)
+ComponentSetObj::ComponentSetObj(HostState* host, const Counted<SceneObj>& object)
     : SdkObject(host), m_object(object) {}
 
 XSI::CString ComponentSetObj::FullName() const { return m_object->FullName() + L".pnts"; }
 
-SubComponentObj::SubComponentObj(HostState* host, const Counted<SceneObject>& object, std::vector<long> indices)
+SubComponentObj::SubComponentObj(HostState* host, const Counted<SceneObj>& object, std::vector<long> indices)
     : SdkObject(host), m_object(object), m_indices(std::move(indices)),
       m_set(Make<ComponentSetObj>(host, object)) {}
 

@@ -12,7 +12,7 @@
 namespace sdk {
 
 class PrimitiveObj;
-class SceneObject;
+class SceneObj;
 
 class ApplicationObj : public SdkObject {
 public:
@@ -92,7 +92,7 @@ private:
 // The geometry-side object of a sub-component: named as the object with ".pnts" after.
 class ComponentSetObj : public SdkObject {
 public:
-    ComponentSetObj(HostState* host, const Counted<SceneObject>& object);
+    ComponentSetObj(HostState* host, const Counted<SceneObj>& object);
     XSI::siClassID ClassID() const override { return XSI::siGeometryID; }
     bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siGeometryID, XSI::siSIObjectID}); }
     XSI::CString ClassIDName() const override { return L"Geometry"; }
@@ -101,13 +101,13 @@ public:
     XSI::CString Type() const override { return L"pntSubComponent"; }
 
 private:
-    Counted<SceneObject> m_object;
+    Counted<SceneObj> m_object;
 };
 
 // Points of one object: "ComponentCollection"; nested: the geometry-side object.
 class SubComponentObj : public SdkObject {
 public:
-    SubComponentObj(HostState* host, const Counted<SceneObject>& object, std::vector<long> indices);
+    SubComponentObj(HostState* host, const Counted<SceneObj>& object, std::vector<long> indices);
     XSI::siClassID ClassID() const override { return XSI::siSubComponentID; }
     bool IsA(XSI::siClassID c) const override { return OneOf(c, {XSI::siSubComponentID, XSI::siSIObjectID}); }
     XSI::CString ClassIDName() const override { return L"SubComponent"; }
@@ -122,7 +122,7 @@ public:
     const std::vector<long>& Indices() const { return m_indices; }
 
 private:
-    Counted<SceneObject> m_object;
+    Counted<SceneObj> m_object;
     std::vector<long> m_indices;
     Counted<ComponentSetObj> m_set;
 };

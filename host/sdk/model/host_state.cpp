@@ -17,10 +17,10 @@ namespace {
 
 thread_local HostState* t_current = nullptr;
 
-SceneObject* FindInTree(SceneObject* node, const std::wstring& name) {
-    for (const Counted<SceneObject>& c : node->children) {
+SceneObj* FindInTree(SceneObj* node, const std::wstring& name) {
+    for (const Counted<SceneObj>& c : node->children) {
         if (c->NameText() == name) return c.get();
-        if (SceneObject* found = FindInTree(c.get(), name)) return found;
+        if (SceneObj* found = FindInTree(c.get(), name)) return found;
     }
     return nullptr;
 }
@@ -30,9 +30,9 @@ SceneObject* FindInTree(SceneObject* node, const std::wstring& name) {
 HostState::HostState() {
     XSI::SetFullNameResolver(&ResolveFullName);
     application = Make<ApplicationObj>(this);
-    Counted<SceneObject>& root = scene.root;
+    Counted<SceneObj>& root = scene.root;
     Counted<PropertyObj>& sharedDisplay = scene.sharedDisplay;
-    root = Make<SceneObject>(this, nullptr, L"Scene_Root", L"#model");
+    root = Make<SceneObj>(this, nullptr, L"Scene_Root", L"#model");
     root->kinematics = Make<KinematicsObj>(this, root.get());
     sharedDisplay = Make<PropertyObj>(this, root.get(), L"display", L"display", false);
     ParamDesc wirecol = HostParamDesc(L"wirecol", XSI::CValue::siInt4, 0L, 0L, 1023L);
@@ -79,16 +79,16 @@ std::wstring Scene::UniqueObjectName(const std::wstring& base) const {
     }
 }
 
-SceneObject* Scene::FindObjectByName(const std::wstring& name) const {
+SceneObj* Scene::FindObjectByName(const std::wstring& name) const {
     if (name == root->NameText()) return root.get();
     return FindInTree(root.get(), name);
 }
 
-Counted<SceneObject> HostState::AddObject(SceneObject* parent, const std::wstring& name, const std::wstring& type,
+Counted<SceneObj> HostState::AddObject(SceneObj* parent, const std::wstring& name, const std::wstring& type,
                                           GeometryData geometry) {
     if (!parent) parent = scene.root.get();
-    Counted<SceneObject> object =
-        Make<SceneObject>(this, parent, scene.UniqueObjectName(name.empty() ? type : name), type);
+    Counted<SceneObj> object =
+        Make<SceneObj>(this, parent, scene.UniqueObjectName(name.empty() ? type : name), type);
     object->primitive = Make<PrimitiveObj>(this, object.get(), type, std::move(geometry));
     object->kinematics = Make<KinematicsObj>(this, object.get());
     Counted<PropertyObj> display = Make<PropertyObj>(this, object.get(), L"display", L"display", false);

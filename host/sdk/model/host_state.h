@@ -14,7 +14,7 @@
 
 namespace sdk {
 
-class SceneObject;
+class SceneObj;
 class PropertyObj;
 class ApplicationObj;
 class CommandObj;
@@ -57,13 +57,13 @@ struct Clock {
 };
 
 struct Scene {
-    Counted<SceneObject> root;
+    Counted<SceneObj> root;
     Counted<PropertyObj> sharedDisplay;  // shared by every object until made local
     std::vector<XSI::CRef> selection;
     std::vector<std::wstring> marking;
     // A scene-wide unique object name made from base ("sphere", "sphere1", ...).
     std::wstring UniqueObjectName(const std::wstring& base) const;
-    SceneObject* FindObjectByName(const std::wstring& name) const;
+    SceneObj* FindObjectByName(const std::wstring& name) const;
     std::uint64_t NextBufferId() { return ++m_bufferIds; }
 
 private:
@@ -107,7 +107,7 @@ public:
 
     // Adds a new object of that type under parent (the root when null): primitive,
     // kinematics and the shared display property.
-    Counted<SceneObject> AddObject(SceneObject* parent, const std::wstring& name, const std::wstring& type,
+    Counted<SceneObj> AddObject(SceneObj* parent, const std::wstring& name, const std::wstring& type,
                                    GeometryData geometry);
     // The callback of that exported name: one given by the test API, else the export of
     // the library that registered the item (the newest such library).

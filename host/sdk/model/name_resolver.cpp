@@ -14,8 +14,8 @@ namespace {
 SdkObject* FindParam(SdkObject* owner, const XSI::CString& name) { return FindParameter(owner->Parameters(), name); }
 
 SdkObject* Step(SdkObject* at, const XSI::CString& part) {
-    if (SceneObject* object = dynamic_cast<SceneObject*>(at)) {
-        for (const Counted<SceneObject>& c : object->children)
+    if (SceneObj* object = dynamic_cast<SceneObj*>(at)) {
+        for (const Counted<SceneObj>& c : object->children)
             if (c->Name() == part) return c.get();
         for (const Counted<PropertyObj>& p : object->properties)
             if (p->Name() == part) return p.get();
@@ -55,7 +55,7 @@ XSI::HostObject* ResolveFullName(const XSI::CString& fullName) {
         at = host->scene.root.get();
     } else {
         at = Step(host->scene.root.get(), ToCString(parts[0]));
-        if (!dynamic_cast<SceneObject*>(at)) at = host->scene.FindObjectByName(parts[0]);
+        if (!dynamic_cast<SceneObj*>(at)) at = host->scene.FindObjectByName(parts[0]);
     }
     for (; at && next < parts.size(); ++next) at = Step(at, ToCString(parts[next]));
     if (!at) {

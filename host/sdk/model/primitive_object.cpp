@@ -9,7 +9,7 @@
 
 namespace sdk {
 
-PrimitiveObj::PrimitiveObj(HostState* host, SceneObject* object, std::wstring type, GeometryData base)
+PrimitiveObj::PrimitiveObj(HostState* host, SceneObj* object, std::wstring type, GeometryData base)
     : PrimitiveBase(host), m_object(object), m_type(std::move(type)),
       m_base(std::make_shared<GeometryData>(std::move(base))), m_baseId(host->scene.NextBufferId()) {}
 

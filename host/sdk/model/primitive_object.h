@@ -13,7 +13,7 @@
 
 namespace sdk {
 
-class SceneObject;
+class SceneObj;
 class OperatorObj;
 class PrimitiveObj;
 
@@ -33,7 +33,7 @@ public:
 
 class PrimitiveObj : public PrimitiveBase {
 public:
-    PrimitiveObj(HostState* host, SceneObject* object, std::wstring type, GeometryData base);
+    PrimitiveObj(HostState* host, SceneObj* object, std::wstring type, GeometryData base);
     ~PrimitiveObj() override;
 
     XSI::CString Name() const override;
@@ -48,7 +48,7 @@ public:
     XSI::CRef GeometryAt(double frame) override;
     PrimitiveObj* Real() override { return this; }
 
-    SceneObject* Object() const { return m_object; }
+    SceneObj* Object() const { return m_object; }
     void Detach();
 
     const std::shared_ptr<GeometryData>& Base() const { return m_base; }
@@ -61,7 +61,7 @@ public:
     bool refusesOperators = false;  // a fault: Connect of an operator onto it fails
 
 private:
-    SceneObject* m_object;
+    SceneObj* m_object;
     std::wstring m_type;
     ParamList m_params;
     std::shared_ptr<GeometryData> m_base;

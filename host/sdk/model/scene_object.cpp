@@ -17,43 +17,43 @@ ObjectClass ClassOfType(const std::wstring& type) {
     return {XSI::siX3DObjectID, L"X3DObject"};
 }
 
-SceneObject::SceneObject(HostState* host, SceneObject* parent, std::wstring name, std::wstring type)
+SceneObj::SceneObj(HostState* host, SceneObj* parent, std::wstring name, std::wstring type)
     : SdkObject(host), m_parent(parent), m_name(std::move(name)), m_type(std::move(type)),
       m_class(ClassOfType(m_type)) {}
 
-SceneObject::~SceneObject() = default;
+SceneObj::~SceneObj() = default;
 
-bool SceneObject::IsA(XSI::siClassID c) const {
+bool SceneObj::IsA(XSI::siClassID c) const {
     return c == m_class.id ||
            OneOf(c, {XSI::siX3DObjectID, XSI::siSceneItemID, XSI::siProjectItemID, XSI::siSIObjectID});
 }
 
-XSI::CString SceneObject::Name() const { return ToCString(m_name); }
+XSI::CString SceneObj::Name() const { return ToCString(m_name); }
 
-XSI::CStatus SceneObject::PutName(const XSI::CString& name) {
+XSI::CStatus SceneObj::PutName(const XSI::CString& name) {
     if (name.IsEmpty() || ToWstring(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
     if (ToWstring(name) == m_name) return XSI::CStatus::OK;
     m_name = Host()->scene.UniqueObjectName(ToWstring(name));
     return XSI::CStatus::OK;
 }
 
-XSI::CString SceneObject::FullName() const {
+XSI::CString SceneObj::FullName() const {
     if (!m_parent || m_parent->IsRoot()) return Name();
     return m_parent->FullName() + L"." + Name();
 }
 
-XSI::CString SceneObject::Type() const { return ToCString(m_type); }
+XSI::CString SceneObj::Type() const { return ToCString(m_type); }
 
-XSI::CRefArray SceneObject::Nested() const {
+XSI::CRefArray SceneObj::Nested() const {
     XSI::CRefArray out;
     if (primitive) out.Add(primitive.ref());
     if (kinematics) out.Add(kinematics.ref());
     for (const Counted<PropertyObj>& p : properties) out.Add(p.ref());
-    for (const Counted<SceneObject>& c : children) out.Add(c.ref());
+    for (const Counted<SceneObj>& c : children) out.Add(c.ref());
     return out;
 }
 
-XSI::CStatus SceneObject::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+XSI::CStatus SceneObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
                                      XSI::CValue& out) {
     if (member == L"Subcomponent") {
         // An object selected as a whole has no sub-component.
@@ -64,25 +64,25 @@ XSI::CStatus SceneObject::Automation(const XSI::CString& member, long flags, con
     return SdkObject::Automation(member, flags, args, out);
 }
 
-void SceneObject::SetLocal(const XSI::MATH::CTransformation& t) {
+void SceneObj::SetLocal(const XSI::MATH::CTransformation& t) {
     m_local = t;
     ++m_transformVersion;
 }
 
-XSI::MATH::CTransformation SceneObject::Global() const {
+XSI::MATH::CTransformation SceneObj::Global() const {
     XSI::MATH::CTransformation g = m_local;
-    for (const SceneObject* p = m_parent; p; p = p->m_parent) g.MulInPlace(p->m_local);
+    for (const SceneObj* p = m_parent; p; p = p->m_parent) g.MulInPlace(p->m_local);
     return g;
 }
 
-std::uint64_t SceneObject::ChainStamp() const {
+std::uint64_t SceneObj::ChainStamp() const {
     std::uint64_t sum = 0;
-    for (const SceneObject* p = this; p; p = p->m_parent) sum += p->m_transformVersion;
+    for (const SceneObj* p = this; p; p = p->m_parent) sum += p->m_transformVersion;
     return sum;
 }
 
-void SceneObject::DetachTree() {
-    for (Counted<SceneObject>& c : children) c->DetachTree();
+void SceneObj::DetachTree() {
+    for (Counted<SceneObj>& c : children) c->DetachTree();
     children.clear();
     for (Counted<PropertyObj>& p : properties)
         if (p->Owner() == this) p->Detach();
@@ -101,7 +101,7 @@ XSI::CRef KinematicStateObj::Parent() const {
     return m_object && m_object->kinematics ? m_object->kinematics.ref() : XSI::CRef();
 }
 
-KinematicsObj::KinematicsObj(HostState* host, SceneObject* object)
+KinematicsObj::KinematicsObj(HostState* host, SceneObj* object)
     : SdkObject(host), local(Make<KinematicStateObj>(host, object, false)),
       global(Make<KinematicStateObj>(host, object, true)), m_object(object) {}
 

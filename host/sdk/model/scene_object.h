@@ -1,4 +1,4 @@
-// SceneObject: an object of the scene tree (the root, meshes, curves, clouds, nulls,
+// SceneObj: an object of the scene tree (the root, meshes, curves, clouds, nulls,
 // lights, cameras, implicit primitives), with its kinematics.
 #ifndef SICPPSDK_SCENE_OBJECT_H
 #define SICPPSDK_SCENE_OBJECT_H
@@ -22,10 +22,10 @@ struct ObjectClass {
 // The class of an object of that type ("polymsh", "cloud", "light", ...).
 ObjectClass ClassOfType(const std::wstring& type);
 
-class SceneObject : public SdkObject {
+class SceneObj : public SdkObject {
 public:
-    SceneObject(HostState* host, SceneObject* parent, std::wstring name, std::wstring type);
-    ~SceneObject() override;
+    SceneObj(HostState* host, SceneObj* parent, std::wstring name, std::wstring type);
+    ~SceneObj() override;
 
     XSI::siClassID ClassID() const override { return m_class.id; }
     bool IsA(XSI::siClassID c) const override;
@@ -40,10 +40,10 @@ public:
                             XSI::CValue& out) override;
 
     bool IsRoot() const { return m_parent == nullptr; }
-    SceneObject* ParentObject() const { return m_parent; }
+    SceneObj* ParentObject() const { return m_parent; }
     const std::wstring& NameText() const { return m_name; }
 
-    std::vector<Counted<SceneObject>> children;
+    std::vector<Counted<SceneObj>> children;
     std::vector<Counted<PropertyObj>> properties;
     Counted<PrimitiveObj> primitive;
     Counted<KinematicsObj> kinematics;
@@ -59,7 +59,7 @@ public:
     void DetachTree();
 
 private:
-    SceneObject* m_parent;
+    SceneObj* m_parent;
     std::wstring m_name, m_type;
     ObjectClass m_class;
     XSI::MATH::CTransformation m_local;
@@ -68,7 +68,7 @@ private:
 
 class KinematicStateObj : public SdkObject {
 public:
-    KinematicStateObj(HostState* host, SceneObject* object, bool global)
+    KinematicStateObj(HostState* host, SceneObj* object, bool global)
         : SdkObject(host), m_object(object), m_global(global) {}
     XSI::siClassID ClassID() const override { return XSI::siKinematicStateID; }
     bool IsA(XSI::siClassID c) const override {
@@ -81,18 +81,18 @@ public:
     XSI::CRef Parent() const override;
     std::uint64_t Stamp() const override { return m_object ? m_object->ChainStamp() : 0; }
 
-    SceneObject* Object() const { return m_object; }
+    SceneObj* Object() const { return m_object; }
     bool IsGlobal() const { return m_global; }
     void Detach() { m_object = nullptr; }
 
 private:
-    SceneObject* m_object;
+    SceneObj* m_object;
     bool m_global;
 };
 
 class KinematicsObj : public SdkObject {
 public:
-    KinematicsObj(HostState* host, SceneObject* object);
+    KinematicsObj(HostState* host, SceneObj* object);
     XSI::siClassID ClassID() const override { return XSI::siKinematicsID; }
     bool IsA(XSI::siClassID c) const override {
         return OneOf(c, {XSI::siKinematicsID, XSI::siProjectItemID, XSI::siSIObjectID});
@@ -107,7 +107,7 @@ public:
     Counted<KinematicStateObj> local, global;
 
 private:
-    SceneObject* m_object;
+    SceneObj* m_object;
 };
 
 }  // namespace sdk

@@ -72,16 +72,16 @@ void RemoveFromSelection(HostState* host, const XSI::CRef& r) {
 CStatus DeleteObj(HostState* host, CValueArray& args, CValue&) {
     bool any = false;
     for (const XSI::CRef& r : RefsOf(Arg(args, 0))) {
-        if (SceneObject* o = As<SceneObject>(r)) {
-            SceneObject* parent = o->ParentObject();
+        if (SceneObj* o = As<SceneObj>(r)) {
+            SceneObj* parent = o->ParentObject();
             if (!parent) continue;
             RemoveFromSelection(host, r);
             auto& siblings = parent->children;
-            siblings.erase(std::remove(siblings.begin(), siblings.end(), Counted<SceneObject>(o)), siblings.end());
+            siblings.erase(std::remove(siblings.begin(), siblings.end(), Counted<SceneObj>(o)), siblings.end());
             o->DetachTree();
             any = true;
         } else if (PropertyObj* p = As<PropertyObj>(r)) {
-            SceneObject* owner = dynamic_cast<SceneObject*>(p->Owner());
+            SceneObj* owner = dynamic_cast<SceneObj*>(p->Owner());
             if (!owner || !r.IsA(XSI::siCustomPropertyID)) continue;
             auto& props = owner->properties;
             props.erase(std::remove(props.begin(), props.end(), Counted<PropertyObj>(p)), props.end());
@@ -103,7 +103,7 @@ CStatus DeleteObj(HostState* host, CValueArray& args, CValue&) {
 CStatus FreezeObj(HostState* host, CValueArray& args, CValue&) {
     bool any = false;
     for (const XSI::CRef& r : RefsOf(Arg(args, 0))) {
-        SceneObject* o = As<SceneObject>(r);
+        SceneObj* o = As<SceneObj>(r);
         if (!o || !o->primitive) continue;
         PrimitiveObj& prim = *o->primitive;
         const GeometryData frozen = *prim.Evaluate(host->clock.CurrentFrame());
@@ -122,7 +122,7 @@ OperatorObj* FindStackOperator(const CValue& object, const CValue& text) {
     for (const XSI::CRef& r : RefsOf(text))
         if (OperatorObj* op = As<OperatorObj>(r)) return op;
     for (const XSI::CRef& r : RefsOf(object)) {
-        const SceneObject* o = As<SceneObject>(r);
+        const SceneObj* o = As<SceneObj>(r);
         if (!o || !o->primitive) continue;
         for (const Counted<OperatorObj>& op : o->primitive->stack)
             if (op->Name() == text.GetAsText()) return op.get();
@@ -160,8 +160,8 @@ bool Matches(const std::wstring& pattern, const std::wstring& text) {
     return false;
 }
 
-void FindIn(const SceneObject& node, const std::wstring& name, const std::wstring& type, XSI::CRefArray& out) {
-    for (const Counted<SceneObject>& c : node.children) {
+void FindIn(const SceneObj& node, const std::wstring& name, const std::wstring& type, XSI::CRefArray& out) {
+    for (const Counted<SceneObj>& c : node.children) {
         if (Matches(name, c->NameText()) && (type.empty() || type == L"*" || ToWstring(c->Type()) == type ||
                                              ToWstring(c->ClassIDName()) == type))
             out.Add(c.ref());
@@ -203,7 +203,7 @@ CStatus ApplyOp(HostState* host, CValueArray& args, CValue& out) {
     if (!host->registry.FindItem(type, sdk::RegisteredItem::Operator)) return CStatus::NotFound;
     XSI::CRefArray made;
     for (const XSI::CRef& r : RefsOf(Arg(args, 1))) {
-        const SceneObject* o = As<SceneObject>(r);
+        const SceneObj* o = As<SceneObj>(r);
         if (!o || !o->primitive) continue;
         Counted<OperatorObj> op = CreateOperator(host, type);
         if (!op) continue;
@@ -232,9 +232,9 @@ CStatus CreatePrim(HostState* host, CValueArray& args, CValue& out) {
         name = shape;
         name[0] = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(name[0])));
     }
-    SceneObject* parent = nullptr;
+    SceneObj* parent = nullptr;
     for (const XSI::CRef& r : RefsOf(Arg(args, 3)))
-        if (!parent) parent = As<SceneObject>(r);
+        if (!parent) parent = As<SceneObj>(r);
     out = CValue(host->AddObject(parent, name, type, g).ref());
     return CStatus::OK;
 }

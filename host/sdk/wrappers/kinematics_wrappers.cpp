@@ -23,7 +23,7 @@ MATH::CTransformation KinematicState::GetTransform(double) const {
 CStatus KinematicState::PutTransform(const MATH::CTransformation& in_transform, double) {
     sdk::KinematicStateObj* k = As<sdk::KinematicStateObj>(m_ref);
     if (!k || !k->Object()) return CStatus::InvalidArgument;
-    sdk::SceneObject* object = k->Object();
+    sdk::SceneObj* object = k->Object();
     if (!k->IsGlobal() || !object->ParentObject()) {
         object->SetLocal(in_transform);
         return CStatus::OK;

@@ -15,7 +15,7 @@ namespace {
 // A port's target: an object given for a primitive port stands for its active primitive.
 CRef PortTarget(const CRef& target, sdk::Port::Kind kind) {
     if (kind == sdk::Port::Input) return target;
-    if (const sdk::SceneObject* object = As<sdk::SceneObject>(target))
+    if (const sdk::SceneObj* object = As<sdk::SceneObj>(target))
         return object->primitive ? object->primitive.ref() : CRef();
     return As<sdk::PrimitiveObj>(target) ? target : CRef();
 }

@@ -18,7 +18,7 @@ using sdk::Make;
 namespace {
 
 // A name not yet taken by a property of the object: base, base1, base2, ...
-std::wstring UniquePropertyName(const sdk::SceneObject& object, const std::wstring& base) {
+std::wstring UniquePropertyName(const sdk::SceneObj& object, const std::wstring& base) {
     auto taken = [&](const std::wstring& name) {
         for (const Counted<sdk::PropertyObj>& p : object.properties)
             if (sdk::ToWstring(p->Name()) == name) return true;
@@ -61,7 +61,7 @@ SceneItem& SceneItem::operator=(const CRef& in_ref) {
 }
 
 Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CString& in_name) {
-    sdk::SceneObject* object = As<sdk::SceneObject>(m_ref);
+    sdk::SceneObj* object = As<sdk::SceneObj>(m_ref);
     if (!object) return Property();
     sdk::HostState* host = object->Host();
     try {
@@ -87,7 +87,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
 
 CRefArray SceneItem::GetProperties() const {
     CRefArray out;
-    if (const sdk::SceneObject* object = As<sdk::SceneObject>(m_ref))
+    if (const sdk::SceneObj* object = As<sdk::SceneObj>(m_ref))
         for (const Counted<sdk::PropertyObj>& p : object->properties) out.Add(p.ref());
     return out;
 }
@@ -100,29 +100,29 @@ X3DObject& X3DObject::operator=(const CRef& in_ref) {
 }
 
 Primitive X3DObject::GetActivePrimitive() const {
-    const sdk::SceneObject* object = As<sdk::SceneObject>(m_ref);
+    const sdk::SceneObj* object = As<sdk::SceneObj>(m_ref);
     return object && object->primitive ? Primitive(object->primitive.ref()) : Primitive();
 }
 
 Kinematics X3DObject::GetKinematics() const {
-    const sdk::SceneObject* object = As<sdk::SceneObject>(m_ref);
+    const sdk::SceneObj* object = As<sdk::SceneObj>(m_ref);
     return object && object->kinematics ? Kinematics(object->kinematics.ref()) : Kinematics();
 }
 
 CRefArray X3DObject::GetChildren() const {
     CRefArray out;
-    if (const sdk::SceneObject* object = As<sdk::SceneObject>(m_ref))
-        for (const Counted<sdk::SceneObject>& c : object->children) out.Add(c.ref());
+    if (const sdk::SceneObj* object = As<sdk::SceneObj>(m_ref))
+        for (const Counted<sdk::SceneObj>& c : object->children) out.Add(c.ref());
     return out;
 }
 
 CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, X3DObject& io_object) {
-    sdk::SceneObject* parent = As<sdk::SceneObject>(m_ref);
+    sdk::SceneObj* parent = As<sdk::SceneObj>(m_ref);
     if (!parent) return CStatus::InvalidArgument;
     for (const ImplicitShape& shape : kShapes) {
         if (in_type != shape.name) continue;
         try {
-            Counted<sdk::SceneObject> object = parent->Host()->AddObject(
+            Counted<sdk::SceneObj> object = parent->Host()->AddObject(
                 parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::ToWstring(in_name), shape.type, sdk::GeometryData());
             for (int i = 0; i < 2; ++i) {
                 if (!shape.params[i]) continue;
