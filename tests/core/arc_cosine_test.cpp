@@ -11,22 +11,15 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
+#include "float_bits.h"
+
 namespace {
 
+using vorrel_test::FromBits;
+using vorrel_test::UlpsApart;
+
 using portable_math::ArcCosine;
-
-double from_bits(std::uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-std::int64_t ulps_apart(double a, double b) {
-    std::int64_t i, j;
-    std::memcpy(&i, &a, sizeof i);
-    std::memcpy(&j, &b, sizeof j);
-    return i > j ? i - j : j - i;  // both positive here
-}
 
 struct Exact {
     const char* name;
@@ -54,13 +47,13 @@ class ArcCosineExact : public ::testing::TestWithParam<Exact> {};
 
 TEST_P(ArcCosineExact, IsWithinOneUnitInTheLastPlace) {
     const Exact& e = GetParam();
-    const double x = from_bits(e.x);
-    EXPECT_LE(ulps_apart(ArcCosine(x), from_bits(e.arc_cosine)), 1)
-        << ArcCosine(x) << " vs " << from_bits(e.arc_cosine);
+    const double x = FromBits(e.x);
+    EXPECT_LE(UlpsApart(ArcCosine(x), FromBits(e.arc_cosine)), 1)
+        << ArcCosine(x) << " vs " << FromBits(e.arc_cosine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, ArcCosineExact, ::testing::ValuesIn(c_exact),
-                         [](const ::testing::TestParamInfo<Exact>& row) { return std::string(row.param.name); });
+                         vorrel_test::CaseName());
 
 TEST(ArcCosine, EndsAreZeroAndPiAndOutsideIsNaN) {
     EXPECT_EQ(ArcCosine(1.0), 0.0);

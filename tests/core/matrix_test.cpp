@@ -7,6 +7,7 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
 #include "xsi_math.h"
 
 using XSI::MATH::CMatrix3;
@@ -147,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ExactCase{"small_all_three", {1, 1, 1}, {0.01, 0.99, -0.37}},
                       ExactCase{"powers_of_two", {2, 0.5, 4}, {0, 0, 0}},
                       ExactCase{"powers_of_two_moved", {0.25, 8, 2}, {25.27, 0, -16.57}}),
-    [](const ::testing::TestParamInfo<ExactCase>& row) { return std::string(row.param.name); });
+    vorrel_test::CaseName());
 
 TEST(CMatrix4, ExtremeButRegularMatricesInvert) {
     // Huge translation, tiny scale, mixed magnitudes: regular, so they must invert.

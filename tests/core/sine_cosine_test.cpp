@@ -11,27 +11,16 @@
 #include <random>
 #include <string>
 
+#include "case_name.h"
+#include "float_bits.h"
+
 namespace {
+
+using vorrel_test::FromBits;
+using vorrel_test::UlpsApart;
 
 using portable_math::Cosine;
 using portable_math::Sine;
-
-double from_bits(std::uint64_t bits) {
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
-
-// Distance in representable doubles, across zero too.
-std::int64_t ulps_apart(double a, double b) {
-    auto ordered = [](double v) {
-        std::int64_t i;
-        std::memcpy(&i, &v, sizeof i);
-        return i < 0 ? -(i & std::numeric_limits<std::int64_t>::max()) : i;
-    };
-    const std::int64_t d = ordered(a) - ordered(b);
-    return d < 0 ? -d : d;
-}
 
 struct Exact {
     const char* name;
@@ -66,15 +55,15 @@ class SineCosineExact : public ::testing::TestWithParam<Exact> {};
 
 TEST_P(SineCosineExact, IsWithinOneUnitInTheLastPlace) {
     const Exact& e = GetParam();
-    const double angle = from_bits(e.angle);
-    EXPECT_LE(ulps_apart(Sine(angle), from_bits(e.sine)), 1) << Sine(angle) << " vs " << from_bits(e.sine);
-    EXPECT_LE(ulps_apart(Cosine(angle), from_bits(e.cosine)), 1) << Cosine(angle) << " vs " << from_bits(e.cosine);
-    EXPECT_LE(ulps_apart(Sine(-angle), -from_bits(e.sine)), 1);
-    EXPECT_LE(ulps_apart(Cosine(-angle), from_bits(e.cosine)), 1);
+    const double angle = FromBits(e.angle);
+    EXPECT_LE(UlpsApart(Sine(angle), FromBits(e.sine)), 1) << Sine(angle) << " vs " << FromBits(e.sine);
+    EXPECT_LE(UlpsApart(Cosine(angle), FromBits(e.cosine)), 1) << Cosine(angle) << " vs " << FromBits(e.cosine);
+    EXPECT_LE(UlpsApart(Sine(-angle), -FromBits(e.sine)), 1);
+    EXPECT_LE(UlpsApart(Cosine(-angle), FromBits(e.cosine)), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, SineCosineExact, ::testing::ValuesIn(c_exact),
-                         [](const ::testing::TestParamInfo<Exact>& row) { return std::string(row.param.name); });
+                         vorrel_test::CaseName());
 
 // Over many angles of a few turns either way: the symmetries hold to the bit, and the
 // values stay close to the C library's, which catches a wrong quadrant or sign.

@@ -9,25 +9,15 @@
 #include <cstring>
 #include <memory>
 
+#include "float_bits.h"
+
 namespace vorrel_test {
 
 namespace {
 
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-double from_bits(std::uint64_t bits) {
-    double value;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 std::string hex(double value) {
     char text[17];
-    std::snprintf(text, sizeof text, "%016" PRIx64, bits_of(value));
+    std::snprintf(text, sizeof text, "%016" PRIx64, BitsOf(value));
     return text;
 }
 
@@ -75,7 +65,7 @@ bool parse_int(const std::string& text, int* value) {
 
 bool parse_hex(const std::string& text, double* value) {
     if (text.size() != 16 || text.find_first_not_of("0123456789abcdef") != std::string::npos) return false;
-    *value = from_bits(std::stoull(text, nullptr, 16));
+    *value = FromBits(std::stoull(text, nullptr, 16));
     return true;
 }
 
@@ -123,7 +113,7 @@ std::string FirstDifference(const PositionRecords& actual, const PositionRecords
         if (a.object != e.object || a.frame != e.frame || a.point != e.point)
             return "record " + std::to_string(i) + " is " + where(a) + ", expected " + where(e);
         for (int c = 0; c < 3; ++c)
-            if (bits_of(a.xyz[c]) != bits_of(e.xyz[c]))
+            if (BitsOf(a.xyz[c]) != BitsOf(e.xyz[c]))
                 return where(e) + ", " + axes[c] + ": " + shown(a.xyz[c]) + ", expected " + shown(e.xyz[c]);
     }
     if (actual.size() > expected.size())

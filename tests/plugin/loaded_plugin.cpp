@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "float_bits.h"
 #include "tq_common.h"
 
 namespace vorrel_test {
@@ -88,12 +89,6 @@ CVector3 Displaced(const CVector3& old, const CVector3& normal, double noise, do
 
 namespace {
 
-std::uint64_t bits_of(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 standin::PageItem entry(standin::PageItem::Kind kind, const std::wstring& name,
                         const std::wstring& label) {
     standin::PageItem item;
@@ -151,11 +146,11 @@ void ExpectSameBits(const Points& actual, const Points& expected) {
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < actual.size(); ++i) {
         SCOPED_TRACE("point " + std::to_string(i));
-        EXPECT_EQ(bits_of(actual[i].GetX()), bits_of(expected[i].GetX()))
+        EXPECT_EQ(BitsOf(actual[i].GetX()), BitsOf(expected[i].GetX()))
             << actual[i].GetX() << " vs " << expected[i].GetX();
-        EXPECT_EQ(bits_of(actual[i].GetY()), bits_of(expected[i].GetY()))
+        EXPECT_EQ(BitsOf(actual[i].GetY()), BitsOf(expected[i].GetY()))
             << actual[i].GetY() << " vs " << expected[i].GetY();
-        EXPECT_EQ(bits_of(actual[i].GetZ()), bits_of(expected[i].GetZ()))
+        EXPECT_EQ(BitsOf(actual[i].GetZ()), BitsOf(expected[i].GetZ()))
             << actual[i].GetZ() << " vs " << expected[i].GetZ();
     }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "standin.h"
 #include "tq_perlin_noise.h"
 #include "xsi.h"
@@ -17,14 +18,6 @@ namespace vorrel_test {
 
 using XSI::MATH::CVector3;
 using Points = std::vector<CVector3>;
-
-// Names a parameterised case after the name field of its row.
-struct CaseName {
-    template <class Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        return row.param.name;
-    }
-};
 
 // The built plug-in library.
 std::wstring PluginPath();

@@ -12,21 +12,18 @@
 #include <string>
 #include <vector>
 
+#include "float_bits.h"
 #include "noise_settings.h"
 
 namespace {
+
+using vorrel_test::BitsOf;
 
 using tq_xsi::tq_cPerlin_noise;
 using tq_xsi::tq_sVec3;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-std::uint64_t bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
 
 tq_sVec3<double> vec(double x, double y, double z) {
     tq_sVec3<double> v;
@@ -312,7 +309,7 @@ TEST(PerlinStepReference, AgreesToTheBitWithAPlainReimplementation) {
     for (const auto& p : reference_points(5000)) {
         const double expected = ref_step(noise.perm, p[0], p[1], p[2], p[3]);
         const double actual = noise.Noise_step_4D(p[0], p[1], p[2], p[3]);
-        ASSERT_EQ(bits(actual), bits(expected))
+        ASSERT_EQ(BitsOf(actual), BitsOf(expected))
             << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ", " << p[3] << "): " << actual << " vs " << expected;
         largest = std::max(largest, std::fabs(actual));
     }
@@ -430,7 +427,7 @@ TEST(PerlinNoiseReference, AgreesToTheBitOverOctavesAndATransform) {
     for (const auto& p : reference_points(2000)) {
         const double expected = ref_noise(noise, p[0], p[1], p[2]);
         const double actual = noise.Noise(vec(p[0], p[1], p[2]));
-        ASSERT_EQ(bits(actual), bits(expected)) << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
+        ASSERT_EQ(BitsOf(actual), BitsOf(expected)) << "at (" << p[0] << ", " << p[1] << ", " << p[2] << ")";
     }
 }
 

@@ -14,8 +14,12 @@
 #include <vector>
 
 #include "../shared/noise_settings.h"
+#include "case_name.h"
+#include "float_bits.h"
 
 namespace {
+
+using vorrel_test::BitsOf;
 
 using tq_xsi::NoisePath;
 using tq_xsi::tq_cPerlin_noise;
@@ -26,15 +30,9 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kMax = std::numeric_limits<double>::max();
 constexpr double kTiny = std::numeric_limits<double>::denorm_min();
 
-std::uint64_t bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
 std::string describe(double v) {
     char text[64];
-    std::snprintf(text, sizeof text, "%.17g (0x%016llx)", v, static_cast<unsigned long long>(bits(v)));
+    std::snprintf(text, sizeof text, "%.17g (0x%016llx)", v, static_cast<unsigned long long>(BitsOf(v)));
     return text;
 }
 
@@ -117,7 +115,7 @@ protected:
 // one's sign, and the compiler may swap the operands; the reference's own NaN signs
 // change with the optimisation level.
 bool same_result(double expected, double actual) {
-    return bits(expected) == bits(actual) || (std::isnan(expected) && std::isnan(actual));
+    return BitsOf(expected) == BitsOf(actual) || (std::isnan(expected) && std::isnan(actual));
 }
 
 // Counts the outputs that differ from the reference's and describes the first few.
@@ -234,7 +232,7 @@ TEST_P(FastNoisePath, AnyBatchLengthAndAlignmentWritesExactlyNValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FastNoisePath, ::testing::ValuesIn(kPaths),
-                         [](const ::testing::TestParamInfo<Path_case>& param_info) { return std::string(param_info.param.name); });
+                         vorrel_test::CaseName());
 
 TEST(FastNoiseDispatch, BestIsTheWidestPathThisProcessorRuns) {
     EXPECT_TRUE(tq_xsi::Noise_path_available(NoisePath::Scalar));

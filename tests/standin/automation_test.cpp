@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin_test::Text;
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MemberCase{"utils_unknown_property", L"XSI.Utils", L"Teapot", 1, 0},
                       MemberCase{"put_of_a_readonly_property", L"XSI.Collection", L"Count", 2, 1},
                       MemberCase{"unknown_flags", L"XSI.Collection", L"Count", 9, 0}),
-    [](const ::testing::TestParamInfo<MemberCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 TEST_F(AutomationTest, TheSelectionListsItsItemsAndTheSubComponentsOfPartialOnes) {
     const XSI::CRef points = host.PointSubComponent(mesh, {2, 0});

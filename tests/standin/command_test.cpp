@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin_test::Text;
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CollectionCase{"nothing_given_nothing_selected", CValue(), false, L""},
                       CollectionCase{"names_given", L"cloud,mesh", true, L"cloud,mesh"},
                       CollectionCase{"unknown_names_are_dropped", L"cloud,ghost", false, L"cloud"}),
-    [](const ::testing::TestParamInfo<CollectionCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 struct BuiltinCase {
     const char* name;
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
         BuiltinCase{"CreatePrim", L"CreatePrim", Args({L"Text", L"NurbsCurve"}), CStatus::OK},
         BuiltinCase{"CreatePrimUnknownShape", L"CreatePrim", Args({L"Teapot", L"MeshSurface"}),
                     CStatus::InvalidArgument}),
-    [](const ::testing::TestParamInfo<BuiltinCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 TEST_F(CommandTest, AnUnknownCommandFailsCleanlyAndIsRecorded) {
     CValue result(5L);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin_test::Text;
@@ -250,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {L"a", L"b"}},
         ChangeCase{"nothing", [](RecomputeTest&) {}, {}}),
-    [](const ::testing::TestParamInfo<ChangeCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 TEST_F(EvaluationTest, EvaluatedPointsAreWhatTheGeometryAtTheCurrentFrameHolds) {
     Add(L"ev_add", L"a");

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "standin.h"
 
 using XSI::MATH::CVector3;
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Planes, FlatGridTest,
                          ::testing::Values(PlaneCase{"xy", {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
                                            PlaneCase{"xz_flipped", {1, 0, 0}, {0, 0, 1}, {0, -1, 0}},
                                            PlaneCase{"yz_scaled", {0, 2, 0}, {0, 0, 0.5}, {1, 0, 0}}),
-                         [](const ::testing::TestParamInfo<PlaneCase>& param_info) { return param_info.param.name; });
+                         vorrel_test::CaseName());
 
 TEST_F(GeometryTest, IsolatedPointOfAMeshGetsTheUpVector) {
     XSI::X3DObject mesh = host.AddPolygonMesh(L"tri", {{0, 0, 0}, {1, 0, 0}, {0, 0, -1}, {5, 5, 5}}, {{0, 1, 2}});
@@ -275,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"point_cloud", [](standin::Host& h) { return h.AddPointCloud(L"p", {{3, 2, 1}, {-1, 0, 4}}); },
                  L"cloud", {{3, 2, 1}, {-1, 0, 4}}},
         KindCase{"empty_cloud", [](standin::Host& h) { return h.AddPointCloud(L"e", {}); }, L"cloud", {}}),
-    [](const ::testing::TestParamInfo<KindCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 struct RejectCase {
     const wchar_t* type;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin_test::Def;
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"uint2_above", L"Order", 12L, 10.0},
                       ClampCase{"bool_from_number", L"Active", 0L, 0.0},
                       ClampCase{"number_from_text", L"Octaves", L"6", 6.0}),
-    [](const ::testing::TestParamInfo<ClampCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 TEST_F(ParameterTest, AValueWithNoFormOfTheTypeIsRefusedAndChangesNothing) {
     XSI::Parameter octaves = Param(L"Octaves");
@@ -211,7 +212,7 @@ TEST_P(BadDefinitionTest, AWrongArgumentCountFailsWithAnEmptyValue) {
 
 INSTANTIATE_TEST_SUITE_P(Counts, BadDefinitionTest,
                          ::testing::Values(BadDefCase{"none", 0}, BadDefCase{"ten", 10}, BadDefCase{"twelve", 12}),
-                         [](const ::testing::TestParamInfo<BadDefCase>& row) { return row.param.name; });
+                         vorrel_test::CaseName());
 
 TEST_F(ParameterTest, ADefinitionWithoutAUsableScriptNameIsRefused) {
     for (const wchar_t* name : {L"", L"a.b"}) {

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin::RegisteredItem;
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenCase{"missing_callback", &kMissingCallback,
                                  L"item mc_op registered but its callback mc_op_Update is not exported", true},
                       BrokenCase{"failing_load", &kFailingLoad, L"XSILoadPlugin failed with status -1", false}),
-    [](const ::testing::TestParamInfo<BrokenCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 TEST(PluginLoading, AMissingLibraryNamesItselfAndTheSystemsReason) {
     standin::Host host;

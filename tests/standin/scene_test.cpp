@@ -5,6 +5,7 @@
 #include <ostream>
 #include <vector>
 
+#include "case_name.h"
 #include "standin_test_support.h"
 
 using standin_test::Text;
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"global_state", L"kid.kine.global", L"parent.kid.kine.global",
                                XSI::siKinematicStateID},
                       NameCase{"primitive", L"kid.cloud", L"parent.kid.cloud", XSI::siPrimitiveID}),
-    [](const ::testing::TestParamInfo<NameCase>& row) { return row.param.name; });
+    vorrel_test::CaseName());
 
 class MissingNameTest : public SceneTest, public ::testing::WithParamInterface<const wchar_t*> {};
 

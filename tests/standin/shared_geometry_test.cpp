@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "case_name.h"
 #include "standin.h"
 
 using XSI::MATH::CVector3;
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
                     standin::Geometry::PolygonMesh(kFolded, kSizes, kCorners, {{0, 1, 0}})},
         InvalidCase{"cloud_normals_not_one_per_point", standin::Geometry::PointCloud({{0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}})},
         InvalidCase{"made_empty", standin::Geometry()}),
-    [](const ::testing::TestParamInfo<InvalidCase>& row) { return std::string(row.param.name); });
+    vorrel_test::CaseName());
 
 // Every host moves its copy by its own amount; each must see only its own move, and a
 // host that adds the geometry afterwards the points as they were made.

@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "case_name.h"
 #include "number_text.h"
 
 namespace {
@@ -43,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(
                       OutOfRangeCase{"huge_mantissa_negative_exponent", "1" + std::string(400, '0') + "e-5", kInf},
                       OutOfRangeCase{"exponent_beyond_64_bits", "1e-99999999999999999999999", 0.0},
                       OutOfRangeCase{"plus_sign", "+1e400", kInf}),
-    [](const ::testing::TestParamInfo<OutOfRangeCase>& row) { return std::string(row.param.name); });
+    vorrel_test::CaseName());
 
 }  // namespace
