@@ -1,4 +1,5 @@
 // Application and Factory.
+#include "boundary.h"
 #include "automation_objects.h"
 #include "commands.h"
 #include "host_state.h"
@@ -31,11 +32,9 @@ Factory& Factory::operator=(const CRef& in_ref) {
 CRef Factory::CreateObject(const CString& in_type) const {
     HostState* host = HostOf(m_ref);
     if (!host) return CRef();
-    try {
+    return sdk::Guarded(CRef(), [&]() -> CRef {
         return sdk::CreateOperator(host, sdk::ToWstring(in_type)).ref();
-    } catch (...) {
-        return CRef();
-    }
+    });
 }
 
 Application::Application() {
@@ -45,12 +44,10 @@ Application::Application() {
 CStatus Application::LogMessage(const CString& in_message, siSeverityType in_severity) const {
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         host->recorder.Log(sdk::ToWstring(in_message), static_cast<int>(in_severity));
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 bool Application::IsInteractive() const {
@@ -66,11 +63,9 @@ Model Application::GetActiveSceneRoot() const {
 Factory Application::GetFactory() const {
     HostState* host = HostOf(m_ref);
     if (!host) return Factory();
-    try {
+    return sdk::Guarded(Factory(), [&]() -> Factory {
         return Factory(sdk::Make<sdk::FactoryObj>(host).ref());
-    } catch (...) {
-        return Factory();
-    }
+    });
 }
 
 CRefArray Application::GetSelection() const {
@@ -83,26 +78,22 @@ CRefArray Application::GetSelection() const {
 CStatus Application::ExecuteCommand(const CString& in_name, CValueArray& io_args, CValue& io_return) const {
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         return sdk::ExecuteCommand(host, sdk::ToWstring(in_name), io_args, io_return);
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CStatus Application::ExecuteScriptCode(const CString& in_code, const CString& in_language) const {
     HostState* host = HostOf(m_ref);
     if (!host) return CStatus::Fail;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         CValueArray args;
         args.Add(in_code);
         args.Add(in_language);
         // Scripts are recorded, never run: the stand-in has no script engine.
         host->recorder.journal.push_back(sdk::JournalEntry{L"<script>", args, CStatus::OK});
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 }  // namespace XSI

@@ -1,4 +1,5 @@
 // CBase, SIObject, ProjectItem and CParameterRefArray.
+#include "boundary.h"
 #include "host_state.h"
 #include "parameter_object.h"
 #include "sdk_object.h"
@@ -44,11 +45,9 @@ CString SIObject::GetName() const {
 CStatus SIObject::PutName(const CString& in_name) {
     SdkObject* o = As<SdkObject>(m_ref);
     if (!o) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         return o->PutName(in_name);
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CString SIObject::GetFullName() const { return m_ref.GetAsText(); }

@@ -1,4 +1,5 @@
 // CComAPIHandler: members looked up by name on the stand-in's objects.
+#include "boundary.h"
 #include "automation_objects.h"
 #include "host_state.h"
 #include "text.h"
@@ -23,7 +24,7 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
     m_object = CRef();
     sdk::HostState* host = sdk::HostState::Current();
     if (!host) return CStatus::Fail;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         host->recorder.automationCalls.push_back(
             sdk::AutomationCall{sdk::ToWstring(in_progId), L"CreateInstance", 0, CValueArray()});
         if (in_progId == L"XSI.Factory") m_object = Make<sdk::FactoryObj>(host).ref();
@@ -35,9 +36,7 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
             return CStatus::NotFound;
         }
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CValue CComAPIHandler::GetRef() const { return CValue(m_object); }
@@ -70,7 +69,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
     io_return.Clear();
     sdk::SdkObject* object = As<sdk::SdkObject>(m_object);
     if (!object) return CStatus::Fail;
-    try {
+    const CStatus result = sdk::Guarded([&]() -> CStatus {
         if (object->Host())
             object->Host()->recorder.automationCalls.push_back(
                 sdk::AutomationCall{sdk::ToWstring(object->ClassIDName()), sdk::ToWstring(in_name), in_flags, in_args});
@@ -92,10 +91,9 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
                                       L": no such member, or wrong arguments");
         }
         return status;
-    } catch (...) {
-        io_return.Clear();
-        return CStatus::Fail;
-    }
+    });
+    if (result == CStatus::Fail) io_return.Clear();  // an exception may leave it half made
+    return result;
 }
 
 CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io_return) {

@@ -1,4 +1,5 @@
 // Command and ArgumentArray.
+#include "boundary.h"
 #include "command_object.h"
 #include "text.h"
 #include "xsi_command.h"
@@ -23,24 +24,20 @@ long ArgumentArray::GetCount() const {
 CStatus ArgumentArray::Add(const CString& in_name, const CValue& in_default) {
     CommandObj* c = As<CommandObj>(m_ref);
     if (!c || in_name.IsEmpty()) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         c->arguments.push_back(sdk::CommandArgument{sdk::ToWstring(in_name), L"", in_default});
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CStatus ArgumentArray::AddWithHandler(const CString& in_name, const CString& in_handler, const CString& in_default) {
     CommandObj* c = As<CommandObj>(m_ref);
     if (!c || in_name.IsEmpty() || in_handler != L"Collection") return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         const CValue def = in_default.IsEmpty() ? CValue() : CValue(in_default);
         c->arguments.push_back(sdk::CommandArgument{sdk::ToWstring(in_name), sdk::ToWstring(in_handler), def});
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 Command::Command() = default;

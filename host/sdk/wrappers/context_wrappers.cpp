@@ -1,4 +1,5 @@
 // Context and OperatorContext.
+#include "boundary.h"
 #include "context_object.h"
 #include "text.h"
 #include "xsi_context.h"
@@ -27,12 +28,10 @@ CValue Context::GetAttribute(const CString& in_name) const {
 CStatus Context::PutAttribute(const CString& in_name, const CValue& in_value) {
     sdk::ContextObj* c = As<sdk::ContextObj>(m_ref);
     if (!c || in_name.IsEmpty()) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         c->PutAttribute(sdk::ToWstring(in_name), in_value);
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 OperatorContext::OperatorContext() = default;

@@ -1,4 +1,5 @@
 // Primitive, Geometry, CPointRefArray, PolygonMesh, NurbsSurfaceMesh and NurbsSurface.
+#include "boundary.h"
 #include "host_state.h"
 #include "primitive_object.h"
 #include "xsi_geometry.h"
@@ -19,11 +20,9 @@ Primitive& Primitive::operator=(const CRef& in_ref) {
 Geometry Primitive::GetGeometry(double in_time) const {
     sdk::PrimitiveBase* p = As<sdk::PrimitiveBase>(m_ref);
     if (!p) return Geometry();
-    try {
+    return sdk::Guarded(Geometry(), [&]() -> Geometry {
         return Geometry(p->GeometryAt(p->Host()->clock.ResolveFrame(in_time)));
-    } catch (...) {
-        return Geometry();
-    }
+    });
 }
 
 CPointRefArray::CPointRefArray() = default;
@@ -46,7 +45,7 @@ MATH::CVector3Array CPointRefArray::GetPositionArray() const {
 MATH::CVector3Array CPointRefArray::GetNormalArray() const {
     const GeometryObj* g = As<GeometryObj>(m_ref);
     if (!g) return MATH::CVector3Array();
-    try {
+    return sdk::Guarded(MATH::CVector3Array(), [&]() -> MATH::CVector3Array {
         const MATH::CVector3Array& normals = g->Data().Normals();
         MATH::CVector3Array out(normals);
         // A copy that found no memory is empty, and must not grow back as zeros.
@@ -54,9 +53,7 @@ MATH::CVector3Array CPointRefArray::GetNormalArray() const {
         const long missing = g->Host()->faults.normalShortfall;
         if (missing > 0) out.Resize(out.GetCount() > missing ? out.GetCount() - missing : 0);
         return out;
-    } catch (...) {
-        return MATH::CVector3Array();
-    }
+    });
 }
 
 CStatus CPointRefArray::PutPositionArray(const MATH::CVector3Array& in_positions) {
@@ -94,7 +91,7 @@ NurbsSurface& NurbsSurface::operator=(const CRef& in_ref) {
 CStatus NurbsSurface::Get(siNurbsFormat, CNurbsSurfaceData& out_data) const {
     const sdk::NurbsSurfaceObj* s = As<sdk::NurbsSurfaceObj>(m_ref);
     if (!s || s->Index() >= s->Data().Topology().surfaces.size()) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         const sdk::SurfaceData& d = s->Data().Topology().surfaces[s->Index()];
         const MATH::CVector3Array& pts = s->Data().Points();
         const long count = d.countU * d.countV;
@@ -114,9 +111,7 @@ CStatus NurbsSurface::Get(siNurbsFormat, CNurbsSurfaceData& out_data) const {
         out_data.m_bUClosed = false;
         out_data.m_bVClosed = false;
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CNurbsSurfaceRefArray::CNurbsSurfaceRefArray() = default;

@@ -1,4 +1,5 @@
 // Menu and MenuItem.
+#include "boundary.h"
 #include "menu_object.h"
 #include "text.h"
 #include "xsi_menu.h"
@@ -29,15 +30,13 @@ Menu& Menu::operator=(const CRef& in_ref) {
 CStatus Menu::AddCommandItem(const CString& in_label, const CString& in_command, MenuItem& out_item) {
     sdk::MenuObj* menu = As<sdk::MenuObj>(m_ref);
     if (!menu || in_label.IsEmpty()) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         sdk::Counted<sdk::MenuItemObj> item =
             sdk::Make<sdk::MenuItemObj>(menu->Host(), sdk::ToWstring(in_label), L"", sdk::ToWstring(in_command));
         menu->entries.push_back(item);
         out_item = MenuItem(item.ref());
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 }  // namespace XSI

@@ -1,4 +1,5 @@
 // Operator, PortGroup and CustomOperator.
+#include "boundary.h"
 #include "operator_factory.h"
 #include "primitive_object.h"
 #include "scene_object.h"
@@ -26,7 +27,7 @@ CRef AddPort(const CRef& op_ref, sdk::Port::Kind kind, const CRef& in_target, co
     if (!op || op->connected) return CRef();
     const CRef target = PortTarget(in_target, kind);
     if (!target.IsValid()) return CRef();
-    try {
+    return sdk::Guarded(CRef(), [&]() -> CRef {
         if (in_group < 0) {
             if (op->groups.empty()) op->groups.push_back(sdk::PortGroup{L"Group_0", 1, 1, L"", L"", 0});
             in_group = 0;
@@ -36,9 +37,7 @@ CRef AddPort(const CRef& op_ref, sdk::Port::Kind kind, const CRef& in_target, co
         if (name.empty()) name = sdk::ToWstring(target.GetAsText());
         op->ports.push_back(sdk::Port{kind, name, in_group, in_index, in_flags, target});
         return sdk::Make<sdk::PortObj>(op->Host(), op, name).ref();
-    } catch (...) {
-        return CRef();
-    }
+    });
 }
 
 }  // namespace
@@ -54,11 +53,9 @@ CStatus Operator::Connect(siConstructionMode in_mode) {
     OperatorObj* op = As<OperatorObj>(m_ref);
     if (!op) return CStatus::InvalidArgument;
     op->constructionMode = in_mode;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         return sdk::ConnectOperator(*op);
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 bool Operator::IsConnected() const {
@@ -89,14 +86,12 @@ CRef CustomOperator::AddPortGroup(const CString& in_name, long in_min, long in_m
                                   const CString& in_pickMessage, long in_flags) {
     OperatorObj* op = As<OperatorObj>(m_ref);
     if (!op || op->connected || in_min < 0 || in_max < in_min) return CRef();
-    try {
+    return sdk::Guarded(CRef(), [&]() -> CRef {
         const long index = static_cast<long>(op->groups.size());
         op->groups.push_back(sdk::PortGroup{sdk::ToWstring(in_name), in_min, in_max, sdk::ToWstring(in_filter),
                                             sdk::ToWstring(in_pickMessage), in_flags});
         return sdk::Make<sdk::PortGroupObj>(op->Host(), op, sdk::ToWstring(in_name), index).ref();
-    } catch (...) {
-        return CRef();
-    }
+    });
 }
 
 CRef CustomOperator::AddIOPort(const CRef& in_target, const CString& in_name, long in_groupIndex, long in_index,

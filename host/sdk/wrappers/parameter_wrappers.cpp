@@ -1,4 +1,5 @@
 // Parameter.
+#include "boundary.h"
 #include "host_state.h"
 #include "parameter_object.h"
 #include "text.h"
@@ -24,21 +25,17 @@ CString Parameter::GetScriptName() const {
 CValue Parameter::GetValue(double in_time) const {
     const ParameterObj* p = As<ParameterObj>(m_ref);
     if (!p) return CValue();
-    try {
+    return sdk::Guarded(CValue(), [&]() -> CValue {
         return p->ValueAt(p->Host()->clock.ResolveFrame(in_time));
-    } catch (...) {
-        return CValue();
-    }
+    });
 }
 
 CStatus Parameter::PutValue(const CValue& in_value, double in_time) {
     ParameterObj* p = As<ParameterObj>(m_ref);
     if (!p) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         return p->Put(in_value, p->Host()->clock.ResolveFrame(in_time));
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CValue::DataType Parameter::GetValueType() const {

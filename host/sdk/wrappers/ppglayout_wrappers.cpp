@@ -1,4 +1,5 @@
 // PPGLayout and PPGItem: each call appends one entry to the page being built.
+#include "boundary.h"
 #include "layout_object.h"
 #include "text.h"
 #include "xsi_ppglayout.h"
@@ -14,13 +15,11 @@ namespace {
 PPGItem Append(const CRef& layout_ref, PageItem item) {
     LayoutObj* layout = As<LayoutObj>(layout_ref);
     if (!layout) return PPGItem();
-    try {
+    return sdk::Guarded(PPGItem(), [&]() -> PPGItem {
         layout->page.items.push_back(std::move(item));
         const long index = static_cast<long>(layout->page.items.size()) - 1;
         return PPGItem(sdk::Make<sdk::PPGItemObj>(layout->Host(), sdk::Counted<LayoutObj>(layout), index).ref());
-    } catch (...) {
-        return PPGItem();
-    }
+    });
 }
 
 PageItem Entry(PageItem::Kind kind, const CString& name, const CString& label, const CString& control) {
@@ -42,7 +41,7 @@ CStatus PPGItem::PutAttribute(const CString& in_name, const CValue& in_value) {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
     PageItem* item = o ? o->Item() : nullptr;
     if (!item || in_name.IsEmpty()) return CStatus::InvalidArgument;
-    try {
+    return sdk::Guarded([&]() -> CStatus {
         for (auto& a : item->attributes)
             if (a.first == in_name.GetWideString()) {
                 a.second = in_value;
@@ -50,9 +49,7 @@ CStatus PPGItem::PutAttribute(const CString& in_name, const CValue& in_value) {
             }
         item->attributes.emplace_back(sdk::ToWstring(in_name), in_value);
         return CStatus::OK;
-    } catch (...) {
-        return CStatus::Fail;
-    }
+    });
 }
 
 CValue PPGItem::GetAttribute(const CString& in_name) const {

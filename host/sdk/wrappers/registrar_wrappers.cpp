@@ -1,4 +1,5 @@
 // PluginRegistrar and PluginItem.
+#include "boundary.h"
 #include "registrar_object.h"
 #include "text.h"
 #include "xsi_pluginregistrar.h"
@@ -13,13 +14,11 @@ namespace {
 PluginItem Register(const CRef& registrar, const wchar_t* call, sdk::RegisteredItem item) {
     RegistrarObj* r = As<RegistrarObj>(registrar);
     if (!r || item.name.empty()) return PluginItem();
-    try {
+    return sdk::Guarded(PluginItem(), [&]() -> PluginItem {
         r->Identity(call).items.push_back(item);
         r->Host()->Register(item);
         return PluginItem(sdk::Make<sdk::PluginItemObj>(r->Host(), item.name).ref());
-    } catch (...) {
-        return PluginItem();
-    }
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // SceneItem, X3DObject, Model, Property and CustomProperty.
 
+#include "boundary.h"
 #include "context_object.h"
 #include "host_state.h"
 #include "primitive_object.h"
@@ -64,7 +65,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
     sdk::SceneObj* object = As<sdk::SceneObj>(m_ref);
     if (!object) return Property();
     sdk::HostState* host = object->Host();
-    try {
+    return sdk::Guarded(Property(), [&]() -> Property {
         const std::wstring type = sdk::ToWstring(in_type);
         if (!host->registry.FindItem(type, sdk::RegisteredItem::Property)) {
             host->recorder.Error(L"AddProperty: no property type named \"" + type + L"\" is registered");
@@ -80,9 +81,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
         if (!found) host->recorder.Error(L"AddProperty: no callback " + type + L"_Define");
         else if (status != CStatus::OK) host->recorder.Error(type + L"_Define failed");
         return Property(property.ref());
-    } catch (...) {
-        return Property();
-    }
+    });
 }
 
 CRefArray SceneItem::GetProperties() const {
@@ -121,7 +120,7 @@ CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, 
     if (!parent) return CStatus::InvalidArgument;
     for (const ImplicitShape& shape : kShapes) {
         if (in_type != shape.name) continue;
-        try {
+        return sdk::Guarded([&]() -> CStatus {
             Counted<sdk::SceneObj> object = parent->Host()->AddObject(
                 parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::ToWstring(in_name), shape.type, sdk::GeometryData());
             for (int i = 0; i < 2; ++i) {
@@ -132,9 +131,7 @@ CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, 
             }
             io_object = X3DObject(object.ref());
             return CStatus::OK;
-        } catch (...) {
-            return CStatus::Fail;
-        }
+        });
     }
     return CStatus::InvalidArgument;
 }
@@ -169,7 +166,7 @@ Parameter CustomProperty::AddParameterFromDef(const CRef& in_paramDef) {
                                          L": AddParameterFromDef needs a parameter definition");
         return Parameter();
     }
-    try {
+    return sdk::Guarded(Parameter(), [&]() -> Parameter {
         if (sdk::FindParameter(property->Parameters(), sdk::ToCString(def->desc.scriptName))) {
             property->Host()->recorder.Error(sdk::ToWstring(property->FullName()) + L": a parameter named \"" +
                                              def->desc.scriptName + L"\" already exists");
@@ -178,9 +175,7 @@ Parameter CustomProperty::AddParameterFromDef(const CRef& in_paramDef) {
         Counted<sdk::ParameterObj> p = Make<sdk::ParameterObj>(property->Host(), property, def->desc);
         property->Parameters()->push_back(p);
         return Parameter(p.ref());
-    } catch (...) {
-        return Parameter();
-    }
+    });
 }
 
 }  // namespace XSI
