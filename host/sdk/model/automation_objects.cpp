@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "automation_members.h"
 #include "host_state.h"
 #include "parameter_object.h"
 #include "scene_object.h"
@@ -87,70 +88,83 @@ XSI::CRef CreateParamDef(HostState* host, const XSI::CValueArray& args) {
     return Make<ParamDefObj>(host, desc).ref();
 }
 
-XSI::CStatus CollectionObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
-                                       XSI::CValue& out) {
-    const long n = args.GetCount();
-    if (member == L"Count") {
-        if (n != 0) return XSI::CStatus::InvalidArgument;
-        out = XSI::CValue(static_cast<long>(items.size()));
+namespace {
+
+XSI::CStatus CollectionCount(CollectionObj& c, const XSI::CValueArray&, XSI::CValue& out) {
+    out = XSI::CValue(static_cast<long>(c.items.size()));
+    return XSI::CStatus::OK;
+}
+
+// Item(index) or Item(name).
+XSI::CStatus CollectionItem(CollectionObj& c, const XSI::CValueArray& args, XSI::CValue& out) {
+    if (IsIndex(args[0])) {
+        const long i = static_cast<long>(args[0]);
+        if (i < 0 || static_cast<std::size_t>(i) >= c.items.size()) return XSI::CStatus::OutOfRange;
+        out = XSI::CValue(c.items[static_cast<std::size_t>(i)]);
         return XSI::CStatus::OK;
     }
-    if (member == L"Item") {
-        if (n != 1) return XSI::CStatus::InvalidArgument;
-        if (IsIndex(args[0])) {
-            const long i = static_cast<long>(args[0]);
-            if (i < 0 || static_cast<std::size_t>(i) >= items.size()) return XSI::CStatus::OutOfRange;
-            out = XSI::CValue(items[static_cast<std::size_t>(i)]);
+    const XSI::CString name = args[0].GetAsText();
+    for (const XSI::CRef& r : c.items)
+        if (r.GetAsText() == name) {
+            out = XSI::CValue(r);
             return XSI::CStatus::OK;
         }
-        const XSI::CString name = args[0].GetAsText();
-        for (const XSI::CRef& r : items)
-            if (r.GetAsText() == name) {
-                out = XSI::CValue(r);
-                return XSI::CStatus::OK;
-            }
-        return XSI::CStatus::NotFound;
-    }
-    if (member == L"AddItems") {
-        if (n != 1) return XSI::CStatus::InvalidArgument;
-        for (const XSI::CRef& r : RefsOf(args[0])) items.push_back(r);
-        return XSI::CStatus::OK;
-    }
-    if (member == L"FindObjectsByMarkingAndCapabilities") {
-        if (n != 2) return XSI::CStatus::InvalidArgument;
-        const std::vector<std::wstring> markings = SplitList(ToWstring(args[0].GetAsText()), L',');
-        const long caps = static_cast<long>(args[1]);
-        Counted<CollectionObj> found = Make<CollectionObj>(Host());
-        for (const XSI::CRef& r : items) {
-            if (ParameterObj* p = As<ParameterObj>(r)) {
-                AddMatching(p, markings, caps, *found);
-            } else if (SdkObject* o = As<SdkObject>(r)) {
-                if (ParamList* params = o->Parameters())
-                    for (const Counted<ParameterObj>& q : *params) AddMatching(q.get(), markings, caps, *found);
-            }
+    return XSI::CStatus::NotFound;
+}
+
+XSI::CStatus CollectionAddItems(CollectionObj& c, const XSI::CValueArray& args, XSI::CValue&) {
+    for (const XSI::CRef& r : RefsOf(args[0])) c.items.push_back(r);
+    return XSI::CStatus::OK;
+}
+
+XSI::CStatus CollectionFindByMarking(CollectionObj& c, const XSI::CValueArray& args, XSI::CValue& out) {
+    const std::vector<std::wstring> markings = SplitList(ToWstring(args[0].GetAsText()), L',');
+    const long caps = static_cast<long>(args[1]);
+    Counted<CollectionObj> found = Make<CollectionObj>(c.Host());
+    for (const XSI::CRef& r : c.items) {
+        if (ParameterObj* p = As<ParameterObj>(r)) {
+            AddMatching(p, markings, caps, *found);
+        } else if (SdkObject* o = As<SdkObject>(r)) {
+            if (ParamList* params = o->Parameters())
+                for (const Counted<ParameterObj>& q : *params) AddMatching(q.get(), markings, caps, *found);
         }
-        out = XSI::CValue(found.ref());
-        return XSI::CStatus::OK;
     }
-    if (member == L"Filter") {
-        // Filter(type, family, path): the items of that type name, or of the family
-        // "Operators"; empty criteria match everything.
-        if (n < 1 || n > 3) return XSI::CStatus::InvalidArgument;
-        const XSI::CString type = args[0].GetAsText();
-        const XSI::CString family = n > 1 ? args[1].GetAsText() : XSI::CString();
-        Counted<CollectionObj> found = Make<CollectionObj>(Host(), L"Collection");
-        for (const XSI::CRef& r : items) {
-            const SdkObject* o = As<SdkObject>(r);
-            if (!o) continue;
-            if (!type.IsEmpty() && o->Type() != type) continue;
-            if (family == L"Operators" && !r.IsA(XSI::siOperatorID)) continue;
-            if (!family.IsEmpty() && family != L"Operators") continue;
-            found->items.push_back(r);
-        }
-        out = XSI::CValue(found.ref());
-        return XSI::CStatus::OK;
+    out = XSI::CValue(found.ref());
+    return XSI::CStatus::OK;
+}
+
+// Filter(type, family, path): the items of that type name, or of the family "Operators";
+// empty criteria match everything.
+XSI::CStatus CollectionFilter(CollectionObj& c, const XSI::CValueArray& args, XSI::CValue& out) {
+    const XSI::CString type = args[0].GetAsText();
+    const XSI::CString family = args.GetCount() > 1 ? args[1].GetAsText() : XSI::CString();
+    Counted<CollectionObj> found = Make<CollectionObj>(c.Host(), L"Collection");
+    for (const XSI::CRef& r : c.items) {
+        const SdkObject* o = As<SdkObject>(r);
+        if (!o) continue;
+        if (!type.IsEmpty() && o->Type() != type) continue;
+        if (family == L"Operators" && !r.IsA(XSI::siOperatorID)) continue;
+        if (!family.IsEmpty() && family != L"Operators") continue;
+        found->items.push_back(r);
     }
-    return SdkObject::Automation(member, flags, args, out);
+    out = XSI::CValue(found.ref());
+    return XSI::CStatus::OK;
+}
+
+const AutomationMember<CollectionObj> c_collection_members[] = {
+    {L"Count", 0, 0, CollectionCount},
+    {L"Item", 1, 1, CollectionItem},
+    {L"AddItems", 1, 1, CollectionAddItems},
+    {L"FindObjectsByMarkingAndCapabilities", 2, 2, CollectionFindByMarking},
+    {L"Filter", 1, 3, CollectionFilter},
+};
+
+}  // namespace
+
+XSI::CStatus CollectionObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
+                                       XSI::CValue& out) {
+    const AutomationMember<CollectionObj>* found = FindMember(c_collection_members, member);
+    return found ? found->Answer(*this, args, out) : SdkObject::Automation(member, flags, args, out);
 }
 
 XSI::CStatus UtilsObj::Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
