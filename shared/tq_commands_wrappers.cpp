@@ -3,6 +3,8 @@
 // wrapper carries on with that.
 #include "tq_commands.h"
 
+#include <initializer_list>
+
 #include "tq_common.h"
 #include "xsi_application.h"
 #include "xsi_comapihandler.h"
@@ -12,7 +14,15 @@ namespace tq_xsi {
 
 namespace {
 
-XSI::CValue run_command(const wchar_t* name, XSI::CValueArray& args) {
+// The arguments of a command or a member, in order and with the types they are given in.
+XSI::CValueArray argument_list(std::initializer_list<XSI::CValue> values) {
+    XSI::CValueArray args(static_cast<long>(values.size()));
+    long i = 0;
+    for (const XSI::CValue& value : values) args[i++] = value;
+    return args;
+}
+
+XSI::CValue run_command(const wchar_t* name, XSI::CValueArray args) {
     XSI::CValue result;
     XSI::Application application;
     application.ExecuteCommand(name, args, result);
@@ -34,8 +44,7 @@ void walk_collection(const XSI::CValue& collection, Visit visit) {
     XSI::CComAPIHandler handler(collection);
     const long count = static_cast<long>(handler.GetProperty(L"Count"));
     for (long i = 0; i < count; ++i) {
-        XSI::CValueArray args(1);
-        args[0] = i;
+        const XSI::CValueArray args = argument_list({i});
         XSI::CValue item;
         handler.Invoke(L"Item", XSI::CComAPIHandler::PropertyGet, item, args);
         visit(i, item);
@@ -47,65 +56,46 @@ void walk_collection(const XSI::CValue& collection, Visit visit) {
 // --- scene command wrappers -------------------------------------------------------------------
 
 XSI::CValue GetMarking() {
-    XSI::CValueArray args;
-    return run_command(L"GetMarking", args);
+    return run_command(L"GetMarking", XSI::CValueArray());
 }
 
 XSI::CValue MakeLocal(const XSI::CValue& object, XSI::siPropagationType propagation) {
-    XSI::CValueArray args(2);
-    args[0] = object;
-    args[1] = static_cast<long>(propagation);
+    const XSI::CValueArray args = argument_list({object, static_cast<long>(propagation)});
     return run_command(L"SIMakeLocal", args);
 }
 
 void DeleteObj(const XSI::CValue& object) {
-    XSI::CValueArray args(1);
-    args[0] = object;
+    const XSI::CValueArray args = argument_list({object});
     run_command(L"DeleteObj", args);
 }
 
 void FreezeObj(const XSI::CString& object) {
-    XSI::CValueArray args(1);
-    args[0] = object;
+    const XSI::CValueArray args = argument_list({object});
     run_command(L"FreezeObj", args);
 }
 
 void MoveOperatorBefore(const XSI::CString& object, const XSI::CString& op,
                         const XSI::CString& before) {
-    XSI::CValueArray args(3);
-    args[0] = object;
-    args[1] = op;
-    args[2] = before;
+    const XSI::CValueArray args = argument_list({object, op, before});
     run_command(L"MoveOperatorBefore", args);
 }
 
 void MoveOperatorAfter(const XSI::CString& object, const XSI::CString& op,
                        const XSI::CString& after) {
-    XSI::CValueArray args(3);
-    args[0] = object;
-    args[1] = op;
-    args[2] = after;
+    const XSI::CValueArray args = argument_list({object, op, after});
     run_command(L"MoveOperatorAfter", args);
 }
 
 XSI::CValue FindObjects(const XSI::CString& name, const XSI::CString& type) {
-    XSI::CValueArray args(2);
-    args[0] = name;
-    args[1] = type;
+    const XSI::CValueArray args = argument_list({name, type});
     return run_command(L"FindObjects", args);
 }
 
 void PickElement(const XSI::CString& filter, const XSI::CString& left_message,
                  const XSI::CString& middle_message, XSI::CRef& picked, XSI::CValue& button,
                  const XSI::CValue& pick_options, XSI::CValue& modifier) {
-    XSI::CValueArray args(7);
-    args[0] = filter;
-    args[1] = left_message;
-    args[2] = middle_message;
-    args[3] = picked;
-    args[4] = button;
-    args[5] = pick_options;
-    args[6] = modifier;
+    const XSI::CValueArray args =
+        argument_list({filter, left_message, middle_message, picked, button, pick_options, modifier});
     const XSI::CValueArray result = static_cast<XSI::CValueArray>(run_command(L"PickElement", args));
     button = element(result, 0);
     modifier = element(result, 1);
@@ -113,29 +103,19 @@ void PickElement(const XSI::CString& filter, const XSI::CString& left_message,
 }
 
 XSI::CValue SelectObj(const XSI::CValue& object, XSI::siSelectMode mode, bool check_branch) {
-    XSI::CValueArray args(3);
-    args[0] = object;
-    args[1] = static_cast<long>(mode);
-    args[2] = check_branch;
+    const XSI::CValueArray args = argument_list({object, static_cast<long>(mode), check_branch});
     return run_command(L"SelectObj", args);
 }
 
 void ApplyOp(const XSI::CString& preset, const XSI::CString& connections, XSI::CValue mode_value,
              XSI::siOperationMode mode, XSI::CRefArray& created, XSI::CValue connect_type) {
-    XSI::CValueArray args(6);
-    args[0] = preset;
-    args[1] = connections;
-    args[2] = mode_value;
-    args[3] = static_cast<long>(mode);
-    args[4] = created;
-    args[5] = connect_type;
+    const XSI::CValueArray args = argument_list(
+        {preset, connections, mode_value, static_cast<long>(mode), created, connect_type});
     created = static_cast<XSI::CRefArray>(run_command(L"ApplyOp", args));
 }
 
 XSI::CValue CreateText() {
-    XSI::CValueArray args(2);
-    args[0] = L"Text";
-    args[1] = L"NurbsCurve";
+    const XSI::CValueArray args = argument_list({L"Text", L"NurbsCurve"});
     return run_command(L"CreatePrim", args);
 }
 
@@ -154,14 +134,11 @@ XSI::CParameterRefArray FindObjectsByMarkingAndCapabilities(XSI::CRefArray& obje
 
     XSI::CComAPIHandler collection;
     collection.CreateInstance(L"XSI.Collection");
-    XSI::CValueArray add_args(1);
-    add_args[0] = objects;
+    const XSI::CValueArray add_args = argument_list({objects});
     XSI::CValue ignored;
     collection.Invoke(L"AddItems", XSI::CComAPIHandler::Method, ignored, add_args);
 
-    XSI::CValueArray find_args(2);
-    find_args[0] = marking_list;
-    find_args[1] = 1L;  // capability
+    const XSI::CValueArray find_args = argument_list({marking_list, 1L});  // 1L: the capability
     XSI::CValue parameters;
     collection.Invoke(L"FindObjectsByMarkingAndCapabilities", XSI::CComAPIHandler::Method,
                       parameters, find_args);
@@ -185,8 +162,7 @@ XSI::CLongArray GetIndicesFromSubComponent(XSI::CValue& sub_component) {
 XSI::CRefArray GetOperators(XSI::X3DObject object) {
     const XSI::CComAPIHandler primitive(XSI::CValue(object.GetActivePrimitive().GetRef()));
     XSI::CComAPIHandler history(primitive.GetProperty(L"ConstructionHistory"));
-    XSI::CValueArray filter_args(3);
-    filter_args[1] = L"Operators";
+    const XSI::CValueArray filter_args = argument_list({XSI::CValue(), L"Operators", XSI::CValue()});
     XSI::CValue filtered;
     history.Call(L"Filter", filtered, filter_args);
 
@@ -214,8 +190,7 @@ XSI::CString tq_Get_Environment_Variable(const XSI::CString& name) {
     XSI::CComAPIHandler utilities;
     utilities.CreateInstance(L"XSI.Utils");
     XSI::CComAPIHandler environment(utilities.GetProperty(L"Environment"));
-    XSI::CValueArray args(1);
-    args[0] = name;
+    const XSI::CValueArray args = argument_list({name});
     XSI::CValue value;
     environment.Invoke(L"Item", XSI::CComAPIHandler::PropertyGet, value, args);
     return static_cast<XSI::CString>(value);
