@@ -148,6 +148,46 @@ INSTANTIATE_TEST_SUITE_P(Names, MissingNameTest,
                          ::testing::Values(L"nobody", L"parent.nobody", L"parent.kid.Vorrel.Nope",
                                            L"kid.Vorrel.Amount.deeper", L"", L"parent..kid"));
 
+// Names are kept in an index beside the tree; through adds, renames and deletes they must
+// stay unique, findable, and made from the lowest free suffix.
+TEST_F(SceneTest, ObjectNamesStayUniqueAndFindableThroughAddsRenamesAndDeletes) {
+    auto found = [](const wchar_t* name) {
+        XSI::CRef r;
+        return r.Set(name) == XSI::CStatus::OK ? Text(r.GetAsText()) : std::wstring(L"(none)");
+    };
+    auto add = [&](const wchar_t* name, const XSI::X3DObject& under = XSI::X3DObject()) {
+        return Text(host.AddObject(name, L"null", under).GetName());
+    };
+    auto remove = [](const XSI::X3DObject& object) {
+        XSI::CValueArray args(1);
+        args[0] = object.GetFullName();
+        XSI::CValue ignored;
+        return XSI::Application().ExecuteCommand(L"DeleteObj", args, ignored);
+    };
+    EXPECT_EQ(add(L"ball"), L"ball");
+    EXPECT_EQ(add(L"ball"), L"ball1");
+    EXPECT_EQ(add(L"ball"), L"ball2");
+
+    XSI::CRef ball1_ref;
+    ASSERT_EQ(ball1_ref.Set(L"ball1"), XSI::CStatus::OK);
+    XSI::X3DObject ball1(ball1_ref);
+    ASSERT_EQ(ball1.PutName(L"ball"), XSI::CStatus::OK);
+    EXPECT_EQ(Text(ball1.GetName()), L"ball3") << "a taken name is made unique while the old one is still held";
+    EXPECT_EQ(found(L"ball1"), L"(none)");
+    EXPECT_EQ(found(L"ball3"), L"ball3");
+    EXPECT_EQ(add(L"ball"), L"ball1") << "a freed suffix is the lowest free one again";
+
+    const XSI::X3DObject holder = host.AddObject(L"holder", L"null");
+    EXPECT_EQ(add(L"inner", holder), L"inner");
+    EXPECT_EQ(found(L"inner"), L"holder.inner");
+    ASSERT_EQ(remove(holder), XSI::CStatus::OK);
+    EXPECT_EQ(found(L"holder"), L"(none)");
+    EXPECT_EQ(found(L"inner"), L"(none)") << "deleting an object frees the names below it";
+    EXPECT_EQ(add(L"inner"), L"inner");
+    EXPECT_EQ(found(L"inner"), L"inner");
+    EXPECT_EQ(found(L"parent.kid"), L"parent.kid");
+}
+
 TEST_F(SceneTest, NestedObjectsListPrimitiveKinematicsPropertiesAndChildren) {
     const XSI::CRefArray nested = XSI::SIObject(kid).GetNestedObjects();
     EXPECT_EQ(Text(nested.GetAsText()), L"parent.kid.cloud,parent.kid.kine,parent.kid.display,parent.kid.Vorrel");

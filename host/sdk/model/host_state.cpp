@@ -17,14 +17,6 @@ namespace {
 
 thread_local HostState* t_current = nullptr;
 
-SceneObj* FindInTree(SceneObj* node, const std::wstring& name) {
-    for (const Counted<SceneObj>& c : node->children) {
-        if (c->NameText() == name) return c.get();
-        if (SceneObj* found = FindInTree(c.get(), name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 HostState::HostState() {
@@ -33,6 +25,7 @@ HostState::HostState() {
     Counted<SceneObj>& root = scene.root;
     Counted<PropertyObj>& sharedDisplay = scene.sharedDisplay;
     root = Make<SceneObj>(this, nullptr, L"Scene_Root", L"#model");
+    scene.Named(root.get());
     root->kinematics = Make<KinematicsObj>(this, root.get());
     sharedDisplay = Make<PropertyObj>(this, root.get(), L"display", L"display", false);
     ParamDesc wirecol = HostParamDesc(L"wirecol", XSI::CValue::siInt4, 0L, 0L, 1023L);
@@ -73,15 +66,28 @@ double Clock::ResolveFrame(double time) const { return time >= XSI::siCurrentTim
 
 std::wstring Scene::UniqueObjectName(const std::wstring& base) const {
     if (!FindObjectByName(base)) return base;
-    for (unsigned long n = 1;; ++n) {
-        const std::wstring candidate = base + std::to_wstring(n);
-        if (!FindObjectByName(candidate)) return candidate;
-    }
+    unsigned long& n = m_takenBelow[base];
+    if (n == 0) n = 1;
+    while (FindObjectByName(base + std::to_wstring(n))) ++n;
+    return base + std::to_wstring(n);
 }
 
 SceneObj* Scene::FindObjectByName(const std::wstring& name) const {
-    if (name == root->NameText()) return root.get();
-    return FindInTree(root.get(), name);
+    const auto found = m_byName.find(name);
+    return found == m_byName.end() ? nullptr : found->second;
+}
+
+void Scene::Named(SceneObj* object) { m_byName[object->NameText()] = object; }
+
+void Scene::Unnamed(SceneObj* object) {
+    const auto found = m_byName.find(object->NameText());
+    if (found != m_byName.end() && found->second == object) m_byName.erase(found);
+    m_takenBelow.clear();
+}
+
+void Scene::UnnamedTree(SceneObj* object) {
+    for (const Counted<SceneObj>& c : object->children) UnnamedTree(c.get());
+    Unnamed(object);
 }
 
 Counted<SceneObj> HostState::AddObject(SceneObj* parent, const std::wstring& name, const std::wstring& type,
@@ -95,6 +101,7 @@ Counted<SceneObj> HostState::AddObject(SceneObj* parent, const std::wstring& nam
     display->ShareFrom(scene.sharedDisplay);
     object->properties.push_back(display);
     parent->children.push_back(object);
+    scene.Named(object.get());
     return object;
 }
 

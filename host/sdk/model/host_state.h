@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "counted.h"
@@ -61,13 +62,25 @@ struct Scene {
     Counted<PropertyObj> sharedDisplay;  // shared by every object until made local
     std::vector<XSI::CRef> selection;
     std::vector<std::wstring> marking;
-    // A scene-wide unique object name made from base ("sphere", "sphere1", ...).
+    // A scene-wide unique object name made from base ("sphere", "sphere1", ...): the
+    // lowest free suffix, as if every candidate were tried from 1.
     std::wstring UniqueObjectName(const std::wstring& base) const;
     SceneObj* FindObjectByName(const std::wstring& name) const;
+    // The name index follows the tree: an object is named when it joins the tree or takes
+    // a new name, unnamed (with everything below it) when it leaves the tree or its name.
+    void Named(SceneObj* object);
+    void Unnamed(SceneObj* object);
+    void UnnamedTree(SceneObj* object);
     std::uint64_t NextBufferId() { return ++m_bufferIds; }
 
 private:
     std::uint64_t m_bufferIds = 0;
+    // Object names are unique, so one index finds any object in constant time: a scene of
+    // tens of thousands of objects is built and resolved in linear time, not quadratic.
+    std::unordered_map<std::wstring, SceneObj*> m_byName;
+    // For each base of UniqueObjectName, a suffix below which every candidate is taken;
+    // forgotten whenever a name is freed, since a lower one may then be free again.
+    mutable std::unordered_map<std::wstring, unsigned long> m_takenBelow;
 };
 
 // The loaded plug-ins and what they registered.

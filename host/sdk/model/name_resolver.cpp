@@ -15,8 +15,9 @@ SdkObject* FindParam(SdkObject* owner, const XSI::CString& name) { return FindPa
 
 SdkObject* Step(SdkObject* at, const XSI::CString& part) {
     if (SceneObj* object = dynamic_cast<SceneObj*>(at)) {
-        for (const Counted<SceneObj>& c : object->children)
-            if (c->Name() == part) return c.get();
+        // Object names are unique scene-wide: the index finds the child, if it is one.
+        SceneObj* named = object->Host()->scene.FindObjectByName(ToWstring(part));
+        if (named && named->ParentObject() == object) return named;
         for (const Counted<PropertyObj>& p : object->properties)
             if (p->Name() == part) return p.get();
         if (object->primitive && object->primitive->Name() == part) return object->primitive.get();

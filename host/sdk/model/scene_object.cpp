@@ -33,7 +33,13 @@ XSI::CString SceneObj::Name() const { return ToCString(m_name); }
 XSI::CStatus SceneObj::PutName(const XSI::CString& name) {
     if (name.IsEmpty() || ToWstring(name).find(L'.') != std::wstring::npos) return XSI::CStatus::InvalidArgument;
     if (ToWstring(name) == m_name) return XSI::CStatus::OK;
-    m_name = Host()->scene.UniqueObjectName(ToWstring(name));
+    Scene& scene = Host()->scene;
+    // Made unique while the old name is still taken, as it is until the object has the new one.
+    std::wstring unique = scene.UniqueObjectName(ToWstring(name));
+    const bool inTree = scene.FindObjectByName(m_name) == this;
+    if (inTree) scene.Unnamed(this);
+    m_name = std::move(unique);
+    if (inTree) scene.Named(this);
     return XSI::CStatus::OK;
 }
 

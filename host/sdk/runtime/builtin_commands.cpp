@@ -76,6 +76,7 @@ CStatus DeleteObj(HostState* host, CValueArray& args, CValue&) {
             SceneObj* parent = o->ParentObject();
             if (!parent) continue;
             RemoveFromSelection(host, r);
+            host->scene.UnnamedTree(o);
             auto& siblings = parent->children;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), Counted<SceneObj>(o)), siblings.end());
             o->DetachTree();
