@@ -6,7 +6,6 @@
 
 #include <map>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "counted.h"
@@ -75,12 +74,13 @@ struct Scene {
 
 private:
     std::uint64_t m_bufferIds = 0;
-    // Object names are unique, so one index finds any object in constant time: a scene of
-    // tens of thousands of objects is built and resolved in linear time, not quadratic.
-    std::unordered_map<std::wstring, SceneObj*> m_byName;
+    // Object names are unique, so one index finds any object in logarithmic time: a scene
+    // of tens of thousands of objects is built and resolved in about linear time, not
+    // quadratic. (An ordered map: the MSVC build's runtime has no hash-table primes.)
+    std::map<std::wstring, SceneObj*> m_byName;
     // For each base of UniqueObjectName, a suffix below which every candidate is taken;
     // forgotten whenever a name is freed, since a lower one may then be free again.
-    mutable std::unordered_map<std::wstring, unsigned long> m_takenBelow;
+    mutable std::map<std::wstring, unsigned long> m_takenBelow;
 };
 
 // The loaded plug-ins and what they registered.
