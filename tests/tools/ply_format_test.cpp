@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <limits>
 
 #include "file_io.h"
 #include "mesh_error.h"
@@ -252,6 +255,138 @@ INSTANTIATE_TEST_SUITE_P(
          "a list of 268435455 values runs past the end of the file"},
     }),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A reading as text: every position, normal and face, or the error.
+std::string Outcome(const std::string& text, unsigned threads) {
+    try {
+        const auto doc = ParsePly(text, "parts.ply", threads);
+        std::string out;
+        char number[96];
+        const MeshObject& o = doc->Objects()[0];
+        for (const std::vector<Point>* list : {&o.positions, &o.normals}) {
+            for (const Point& p : *list) {
+                std::snprintf(number, sizeof number, "%.17g %.17g %.17g\n", p.x, p.y, p.z);
+                out += number;
+            }
+            out += "--\n";
+        }
+        for (const auto& polygon : o.polygons) {
+            for (std::uint32_t i : polygon) out += std::to_string(i) + " ";
+            out += "\n";
+        }
+        return out;
+    } catch (const MeshError& e) {
+        return std::string("error: ") + e.what();
+    }
+}
+
+// What to spoil in a binary file of 23 vertices and 17 faces of 3 to 5 corners, read in parts.
+struct PartsCase {
+    const char* name;
+    std::vector<int> bad_vertices;  // a coordinate of each becomes infinite
+    int bad_normal = -1;            // this vertex's normal becomes NaN
+    std::vector<int> bad_faces;     // each uses a vertex past the last
+    int short_face = -1;            // this face has 2 corners
+    int cut_in_face = -1;           // the file ends inside this face's list
+};
+
+std::string PartsFile(const PartsCase& c, Encoding e) {
+    constexpr int kVertices = 23, kFaces = 17;
+    std::string text = std::string("ply\nformat ") + FormatName(e) + " 1.0\nelement vertex " +
+                       std::to_string(kVertices) +
+                       "\nproperty double z\nproperty uchar red\nproperty float x\nproperty float nx\n"
+                       "property float ny\nproperty float nz\nproperty float y\nelement face " +
+                       std::to_string(kFaces) +
+                       "\nproperty short flags\nproperty list uchar int vertex_indices\n"
+                       "property list ushort uchar uv\nend_header\n";
+    Bytes b(e);
+    auto has = [](const std::vector<int>& list, int i) { return std::find(list.begin(), list.end(), i) != list.end(); };
+    for (int v = 0; v < kVertices; ++v) {
+        const float inf = std::numeric_limits<float>::infinity();
+        b.Put(0.25 * v).Put<std::uint8_t>(static_cast<std::uint8_t>(v));
+        b.Put(has(c.bad_vertices, v) ? inf : 1.5f * static_cast<float>(v));
+        b.Put(v == c.bad_normal ? std::numeric_limits<float>::quiet_NaN() : 0.0f).Put(1.0f).Put(0.0f);
+        b.Put(-0.5f * static_cast<float>(v));
+    }
+    for (int f = 0; f < kFaces; ++f) {
+        const int corners = f == c.short_face ? 2 : 3 + f % 3;
+        b.Put<std::int16_t>(static_cast<std::int16_t>(f));
+        if (f == c.cut_in_face) {
+            b.Put<std::uint8_t>(static_cast<std::uint8_t>(corners)).Put<std::int32_t>(f);
+            return text + b.Text();
+        }
+        b.Put<std::uint8_t>(static_cast<std::uint8_t>(corners));
+        for (int k = 0; k < corners; ++k) b.Put<std::int32_t>(has(c.bad_faces, f) && k == 1 ? kVertices + f : (f + k) % kVertices);
+        b.Put<std::uint16_t>(static_cast<std::uint16_t>(f % 2));
+        for (int k = 0; k < f % 2; ++k) b.Put<std::uint8_t>(7);
+    }
+    return text + b.Text();
+}
+
+class PlyInParts : public ::testing::TestWithParam<PartsCase> {};
+
+// However the records fall into parts, the reading and its first fault are those of one part.
+TEST_P(PlyInParts, ReadsAndFailsAsInOnePart) {
+    for (Encoding e : {Encoding::Little, Encoding::Big}) {
+        const std::string text = PartsFile(GetParam(), e);
+        const std::string whole = Outcome(text, 1);
+        for (unsigned threads : {2u, 3u, 5u, 16u, 64u}) EXPECT_EQ(Outcome(text, threads), whole) << threads << " parts";
+    }
+}
+
+TEST(PlyInParts, FirstFaultIsTheOneNamed) {
+    PartsCase c{"", {4, 19}, 11, {6, 15}, -1, -1};
+    EXPECT_THAT(Outcome(PartsFile(c, Encoding::Little), 8), HasSubstr("vertex 4 has a coordinate that is not finite"));
+    c.bad_vertices.clear();
+    EXPECT_THAT(Outcome(PartsFile(c, Encoding::Little), 8), HasSubstr("vertex 11 has a normal that is not finite"));
+    c.bad_normal = -1;
+    EXPECT_THAT(Outcome(PartsFile(c, Encoding::Little), 8),
+                HasSubstr("face 6 uses vertex 29, out of range (the file has 23 vertices)"));
+    // A fault of the layout comes before any face's, wherever the faces are.
+    c.cut_in_face = 12;
+    EXPECT_THAT(Outcome(PartsFile(c, Encoding::Little), 8), HasSubstr("a list of 3 values runs past the end of the file"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlyInParts,
+                         ::testing::ValuesIn(std::vector<PartsCase>{
+                             {"Clean", {}, -1, {}, -1, -1},
+                             {"BadVertexFirst", {0}, -1, {}, -1, -1},
+                             {"BadVertexLast", {22}, -1, {}, -1, -1},
+                             {"TwoBadVertices", {13, 5}, -1, {}, -1, -1},
+                             {"BadNormal", {}, 17, {}, -1, -1},
+                             {"BadVertexAndLaterNormal", {9}, 10, {}, -1, -1},
+                             {"TwoBadFaces", {}, -1, {14, 3}, -1, -1},
+                             {"BadLastFace", {}, -1, {16}, -1, -1},
+                             {"ShortFace", {}, -1, {}, 8, -1},
+                             {"BadFaceThenShortFace", {}, -1, {2}, 11, -1},
+                             {"CutInAFace", {}, -1, {}, -1, 10},
+                             {"BadFaceThenCut", {}, -1, {1}, -1, 15},
+                             {"BadVertexThenCut", {20}, -1, {}, -1, 4},
+                         }),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// The binary reading gives what the general one gives for the same values in text.
+TEST(PlyInParts, BinaryReadsAsText) {
+    const PartsCase clean{"", {}, -1, {}, -1, -1};
+    const std::string binary = Outcome(PartsFile(clean, Encoding::Little), 4);
+    std::string text = "ply\nformat ascii 1.0\nelement vertex 23\nproperty double z\nproperty uchar red\nproperty float x\n"
+                       "property float nx\nproperty float ny\nproperty float nz\nproperty float y\nelement face 17\n"
+                       "property short flags\nproperty list uchar int vertex_indices\nproperty list ushort uchar uv\n"
+                       "end_header\n";
+    char line[160];
+    for (int v = 0; v < 23; ++v) {
+        std::snprintf(line, sizeof line, "%.17g %d %.9g 0 1 0 %.9g\n", 0.25 * v, v, 1.5 * v, -0.5 * v);
+        text += line;
+    }
+    for (int f = 0; f < 17; ++f) {
+        const int corners = 3 + f % 3;
+        text += std::to_string(f) + " " + std::to_string(corners);
+        for (int k = 0; k < corners; ++k) text += " " + std::to_string((f + k) % 23);
+        text += f % 2 ? " 1 7\n" : " 0\n";
+    }
+    EXPECT_EQ(Outcome(text, 1), binary);
+    EXPECT_EQ(binary.rfind("error", 0), std::string::npos) << binary;
+}
 
 }  // namespace
 }  // namespace vorrel::mesh

@@ -27,7 +27,7 @@ std::unique_ptr<MeshDocument> ReadMeshFile(const std::filesystem::path& path, un
     std::string bytes = ReadWholeFile(path);
     switch (format) {
         case Format::Obj: return ParseObj(std::move(bytes), path.string(), threads);
-        case Format::Ply: return ParsePly(std::move(bytes), path.string());
+        case Format::Ply: return ParsePly(std::move(bytes), path.string(), threads);
         case Format::Gltf: return ParseGltf(std::move(bytes), path, false, outside);
         case Format::Glb: return ParseGltf(std::move(bytes), path, true, outside);
     }

@@ -15,6 +15,7 @@
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
+#include "parallel_parts.h"
 #include "smoothing_groups.h"
 #include "text_lines.h"
 
@@ -81,7 +82,8 @@ struct CoordinatePlace {
 
 class PlyDocument : public MeshDocument {
 public:
-    PlyDocument(std::string bytes, std::string label) : m_bytes(std::move(bytes)), m_label(std::move(label)) {
+    PlyDocument(std::string bytes, std::string label, unsigned threads)
+        : m_bytes(std::move(bytes)), m_label(std::move(label)), m_threads(threads == 0 ? 1 : threads) {
         ParseHeader();
         ParseBody();
         BuildObject();
@@ -99,6 +101,9 @@ public:
     }
 
 private:
+    const std::vector<Point>& Positions() const { return m_objects[0].positions; }
+    const std::vector<Point>& Normals() const { return m_objects[0].normals; }
+
     static double Component(const Point& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
 
     // The coordinate, when the file's type for it can hold it.
@@ -116,11 +121,11 @@ private:
     // when they stay as read (asked for, nothing moved, or a type that cannot hold them).
     std::vector<Point> NewNormals(const PointSource& points) const {
         if (m_normals_on_write != NormalsOnWrite::FollowSurface || !m_groups) return {};
-        std::vector<Point> deformed(m_positions.size());
+        std::vector<Point> deformed(Positions().size());
         points.Get(0, 0, deformed.size(), deformed.data());
-        if (deformed == m_positions) return {};
+        if (deformed == Positions()) return {};
         const std::vector<Point> group_normals = m_groups->Normals(m_objects[0].polygons, deformed);
-        std::vector<Point> normals(m_positions.size());
+        std::vector<Point> normals(Positions().size());
         for (std::size_t v = 0; v < normals.size(); ++v) normals[v] = group_normals[m_groups->GroupOfSlot(v)];
         return normals;
     }
@@ -129,7 +134,7 @@ private:
     // bytes and every other byte as it was. A vertex's values go out in the order they
     // stand in it, which the header sets (z before x is allowed).
     void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
-        assert(points.Objects() == 1 && points.Count(0) == m_positions.size() && "one position per vertex");
+        assert(points.Objects() == 1 && points.Count(0) == Positions().size() && "one position per vertex");
         const std::vector<Point> normals = NewNormals(points);
         // Fields 0 to 2 are x, y and z, 3 to 5 the normal's.
         std::vector<int> order{0, 1, 2};
@@ -140,7 +145,7 @@ private:
         std::size_t copied = 0;
         PointsInOrder in_order(points, 0);
         char encoded[kShortestTextRoom];
-        for (std::size_t i = 0; i < m_positions.size(); ++i) {
+        for (std::size_t i = 0; i < Positions().size(); ++i) {
             const Point& p = in_order.Next(i);
             for (int f : order) {
                 const int c = f % 3;
@@ -149,8 +154,8 @@ private:
                 if (f >= 3 && type == Type::Float32) now = static_cast<float>(now);
                 // Unchanged values keep their text or bytes, so a file written back unmoved is the
                 // same file; -0 + 0 gives +0, which is no move either.
-                if (now == Component(f < 3 ? m_positions[i] : m_normals[i], c)) continue;
-                const CoordinatePlace& place = (f < 3 ? m_places : m_normal_places)[3 * i + static_cast<std::size_t>(c)];
+                if (now == Component(f < 3 ? Positions()[i] : Normals()[i], c)) continue;
+                const CoordinatePlace place = PlaceOf(f, i);
                 out.Append(bytes.substr(copied, place.offset - copied));
                 if (m_encoding == Encoding::Ascii) {
                     out.Append(std::string_view(encoded, type == Type::Float32
@@ -399,10 +404,19 @@ private:
         }
     }
 
+    // The first vertex element's count, which faces are checked against as they are read.
+    std::uint64_t DeclaredVertices() const {
+        for (const Element& e : m_elements)
+            if (e.name == "vertex") return e.count;
+        return 0;
+    }
+
     void ParseBody() {
         AsciiCursor ascii(m_bytes, m_body, m_body_line, m_label);
         std::size_t pos = m_body;
         bool seen_vertex = false;
+        m_declared_vertices = DeclaredVertices();
+        std::vector<std::int64_t> corners;  // one record's, reused
         for (const Element& e : m_elements) {
             const bool vertex = e.name == "vertex" && !seen_vertex;
             const bool strips = e.name == "tristrips" && HasIndexList(e);
@@ -413,19 +427,34 @@ private:
                                                        "and 'tristrips' elements are read as surfaces)");
             if (m_encoding == Encoding::Ascii) CheckFits(e, ascii.Position());
             else CheckFits(e, pos);
+            const bool fixed_size = std::none_of(e.properties.begin(), e.properties.end(), [](const Property& p) { return p.list; });
             if (vertex) {
                 seen_vertex = true;
                 PrepareVertexElement(e);
                 // CheckFits has bounded the count by the file's size: no list grows by doubling.
                 m_positions.reserve(e.count);
-                m_places.reserve(3 * e.count);
                 if (m_has_normals) m_normals.reserve(e.count);
+                if (m_encoding != Encoding::Ascii && fixed_size) {
+                    ReadFixedVertices(e, pos);
+                    continue;
+                }
+                m_places.reserve(3 * e.count);
+                if (m_has_normals) m_normal_places.reserve(3 * e.count);
             }
             if (e.properties.empty()) continue;
             const bool index_list = face && HasIndexList(e);
+            if (face && !strips) {
+                // Most faces have 3 or 4 corners.
+                m_faces.sizes.reserve(m_faces.sizes.size() + e.count);
+                m_faces.corners.reserve(m_faces.corners.size() + 4 * e.count);
+            }
+            if (m_encoding != Encoding::Ascii && !vertex) {
+                ReadBinaryRecords(e, pos, face, strips, corners);
+                continue;
+            }
             for (std::uint64_t r = 0; r < e.count; ++r) {
                 std::array<Value, 3> xyz{}, normal{};
-                std::vector<std::int64_t> corners;
+                corners.clear();
                 if (m_encoding == Encoding::Ascii) ascii.SkipBlanks();
                 const std::size_t record_line = ascii.LineNumber();
                 const std::size_t record_offset = pos;
@@ -447,6 +476,12 @@ private:
                         const bool indices = face && IsIndexList(p);
                         if (indices && IsFloat(p.type))
                             FailAtLine(m_label, e.header_line, std::string(strips ? "strip" : "face") + " indices must be integers");
+                        if (m_encoding != Encoding::Ascii) {
+                            // The list fits, as checked above: no value of it needs a check of its own.
+                            if (indices) ReadBinaryIntegers(pos, p.type, static_cast<std::size_t>(count.integer), corners);
+                            else pos += static_cast<std::size_t>(count.integer) * SizeOf(p.type);
+                            continue;
+                        }
                         for (std::int64_t i = 0; i < count.integer; ++i) {
                             const Value item = read(p.type, "list value");
                             if (indices) corners.push_back(item.integer);
@@ -463,13 +498,199 @@ private:
                     }
                 }
                 if (vertex) AddVertex(xyz, normal, record_line, record_offset);
-                if (strips) m_strips.push_back(Face{std::move(corners), record_line, record_offset});
-                else if (face && index_list) m_faces.push_back(Face{std::move(corners), record_line, record_offset});
+                if (strips) m_strips.push_back(Face{corners, record_line, record_offset});
+                else if (face && index_list) AddFace(m_faces, corners, record_line, record_offset);
             }
         }
         if (!seen_vertex) Fail(m_label, "no vertex element");
-        for (std::size_t f = 0; f < m_faces.size(); ++f) CheckFace(m_faces[f], f);
+        // A bad face is told only once the whole body has been read, as a fault of the body comes first.
+        if (m_faces.fault) FailHere(m_faces.fault->line, m_faces.fault->offset, m_faces.fault->what);
         for (std::size_t s = 0; s < m_strips.size(); ++s) AddStripTriangles(m_strips[s], s);
+    }
+
+    // The records of a binary element that is not the vertices: only their index lists are
+    // kept, and each is checked as the general reading would check it, in the same order.
+    // Faces are read in parts when there are threads for them: a first pass finds where
+    // each part starts (and meets every fault of the layout, as the reading from the top
+    // would), then the parts gather their corners, each face still numbered in the file.
+    void ReadBinaryRecords(const Element& e, std::size_t& pos, bool face, bool strips, std::vector<std::int64_t>& corners) {
+        const bool index_list = face && !strips && HasIndexList(e);
+        const std::size_t parts = index_list ? static_cast<std::size_t>(std::min<std::uint64_t>(m_threads, e.count)) : 1;
+        bool has_indices = false;
+        if (parts <= 1) {
+            for (std::uint64_t r = 0; r < e.count; ++r) {
+                const std::size_t record_offset = pos;
+                corners.clear();
+                pos = ReadBinaryRecord(e, pos, face, strips, &corners, has_indices);
+                if (!face || !has_indices) continue;
+                if (strips) m_strips.push_back(Face{corners, 0, record_offset});
+                else AddFace(m_faces, corners, 0, record_offset);
+            }
+            return;
+        }
+        std::vector<std::size_t> starts;
+        for (std::uint64_t r = 0; r < e.count; ++r) {
+            if (r == e.count * starts.size() / parts) starts.push_back(pos);
+            pos = ReadBinaryRecord(e, pos, face, strips, nullptr, has_indices);
+        }
+        std::vector<FaceList> lists(parts);
+        RunParts(parts, [&](std::size_t part) {
+            const std::uint64_t first = e.count * part / parts, end = e.count * (part + 1) / parts;
+            FaceList& list = lists[part];
+            list.first_number = m_faces.sizes.size() + first;
+            list.sizes.reserve(end - first);
+            list.corners.reserve(4 * (end - first));
+            std::vector<std::int64_t> record;
+            bool has = false;
+            std::size_t at = starts[part];
+            for (std::uint64_t r = first; r < end; ++r) {
+                const std::size_t record_offset = at;
+                record.clear();
+                at = ReadBinaryRecord(e, at, face, strips, &record, has);
+                AddFace(list, record, 0, record_offset);
+            }
+        });
+        for (FaceList& list : lists) {
+            m_faces.corners.insert(m_faces.corners.end(), list.corners.begin(), list.corners.end());
+            m_faces.sizes.insert(m_faces.sizes.end(), list.sizes.begin(), list.sizes.end());
+            if (!m_faces.fault) m_faces.fault = std::move(list.fault);
+        }
+    }
+
+    // One binary record from pos on, checked; the position after it. Its index list goes into
+    // corners when there is one (has_indices tells).
+    std::size_t ReadBinaryRecord(const Element& e, std::size_t pos, bool face, bool strips,
+                                 std::vector<std::int64_t>* corners, bool& has_indices) const {
+        const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
+        const std::size_t record_offset = pos;
+        has_indices = false;
+        for (const Property& p : e.properties) {
+            if (!p.list) {
+                if (m_bytes.size() - pos < SizeOf(p.type))
+                    FailAtByte(m_label, pos, "the file ends early, while reading property value");
+                pos += SizeOf(p.type);
+                continue;
+            }
+            const std::size_t count_size = SizeOf(p.count_type);
+            if (m_bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
+            unsigned char raw[8];
+            std::memcpy(raw, m_bytes.data() + pos, count_size);
+            if (swap)
+                for (std::size_t k = 0; k < count_size / 2; ++k) std::swap(raw[k], raw[count_size - 1 - k]);
+            const std::int64_t count = IntegerOf(p.count_type, raw);
+            const std::size_t count_offset = pos;
+            pos += count_size;
+            if (count < 0) FailAtByte(m_label, record_offset, "a negative list count");
+            if (static_cast<std::uint64_t>(count) > (m_bytes.size() - pos) / SizeOf(p.type))
+                FailAtByte(m_label, count_offset,
+                           "a list of " + std::to_string(count) + " values runs past the end of the file");
+            const bool indices = face && IsIndexList(p);
+            if (indices && IsFloat(p.type))
+                FailAtLine(m_label, e.header_line, std::string(strips ? "strip" : "face") + " indices must be integers");
+            if (indices && corners) {
+                has_indices = true;
+                ReadBinaryIntegers(pos, p.type, static_cast<std::size_t>(count), *corners);
+            } else {
+                has_indices = has_indices || indices;
+                pos += static_cast<std::size_t>(count) * SizeOf(p.type);
+            }
+        }
+        return pos;
+    }
+
+    // count integers of the type from pos on, into out; the caller has checked that they fit.
+    void ReadBinaryIntegers(std::size_t& pos, Type type, std::size_t count, std::vector<std::int64_t>& out) const {
+        const std::size_t size = SizeOf(type);
+        const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
+        const char* at = m_bytes.data() + pos;
+        for (std::size_t i = 0; i < count; ++i, at += size) {
+            unsigned char raw[8];
+            std::memcpy(raw, at, size);
+            if (swap)
+                for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
+            out.push_back(IntegerOf(type, raw));
+        }
+        pos += count * size;
+    }
+
+    static std::int64_t IntegerOf(Type type, const unsigned char* raw) {
+        switch (type) {
+            case Type::Int8: { std::int8_t x; std::memcpy(&x, raw, 1); return x; }
+            case Type::UInt8: { std::uint8_t x; std::memcpy(&x, raw, 1); return x; }
+            case Type::Int16: { std::int16_t x; std::memcpy(&x, raw, 2); return x; }
+            case Type::UInt16: { std::uint16_t x; std::memcpy(&x, raw, 2); return x; }
+            case Type::Int32: { std::int32_t x; std::memcpy(&x, raw, 4); return x; }
+            case Type::UInt32: { std::uint32_t x; std::memcpy(&x, raw, 4); return x; }
+            default: return 0;
+        }
+    }
+
+    double NumberAt(std::size_t offset, Type type) const {
+        unsigned char raw[8];
+        const std::size_t size = SizeOf(type);
+        std::memcpy(raw, m_bytes.data() + offset, size);
+        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+            for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
+        if (type == Type::Float32) { float x; std::memcpy(&x, raw, 4); return x; }
+        if (type == Type::Float64) { double x; std::memcpy(&x, raw, 8); return x; }
+        return static_cast<double>(IntegerOf(type, raw));
+    }
+
+    // Binary vertices without lists all have one size: each value's place follows from the
+    // record's number, so none is kept, and CheckFits has shown that all of them are there.
+    void ReadFixedVertices(const Element& e, std::size_t& pos) {
+        std::size_t offset = 0;
+        std::vector<std::size_t> offsets;
+        for (const Property& p : e.properties) {
+            offsets.push_back(offset);
+            offset += SizeOf(p.type);
+        }
+        m_fixed_vertices = true;
+        m_vertex_start = pos;
+        m_vertex_stride = offset;
+        for (int c = 0; c < 3; ++c) {
+            m_field_offsets[c] = offsets[static_cast<std::size_t>(m_xyz[c])];
+            if (m_has_normals) m_field_offsets[3 + c] = offsets[static_cast<std::size_t>(m_normal[c])];
+        }
+        m_positions.resize(e.count);
+        if (m_has_normals) m_normals.resize(e.count);
+        // Each part reads its own run of records into their places; the first part's fault
+        // is the first in the file, as each part stops at its own first.
+        const std::size_t parts = static_cast<std::size_t>(std::min<std::uint64_t>(m_threads, e.count));
+        RunParts(parts, [&](std::size_t part) {
+            ReadVertices(e.count * part / parts, e.count * (part + 1) / parts);
+        });
+        pos += e.count * m_vertex_stride;
+    }
+
+    void ReadVertices(std::size_t first, std::size_t end) {
+        for (std::size_t r = first; r < end; ++r) {
+            const std::size_t pos = m_vertex_start + r * m_vertex_stride;
+            double xyz[3], normal[3];
+            for (int c = 0; c < 3; ++c) {
+                xyz[c] = NumberAt(pos + m_field_offsets[c], m_coordinate_types[c]);
+                if (!std::isfinite(xyz[c]))
+                    FailAtByte(m_label, pos + m_field_offsets[c],
+                               "vertex " + std::to_string(r) + " has a coordinate that is not finite");
+            }
+            m_positions[r] = Point{xyz[0], xyz[1], xyz[2]};
+            if (!m_has_normals) continue;
+            for (int c = 0; c < 3; ++c) {
+                normal[c] = NumberAt(pos + m_field_offsets[3 + c], m_normal_types[c]);
+                if (!std::isfinite(normal[c]))
+                    FailAtByte(m_label, pos, "vertex " + std::to_string(r) + " has a normal that is not finite");
+            }
+            m_normals[r] = Point{normal[0], normal[1], normal[2]};
+        }
+    }
+
+    // Where field f (0 to 2 the position's, 3 to 5 the normal's) of vertex i sits.
+    CoordinatePlace PlaceOf(int f, std::size_t i) const {
+        const int c = f % 3;
+        if (m_fixed_vertices)
+            return CoordinatePlace{m_vertex_start + i * m_vertex_stride + m_field_offsets[f],
+                                   SizeOf(f < 3 ? m_coordinate_types[c] : m_normal_types[c])};
+        return (f < 3 ? m_places : m_normal_places)[3 * i + static_cast<std::size_t>(c)];
     }
 
     static bool IsIndexList(const Property& p) {
@@ -538,15 +759,38 @@ private:
         std::size_t offset;
     };
 
-    void CheckFace(const Face& f, std::size_t number) const {
-        if (f.corners.size() < 3)
-            FailHere(f.line, f.offset, "face " + std::to_string(number) + " has " + std::to_string(f.corners.size()) +
-                                           " corners; a face needs at least 3");
-        for (std::int64_t i : f.corners)
-            if (i < 0 || static_cast<std::uint64_t>(i) >= m_positions.size())
-                FailHere(f.line, f.offset, "face " + std::to_string(number) + " uses vertex " + std::to_string(i) +
-                                               ", out of range (the file has " + std::to_string(m_positions.size()) +
-                                               " vertices)");
+    // The face's corners, kept flat; the first face that is not one is remembered, to be told
+    // once the body has been read.
+    struct FaceFault {
+        std::size_t line;
+        std::size_t offset;
+        std::string what;
+    };
+    // The faces' corners one after another, and how many each face has.
+    struct FaceList {
+        std::vector<std::uint32_t> corners;
+        std::vector<std::uint32_t> sizes;
+        std::size_t first_number = 0;  // of the first face, in the file
+        std::optional<FaceFault> fault;  // the first face that is not one
+    };
+
+    void AddFace(FaceList& list, const std::vector<std::int64_t>& corners, std::size_t line, std::size_t offset) const {
+        const std::size_t number = list.first_number + list.sizes.size();
+        list.sizes.push_back(static_cast<std::uint32_t>(corners.size()));
+        for (std::int64_t i : corners) list.corners.push_back(static_cast<std::uint32_t>(i));
+        if (list.fault) return;
+        if (corners.size() < 3) {
+            list.fault = FaceFault{line, offset, "face " + std::to_string(number) + " has " +
+                                                        std::to_string(corners.size()) + " corners; a face needs at least 3"};
+            return;
+        }
+        for (std::int64_t i : corners)
+            if (i < 0 || static_cast<std::uint64_t>(i) >= m_declared_vertices) {
+                list.fault = FaceFault{line, offset, "face " + std::to_string(number) + " uses vertex " +
+                                                            std::to_string(i) + ", out of range (the file has " +
+                                                            std::to_string(m_declared_vertices) + " vertices)"};
+                return;
+            }
     }
 
     // A strip's runs, split at -1, as triangles: every second one turned back so that all
@@ -566,7 +810,8 @@ private:
                 const std::int64_t c = strip.corners[t + 2];
                 if (a == b || b == c || a == c) continue;
                 if ((t - run_start) % 2 == 1) std::swap(a, b);
-                m_faces.push_back(Face{{a, b, c}, strip.line, strip.offset});
+                m_faces.sizes.push_back(3);
+                for (std::int64_t corner : {a, b, c}) m_faces.corners.push_back(static_cast<std::uint32_t>(corner));
             }
             run_start = k + 1;
         }
@@ -575,28 +820,29 @@ private:
     void BuildObject() {
         MeshObject object;
         object.name = "mesh";
-        object.positions = m_positions;
-        object.normals = m_normals;
-        if (!m_faces.empty()) {
+        const bool writable = std::all_of(m_normal_types.begin(), m_normal_types.end(), IsFloat);
+        if (m_has_normals && writable && !m_faces.sizes.empty())
+            m_groups.emplace(m_positions, m_normals, m_faces.corners);
+        object.positions = std::move(m_positions);
+        object.normals = std::move(m_normals);
+        if (!m_faces.sizes.empty()) {
             object.kind = GeometryKind::PolygonMesh;
-            for (const Face& f : m_faces) {
-                std::vector<std::uint32_t> corners;
-                for (std::int64_t i : f.corners) corners.push_back(static_cast<std::uint32_t>(i));
-                object.polygons.push_back(std::move(corners));
+            object.polygons.reserve(m_faces.sizes.size());
+            auto corner = m_faces.corners.begin();
+            for (std::uint32_t size : m_faces.sizes) {
+                object.polygons.emplace_back(corner, corner + size);
+                corner += size;
             }
         }
         m_objects.push_back(std::move(object));
-        const bool writable = std::all_of(m_normal_types.begin(), m_normal_types.end(), IsFloat);
-        if (m_has_normals && writable && !m_faces.empty()) {
-            std::vector<std::uint32_t> corner_slots;
-            for (const std::vector<std::uint32_t>& polygon : m_objects[0].polygons)
-                corner_slots.insert(corner_slots.end(), polygon.begin(), polygon.end());
-            m_groups.emplace(m_positions, m_normals, std::move(corner_slots));
-        }
+        // The document keeps only what writing needs.
+        m_faces.corners = {};
+        m_faces.sizes = {};
     }
 
     std::string m_bytes;
     std::string m_label;
+    unsigned m_threads;
     Encoding m_encoding = Encoding::Ascii;
     std::vector<Element> m_elements;
     std::size_t m_body = 0;
@@ -606,19 +852,25 @@ private:
     std::array<Type, 3> m_coordinate_types{Type::Float32, Type::Float32, Type::Float32};
     std::array<Type, 3> m_normal_types{Type::Float32, Type::Float32, Type::Float32};
     bool m_has_normals = false;
-    std::vector<Point> m_positions;
+    std::vector<Point> m_positions;  // while reading; the object's then
     std::vector<Point> m_normals;
     std::vector<CoordinatePlace> m_places;
     std::vector<CoordinatePlace> m_normal_places;
     std::optional<SmoothingGroups> m_groups;  // when the normals can follow the surface
-    std::vector<Face> m_faces;   // the faces, then the triangles of the strips
+    // Binary vertices of one size: the first one's offset, the size and each field's offset in it.
+    bool m_fixed_vertices = false;
+    std::size_t m_vertex_start = 0;
+    std::size_t m_vertex_stride = 0;
+    std::array<std::size_t, 6> m_field_offsets{};
+    std::uint64_t m_declared_vertices = 0;
+    FaceList m_faces;  // the faces, then the triangles of the strips
     std::vector<Face> m_strips;  // each strip's vertex_indices, -1 included
 };
 
 }  // namespace
 
-std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label) {
-    return std::make_unique<PlyDocument>(std::move(bytes), label);
+std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label, unsigned threads) {
+    return std::make_unique<PlyDocument>(std::move(bytes), label, threads);
 }
 
 }  // namespace vorrel::mesh

@@ -15,8 +15,9 @@
 
 namespace vorrel::mesh {
 
-// label names the file in error messages.
-std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label);
+// label names the file in error messages; threads: how many parts of the body may be read
+// at once (the faults and the result are those of a reading from the top).
+std::unique_ptr<MeshDocument> ParsePly(std::string bytes, const std::string& label, unsigned threads = 1);
 
 }  // namespace vorrel::mesh
 
