@@ -467,6 +467,7 @@ private:
         if (a.type != TINYGLTF_TYPE_SCALAR) Bad(what + " indices must be scalars");
         const Span span = Locate(index, size, what + " indices");
         const std::vector<unsigned char>& data = m_model.buffers[static_cast<std::size_t>(span.buffer)].data;
+        indices.reserve(span.count);
         for (std::size_t i = 0; i < span.count; ++i) {
             std::uint32_t v = 0;
             const std::size_t at = span.first + i * span.stride;
@@ -480,6 +481,18 @@ private:
     }
 
     static void AddTopology(MeshObject& object, int mode, const std::vector<std::uint32_t>& idx) {
+        // The index count bounds the faces or lines: room is made once for them, not by doubling
+        // as they come (and at least doubled, so that many primitives still cost linear time).
+        auto make_room = [](auto& list, std::size_t more) {
+            if (list.size() + more > list.capacity()) list.reserve(std::max(list.size() + more, 2 * list.capacity()));
+        };
+        switch (mode) {
+            case TINYGLTF_MODE_TRIANGLES: make_room(object.polygons, idx.size() / 3); break;
+            case TINYGLTF_MODE_TRIANGLE_STRIP:
+            case TINYGLTF_MODE_TRIANGLE_FAN: make_room(object.polygons, idx.size()); break;
+            case TINYGLTF_MODE_LINE: make_room(object.curves, idx.size() / 2); break;
+            default: break;
+        }
         switch (mode) {
             case TINYGLTF_MODE_TRIANGLES:
                 for (std::size_t i = 0; i + 2 < idx.size(); i += 3) object.polygons.push_back({idx[i], idx[i + 1], idx[i + 2]});
