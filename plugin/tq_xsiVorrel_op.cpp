@@ -120,10 +120,13 @@ Inputs read_inputs(const XSI::OperatorContext& context, std::int32_t decay_mode)
 // Moves every point along its normal by the noise at the point. Plain numbers from here
 // on: no host call per point. A point without a normal has no direction to move in, so
 // it keeps its position. The noise is sampled a chunk of points at a time through the
-// batch path, which returns what noise.Noise returns for each point, only faster.
+// batch path, which returns what noise.Noise returns for each point, only faster. The
+// normals are only read, each scaled into a local, so that a host whose arrays share
+// their storage need not copy them.
 void displace(const Settings& settings, Inputs& inputs) {
     XSI::MATH::CVector3* position = inputs.positions.GetArray();
-    XSI::MATH::CVector3* normal = inputs.normals.GetArray();
+    const XSI::MATH::CVector3Array& normals = inputs.normals;
+    const XSI::MATH::CVector3* normal = normals.GetArray();
     const long moved = std::min(inputs.positions.GetCount(), inputs.normals.GetCount());
     const tq_xsi::tq_cPerlin_noise_batch batch(settings.noise);
     const SurfaceDecay& decay = inputs.decay;
@@ -148,8 +151,9 @@ void displace(const Settings& settings, Inputs& inputs) {
             double value = values[k];
             if (decay.active) value = value * weight;
             value = value * settings.displacement;
-            normal[i] *= value;
-            position[i] += normal[i];
+            XSI::MATH::CVector3 step = normal[i];
+            step *= value;
+            position[i] += step;
         }
     }
 }

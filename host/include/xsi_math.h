@@ -71,6 +71,9 @@ private:
     double m_x, m_y, m_z;
 };
 
+// Copies share their elements until one of them is written (the non-const operator[] or
+// GetArray, Add, Resize), which gives that one elements of its own first. A pointer or
+// reference taken for writing is therefore only good until the array is next copied.
 class SICORE_API CVector3Array {
 public:
     CVector3Array();

@@ -209,6 +209,25 @@ TEST_F(DeformUpdate, TwoDeformersStackTheirDisplacements) {
     ExpectSameBits(Evaluated(mesh), Expected(first, SampleNormals(), Varied(), 2.0, Full));
 }
 
+// The host shares the mesh's own points and normals with the update, which must write
+// only its own copy: evaluated again, the update starts from the same points and normals
+// and gives the same result, and with the deformer muted the mesh shows its own points.
+TEST_F(DeformUpdate, LeavesTheInputPointsAndNormalsAsTheyWere) {
+    const XSI::X3DObject mesh = host.AddPolygonMesh(L"mesh", SamplePoints(), {{0, 1, 2, 3}});
+    ASSERT_TRUE(host.SetNormals(mesh, SampleNormals()));
+    const XSI::CRefArray ops = Apply({mesh});
+    ASSERT_EQ(ops.GetCount(), 1);
+    XSI::CustomOperator(ops[0]).PutAlwaysEvaluate(true);
+    const Points expected = Expected(SamplePoints(), SampleNormals(), NoiseSettings(), 1.0, Full);
+
+    const long updates_before = host.UpdateCount();
+    ExpectSameBits(Evaluated(mesh), expected);
+    ExpectSameBits(Evaluated(mesh), expected);
+    EXPECT_EQ(host.UpdateCount() - updates_before, 2);
+    Settings(mesh).PutParameterValue(L"Mute", true);
+    ExpectSameBits(Evaluated(mesh), SamplePoints());
+}
+
 // A write would fail here, so an empty log shows that nothing was written.
 TEST_F(DeformUpdate, MuteLeavesTheOutputUnwritten) {
     const XSI::X3DObject mesh = DeformedMesh();

@@ -57,7 +57,8 @@ struct GeometryTopology {
 
 // Copies share everything, the points too until one of them is written, so evaluating
 // an operator copies nothing that it does not change, however heavy the mesh. The arrays
-// are the host's own, so that handing them to a plug-in is one copy with no fill. Not for
+// are the host's own, whose copies share their elements until written: handing points or
+// normals to a plug-in copies nothing, and nor does taking its new positions back. Not for
 // use from two threads at once (the normals are made on first use), as a host is not.
 class GeometryData {
 public:
