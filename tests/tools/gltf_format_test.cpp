@@ -1,4 +1,5 @@
 // The glTF reader and its writer: .gltf with data: URIs or files beside it, and .glb.
+#include "base64_text.h"
 #include "gltf_format.h"
 
 #include <gmock/gmock.h>
@@ -18,20 +19,7 @@ namespace {
 using ::testing::HasSubstr;
 using Json = nlohmann::ordered_json;
 
-std::string Base64(const std::string& data) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < data.size(); i += 3) {
-        std::uint32_t t = static_cast<unsigned char>(data[i]) << 16;
-        if (i + 1 < data.size()) t |= static_cast<unsigned char>(data[i + 1]) << 8;
-        if (i + 2 < data.size()) t |= static_cast<unsigned char>(data[i + 2]);
-        out += digits[(t >> 18) & 63];
-        out += digits[(t >> 12) & 63];
-        out += i + 1 < data.size() ? digits[(t >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? digits[t & 63] : '=';
-    }
-    return out;
-}
+using fixtures::Base64;
 
 template <class T>
 void Put(std::string& s, T v) {

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "base64_text.h"
 #include "gltf_format.h"
 #include "number_text.h"
 #include "obj_format.h"
@@ -139,20 +140,7 @@ std::string PlyOf(const Shape& s) {
     return text;
 }
 
-std::string Base64(const std::string& data) {
-    static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (std::size_t i = 0; i < data.size(); i += 3) {
-        std::uint32_t t = static_cast<unsigned char>(data[i]) << 16;
-        if (i + 1 < data.size()) t |= static_cast<unsigned char>(data[i + 1]) << 8;
-        if (i + 2 < data.size()) t |= static_cast<unsigned char>(data[i + 2]);
-        out += digits[(t >> 18) & 63];
-        out += digits[(t >> 12) & 63];
-        out += i + 1 < data.size() ? digits[(t >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? digits[t & 63] : '=';
-    }
-    return out;
-}
+using fixtures::Base64;
 
 // Triangles (quads split at their first corner), positions, normals and indices in one buffer.
 std::string GltfOf(const Shape& s) {
