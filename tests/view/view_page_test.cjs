@@ -129,7 +129,15 @@ async function main() {
       const p = new Map(v.state.parameters.map((x) => [x.name, x.value]));
       return p.get('Displacement') === 0.45 && p.get('Perlin_frequency') > 1 && v.shownVersion === v.state.version;
     }, { timeout: 60000, polling: 200 });
-    const settled = await (await api('/api/state')).json();
+    // The last key presses may still be reaching the server: settled is a server version
+    // that the viewport shows and that no later change has replaced.
+    let settled = await (await api('/api/state')).json();
+    for (let round = 0; round < 100; ++round) {
+      await page.waitForFunction((version) => window.vorrel.shownVersion >= version, { timeout: 60000, polling: 200 }, settled.version);
+      const now = await (await api('/api/state')).json();
+      if (now.version === settled.version) break;
+      settled = now;
+    }
     const value = (name) => settled.parameters.find((p) => p.name === name).value;
     check(value('Displacement') === 0.45, 'the server has Displacement 0.45, not ' + value('Displacement'));
     check(value('Perlin_frequency') > 1, 'the server has a higher Frequency: ' + value('Perlin_frequency'));
