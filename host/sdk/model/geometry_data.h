@@ -39,7 +39,7 @@ public:
     std::size_t Count() const { return m_starts.size() - 1; }
     std::size_t Size(std::size_t polygon) const { return m_starts[polygon + 1] - m_starts[polygon]; }
     const long* Corners(std::size_t polygon) const { return m_corners.data() + m_starts[polygon]; }
-    // Where polygon's corners begin among all the corners.
+    // Where polygon's corners begin among all the corners; Start(Count()) is CornerCount().
     std::size_t Start(std::size_t polygon) const { return m_starts[polygon]; }
     std::size_t CornerCount() const { return m_corners.size(); }
 

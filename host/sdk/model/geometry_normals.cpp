@@ -33,53 +33,68 @@ CVector3 UnitOrUp(CVector3 v) {
     return v;
 }
 
-// The angle between two edge vectors; zero when one has no length.
-double Angle(const CVector3& a, const CVector3& b) {
-    const double la = a.GetLength(), lb = b.GetLength();
+// The angle between two edge vectors of lengths la and lb; zero when one has no length.
+double Angle(const CVector3& a, double la, const CVector3& b, double lb) {
     if (!(la > 0.0) || !(lb > 0.0)) return 0.0;
     double c = a.Dot(b) / (la * lb);
     c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
     return portable_math::ArcCosine(c);  // the C libraries differ in its last bit
 }
 
+// How many consecutive ranges to cut [0, count) into for up to threads threads, and where
+// range p of them begins.
+std::size_t PartCount(std::size_t count, unsigned threads) {
+    return std::min<std::size_t>(threads < 1 ? 1 : threads, count < 1 ? 1 : count);
+}
+std::size_t PartBegin(std::size_t count, std::size_t part, std::size_t parts) { return count * part / parts; }
+
+// Calls work(p) for every p below parts, on up to parts threads at once.
+template <class Work>
+void ForParts(std::size_t parts, Work work) {
+    std::vector<std::thread> helpers;
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started) helpers.emplace_back(work, started);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the rest run here.
+    }
+    if (parts > 0) work(std::size_t{0});
+    for (std::size_t p = started; p < parts; ++p) work(p);
+    for (std::thread& t : helpers) t.join();
+}
+
 // Calls work(begin, end) over consecutive ranges that cover [0, count), on up to threads
 // threads at once.
 template <class Work>
 void ForRanges(std::size_t count, unsigned threads, Work work) {
-    const std::size_t parts = std::min<std::size_t>(threads < 1 ? 1 : threads, count < 1 ? 1 : count);
-    std::vector<std::thread> helpers;
-    std::size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            helpers.emplace_back(work, count * started / parts, count * (started + 1) / parts);
-    } catch (const std::system_error&) {
-        // No more threads to be had: the rest run here.
-    }
-    work(0, count / parts);
-    for (std::size_t p = started; p < parts; ++p) work(count * p / parts, count * (p + 1) / parts);
-    for (std::thread& t : helpers) t.join();
+    const std::size_t parts = PartCount(count, threads);
+    ForParts(parts, [&](std::size_t p) { work(PartBegin(count, p, parts), PartBegin(count, p + 1, parts)); });
 }
 
 // A polygon's unit normal (Newell's method) and the angle at each of its corners; false
 // for a polygon that adds nothing (fewer than 3 corners, a corner out of range, no area).
-bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, CVector3& normal, double* angles) {
+// Each edge's length is taken once, for both corners that it meets: from either end the
+// edge's components differ only in sign, so the length has the same bits. The corners
+// wrap around by comparison, not by remainder, which costs a division per corner.
+bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, CVector3& normal, double* angles,
+                 double* edge_lengths) {
     if (m < 3) return false;
     for (std::size_t k = 0; k < m; ++k)
         if (poly[k] < 0 || poly[k] >= n) return false;
+    const auto at = [&](std::size_t k) -> const CVector3& { return pts[static_cast<std::size_t>(poly[k])]; };
     normal = CVector3();
-    for (std::size_t k = 0; k < m; ++k) {
-        const CVector3& a = pts[static_cast<std::size_t>(poly[k])];
-        const CVector3& b = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
+    for (std::size_t k = 0, next = 1; k < m; ++k, next = next + 1 == m ? 0 : next + 1) {
+        const CVector3& a = at(k);
+        const CVector3& b = at(next);
         normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()),
                            (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
                            (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
+        edge_lengths[k] = Sub(b, a).GetLength();  // from corner k to the next
     }
     if (!normal.NormalizeInPlace().Succeeded()) return false;
-    for (std::size_t k = 0; k < m; ++k) {
-        const CVector3& p = pts[static_cast<std::size_t>(poly[k])];
-        const CVector3& prev = pts[static_cast<std::size_t>(poly[(k + m - 1) % m])];
-        const CVector3& next = pts[static_cast<std::size_t>(poly[(k + 1) % m])];
-        angles[k] = Angle(Sub(next, p), Sub(prev, p));
+    for (std::size_t k = 0, prev = m - 1, next = 1; k < m; prev = k, ++k, next = next + 1 == m ? 0 : next + 1) {
+        const CVector3& p = at(k);
+        angles[k] = Angle(Sub(at(next), p), edge_lengths[k], Sub(at(prev), p), edge_lengths[prev]);
     }
     return true;
 }
@@ -88,33 +103,57 @@ void AddFace(const long* poly, std::size_t m, const CVector3& normal, const doub
     for (std::size_t k = 0; k < m; ++k) sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, angles[k]);
 }
 
+// The normals and corner angles of a run of consecutive polygons.
+struct FaceRun {
+    std::vector<CVector3> normals;
+    std::vector<double> angles;  // the run's corners in order
+    std::vector<unsigned char> adds;
+};
+
 // Adds each polygon's unit normal, weighted by the corner angle, to its corners' sums. On
 // several threads the normals and angles (nearly all of the work) are made at once and
-// then added in polygon order, so the sums are the same to the bit.
+// then added in polygon order, so the sums are the same to the bit. Each thread makes its
+// own run's arrays, so that the memory is first touched, and zeroed by the system, on all
+// of them at once.
 void AccumulatePolygons(const CVector3* pts, long n, const PolygonList& polys, CVector3* sums, unsigned threads) {
     const std::size_t faces = polys.Count();
     if (threads <= 1) {
-        std::vector<double> angles;
+        std::vector<double> angles, edge_lengths;
         CVector3 normal;
         for (std::size_t face = 0; face < faces; ++face) {
             const std::size_t m = polys.Size(face);
             angles.resize(m);
-            if (FaceWeights(pts, n, polys.Corners(face), m, normal, angles.data()))
+            edge_lengths.resize(m);
+            if (FaceWeights(pts, n, polys.Corners(face), m, normal, angles.data(), edge_lengths.data()))
                 AddFace(polys.Corners(face), m, normal, angles.data(), sums);
         }
         return;
     }
-    std::vector<CVector3> normals(faces);
-    std::vector<double> angles(polys.CornerCount());
-    std::vector<unsigned char> adds(faces);
-    ForRanges(faces, threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t face = begin; face < end; ++face)
-            adds[face] = FaceWeights(pts, n, polys.Corners(face), polys.Size(face), normals[face],
-                                     angles.data() + polys.Start(face));
+    const std::size_t parts = PartCount(faces, threads);
+    std::vector<FaceRun> runs(parts);
+    ForParts(parts, [&](std::size_t p) {
+        const std::size_t begin = PartBegin(faces, p, parts), end = PartBegin(faces, p + 1, parts);
+        FaceRun& run = runs[p];
+        run.normals.resize(end - begin);
+        run.adds.resize(end - begin);
+        run.angles.resize(polys.Start(end) - polys.Start(begin));
+        std::vector<double> lengths;
+        for (std::size_t face = begin; face < end; ++face) {
+            const std::size_t m = polys.Size(face);
+            lengths.resize(m);
+            run.adds[face - begin] = FaceWeights(pts, n, polys.Corners(face), m, run.normals[face - begin],
+                                                 run.angles.data() + (polys.Start(face) - polys.Start(begin)),
+                                                 lengths.data());
+        }
     });
-    for (std::size_t face = 0; face < faces; ++face)
-        if (adds[face])
-            AddFace(polys.Corners(face), polys.Size(face), normals[face], angles.data() + polys.Start(face), sums);
+    for (std::size_t p = 0; p < parts; ++p) {
+        const FaceRun& run = runs[p];
+        const std::size_t begin = PartBegin(faces, p, parts), end = PartBegin(faces, p + 1, parts);
+        for (std::size_t face = begin; face < end; ++face)
+            if (run.adds[face - begin])
+                AddFace(polys.Corners(face), polys.Size(face), run.normals[face - begin],
+                        run.angles.data() + (polys.Start(face) - polys.Start(begin)), sums);
+    }
 }
 
 PolygonList ControlNetQuads(const SurfaceData& s) {
