@@ -29,10 +29,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         display_->ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
-                run.run_name.function_name == "BM_deform_48_frames_200k_points" && !run.error_occurred)
-                jobs[std::stoi(run.run_name.args.substr(run.run_name.args.find(':') + 1))] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            if (run.run_type == Run::RT_Aggregate && run.run_name.function_name == "BM_deform_48_frames_200k_points" &&
+                !run.error_occurred)
+                RememberJobs(run);
             const auto counter = run.counters.find("sec_per_sample");
             if (run.run_type != Run::RT_Iteration || run.error_occurred || counter == run.counters.end()) continue;
             times[run.benchmark_name()] = {counter->second.value,
@@ -41,10 +40,36 @@ public:
     }
     void Finalize() override { display_->Finalize(); }
 
+    // One row of `vorrel deform` with a number of jobs: seconds of a whole run, the child's
+    // CPU seconds and the load average of the machine.
+    struct JobsRow {
+        double fastest = 0, median = 0, cv = 0, fastest_cpu = 0, median_cpu = 0, load = 0;
+    };
+
     std::map<std::string, Times> times;
-    std::map<int, double> jobs;  // median seconds of a whole run, by number of jobs
+    std::map<int, JobsRow> jobs;  // by number of jobs
 
 private:
+    void RememberJobs(const Run& run) {
+        JobsRow& row = jobs[std::stoi(run.run_name.args.substr(run.run_name.args.find(':') + 1))];
+        const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+        const auto counter = [&](const char* name) {
+            const auto found = run.counters.find(name);
+            return found == run.counters.end() ? 0.0 : found->second.value;
+        };
+        if (run.aggregate_name == "min") {
+            row.fastest = seconds;
+            row.fastest_cpu = counter("cpu_s");
+        } else if (run.aggregate_name == "median") {
+            row.median = seconds;
+            row.median_cpu = counter("cpu_s");
+        } else if (run.aggregate_name == "mean") {
+            row.load = counter("load");
+        } else if (run.aggregate_name == "cv") {
+            row.cv = run.real_accumulated_time;  // a fraction
+        }
+    }
+
     std::unique_ptr<benchmark::BenchmarkReporter> display_{benchmark::CreateDefaultDisplayReporter()};
 };
 
@@ -125,11 +150,18 @@ int main(int argc, char** argv) {
     }
 #endif
     const auto one = reporter.jobs.find(1);
-    if (one != reporter.jobs.end()) {
-        std::printf("\nvorrel deform, 48 frames of a 200k-point mesh (median of 5 runs):\n");
-        for (const auto& [jobs, seconds] : reporter.jobs)
-            std::printf("  --jobs %2d: %6.3f s, %5.2fx one job = %.2f N\n", jobs, seconds, one->second / seconds,
-                        one->second / seconds / jobs);
+    if (one != reporter.jobs.end() && one->second.fastest > 0) {
+        // The fastest run of each row is the least slowed by other work on the machine; the
+        // median, its spread and the CPU time show how much the others were.
+        std::printf("\nvorrel deform, 48 frames of a 200k-point mesh (fastest run of each row; median, cv, child CPU):\n");
+        std::printf("  %-9s %9s %10s %6s %10s %6s %12s %12s %6s\n", "", "fastest s", "x one job", "N", "median s", "cv",
+                    "cpu s fast", "cpu s median", "load");
+        for (const auto& [jobs, row] : reporter.jobs) {
+            if (!(row.fastest > 0)) continue;
+            const double speed_up = one->second.fastest / row.fastest;
+            std::printf("  --jobs %2d %9.3f %10.2f %6.2f %10.3f %5.1f%% %12.2f %12.2f %6.1f\n", jobs, row.fastest, speed_up,
+                        speed_up / jobs, row.median, row.cv * 100, row.fastest_cpu, row.median_cpu, row.load);
+        }
     }
     return 0;
 }

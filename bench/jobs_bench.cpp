@@ -2,8 +2,16 @@
 // 48-frame sequence of a 200k-point mesh with Time keyed, so that every frame differs.
 // Each iteration is one whole run, start-up, reading and writing included; the frames go
 // to memory-backed storage where there is some, so that the disk does not set the pace.
+//
+// The machine may be shared, and its cores may run slower while others work (the one-job
+// run's CPU time itself grows then, not only its wall time), which makes a row's median
+// wander by a fifth from one run of the program to the next. So each row also reports its
+// fastest run, the least disturbed one, which the summary divides by; the child's CPU time
+// and the load average beside each run show how disturbed the row was. The many-job runs
+// are short and the most exposed to another program's burst, so they are repeated more.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -43,6 +51,14 @@ std::filesystem::path GridFile() {
     return file;
 }
 
+// The system's one-minute load average, or -1 where there is none to read.
+double LoadAverage() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1;
+    in >> load;
+    return in ? load : -1;
+}
+
 void BM_deform_48_frames_200k_points(benchmark::State& state) {
     const std::filesystem::path input = GridFile();
     const std::filesystem::path frames = Scratch() / ("jobs" + std::to_string(state.range(0)));
@@ -55,30 +71,45 @@ void BM_deform_48_frames_200k_points(benchmark::State& state) {
         std::filesystem::remove_all(frames);
         std::filesystem::create_directories(frames);
         state.ResumeTiming();
-        if (!RunProgram(command).ok) {
+        const ProgramRun run = RunProgram(command);
+        if (!run.ok) {
             state.SkipWithError("vorrel deform failed");
             break;
         }
+        state.counters["cpu_s"] = run.cpu_seconds;
+        state.counters["load"] = LoadAverage();
     }
     std::filesystem::remove_all(frames);
 }
 
 // 1, 2, 4, 8 jobs and one per core.
-void JobCounts(benchmark::internal::Benchmark* b) {
+std::vector<int> JobCounts() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    std::vector<int> counts;
     for (int jobs : {1, 2, 4, 8})
-        if (jobs < cores) b->Arg(jobs);
-    b->Arg(cores > 0 ? cores : 1);
+        if (jobs < cores) counts.push_back(jobs);
+    counts.push_back(cores > 0 ? cores : 1);
+    return counts;
 }
 
-BENCHMARK(BM_deform_48_frames_200k_points)
-    ->Apply(JobCounts)
-    ->ArgName("jobs")
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// Each row about as long as the one-job row's five runs.
+int RepetitionsFor(int jobs) { return std::min(5 * jobs, 20); }
+
+double Fastest(const std::vector<double>& runs) { return *std::min_element(runs.begin(), runs.end()); }
+
+const bool g_registered = [] {
+    for (int jobs : JobCounts())
+        benchmark::RegisterBenchmark("BM_deform_48_frames_200k_points", BM_deform_48_frames_200k_points)
+            ->Arg(jobs)
+            ->ArgName("jobs")
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(RepetitionsFor(jobs))
+            ->ComputeStatistics("min", Fastest)
+            ->ReportAggregatesOnly(true);
+    return true;
+}();
 
 // The scratch folder goes when the program ends.
 struct ScratchCleaner {

@@ -22,7 +22,7 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
     argv.push_back(nullptr);
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = fork();
-    if (child < 0) return {false, 0, 0};
+    if (child < 0) return {false, 0, 0, 0};
     if (child == 0) {
         execv(argv[0], argv.data());
         _exit(127);
@@ -31,7 +31,9 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments) {
     rusage usage{};
     const bool waited = wait4(child, &status, 0, &usage) == child;
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return {waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds, usage.ru_maxrss};
+    const auto as_seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+    return {waited && WIFEXITED(status) && WEXITSTATUS(status) == 0, seconds,
+            as_seconds(usage.ru_utime) + as_seconds(usage.ru_stime), usage.ru_maxrss};
 }
 
 }  // namespace vorrel_bench

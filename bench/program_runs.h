@@ -14,9 +14,10 @@ namespace vorrel_bench {
 std::filesystem::path ScratchFolder(const std::string& name);
 
 struct ProgramRun {
-    bool ok;          // started, and exited with status 0
-    double seconds;   // wall time from start to exit
-    long peak_kib;    // the child's peak resident memory
+    bool ok;             // started, and exited with status 0
+    double seconds;      // wall time from start to exit
+    double cpu_seconds;  // the child's user and system time, all its threads together
+    long peak_kib;       // the child's peak resident memory
 };
 
 // Runs arguments[0] with the arguments, and waits for it.
