@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "case_name.h"
+#include "portable_math.h"
 #include "standin.h"
 
 using XSI::MATH::CVector3;
@@ -83,6 +84,69 @@ TEST(SharedGeometry, NormalsMadeOnManyThreadsAreTheSameToTheBit) {
         long differing = 0;
         for (long i = 0; i < one.GetCount(); ++i)
             differing += std::memcmp(&one[i], &many[i], sizeof(CVector3)) != 0;
+        EXPECT_EQ(differing, 0) << threads << " threads";
+    }
+}
+
+// The rule written out plainly: each polygon's unit normal by Newell's method, weighted by
+// the angle at each corner, summed per point in polygon order and made unit; a polygon
+// that adds nothing (under 3 corners, a corner past the points, no area) is left out, a
+// point with no direction of its own points up.
+std::vector<CVector3> PlainAngleWeightedNormals(const std::vector<CVector3>& points, const std::vector<long>& sizes,
+                                                const std::vector<long>& corners) {
+    const auto minus = [](const CVector3& a, const CVector3& b) {
+        return CVector3(a.GetX() - b.GetX(), a.GetY() - b.GetY(), a.GetZ() - b.GetZ());
+    };
+    const long n = static_cast<long>(points.size());
+    std::vector<CVector3> sums(points.size());
+    std::size_t start = 0;
+    for (long m : sizes) {
+        const long* polygon = corners.data() + start;
+        start += static_cast<std::size_t>(m);
+        bool inside = m >= 3;
+        for (long k = 0; k < m; ++k) inside = inside && polygon[k] >= 0 && polygon[k] < n;
+        if (!inside) continue;
+        const auto at = [&](long k) { return points[static_cast<std::size_t>(polygon[k % m])]; };
+        CVector3 normal;
+        for (long k = 0; k < m; ++k) {
+            const CVector3 a = at(k), b = at(k + 1);
+            normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()), (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
+                               (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
+        }
+        if (!normal.NormalizeInPlace().Succeeded()) continue;
+        for (long k = 0; k < m; ++k) {
+            const CVector3 to_next = minus(at(k + 1), at(k)), to_prev = minus(at(k + m - 1), at(k));
+            const double la = to_next.GetLength(), lb = to_prev.GetLength();
+            double angle = 0.0;
+            if (la > 0.0 && lb > 0.0) {
+                double c = to_next.Dot(to_prev) / (la * lb);
+                c = c > 1.0 ? 1.0 : (c < -1.0 ? -1.0 : c);
+                angle = portable_math::ArcCosine(c);
+            }
+            CVector3 weighted = normal;
+            weighted *= angle;
+            sums[static_cast<std::size_t>(polygon[k])] += weighted;
+        }
+    }
+    for (CVector3& sum : sums)
+        if (!sum.NormalizeInPlace().Succeeded()) sum = CVector3(0, 1, 0);
+    return sums;
+}
+
+TEST(SharedGeometry, NormalsAreTheAngleWeightedAverageOfTheFacesToTheBit) {
+    std::vector<CVector3> points;
+    std::vector<long> sizes, corners;
+    MixedMesh(points, sizes, corners);
+    const std::vector<CVector3> expected = PlainAngleWeightedNormals(points, sizes, corners);
+    standin::Host host;
+    for (unsigned threads : {1u, 8u}) {
+        const CVector3Array made = PointsOf(host.AddGeometry(L"mesh", standin::Geometry::PolygonMesh(
+                                                                          points, sizes, corners, {}, threads)))
+                                       .GetNormalArray();
+        ASSERT_EQ(made.GetCount(), static_cast<long>(expected.size()));
+        long differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            differing += std::memcmp(&made[static_cast<long>(i)], &expected[i], sizeof(CVector3)) != 0;
         EXPECT_EQ(differing, 0) << threads << " threads";
     }
 }
