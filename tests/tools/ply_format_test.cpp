@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "file_io.h"
 #include "mesh_error.h"
+#include "number_text.h"
 #include "scratch_folder.h"
 
 namespace vorrel::mesh {
@@ -387,6 +391,125 @@ TEST(PlyInParts, BinaryReadsAsText) {
     EXPECT_EQ(Outcome(text, 1), binary);
     EXPECT_EQ(binary.rfind("error", 0), std::string::npos) << binary;
 }
+
+// Writing many vertices: every layout of record, in every encoding, gives exactly the bytes
+// that putting each changed coordinate in its own place gives, across the writer's runs
+// of records and blocks of output (a file of many thousand vertices).
+struct LayoutCase {
+    const char* name;
+    // The vertex element's properties, "type name" or "list count item name"; x, y and z
+    // among them.
+    std::vector<std::string> vertex;
+    bool faces_first;  // a face element before the vertices (one after them otherwise)
+};
+
+class PlyLayout : public ::testing::TestWithParam<std::tuple<LayoutCase, Encoding>> {};
+
+// One property's value: what the file holds, as bytes in the encoding or as text.
+void PutValue(Bytes& b, std::string& text, const std::string& type, double v, Encoding e) {
+    if (e == Encoding::Ascii) {
+        char token[40];
+        std::snprintf(token, sizeof token, type == "float" || type == "double" ? "%.3f " : "%.0f ", v);
+        text += token;
+        return;
+    }
+    if (type == "float") b.Put(static_cast<float>(v));
+    else if (type == "double") b.Put(v);
+    else if (type == "uchar") b.Put(static_cast<std::uint8_t>(v));
+    else if (type == "ushort") b.Put(static_cast<std::uint16_t>(v));
+    else b.Put(static_cast<std::int32_t>(v));
+}
+
+// The file with the coordinates that coordinate(i, c) gives, as bytes in their type or as
+// text (the written text when one is given, %.3f otherwise).
+template <class Coordinate>
+std::string LayoutFile(const LayoutCase& layout, Encoding e, std::size_t vertices, Coordinate coordinate) {
+    std::string header = std::string("ply\nformat ") + FormatName(e) + " 1.0\n";
+    const std::string faces = "element face 1\nproperty list uchar int vertex_indices\n";
+    if (layout.faces_first) header += faces;
+    header += "element vertex " + std::to_string(vertices) + "\n";
+    for (const std::string& p : layout.vertex) header += "property " + p + "\n";
+    if (!layout.faces_first) header += faces;
+    header += "end_header\n";
+    Bytes b(e);
+    std::string text;
+    auto put_face = [&] {
+        if (e == Encoding::Ascii) text += "3 0 1 2\n";
+        else b.Put<std::uint8_t>(3).Put<std::int32_t>(0).Put<std::int32_t>(1).Put<std::int32_t>(2);
+    };
+    if (layout.faces_first) put_face();
+    for (std::size_t i = 0; i < vertices; ++i) {
+        for (const std::string& p : layout.vertex) {
+            const std::size_t space = p.rfind(' ');
+            const std::string name = p.substr(space + 1), type = p.substr(0, p.find(' '));
+            const int c = name == "x" ? 0 : name == "y" ? 1 : name == "z" ? 2 : -1;
+            if (type == "list") {  // two items, of the last type named
+                const std::string item = p.substr(0, space).substr(p.substr(0, space).rfind(' ') + 1);
+                PutValue(b, text, "uchar", 2, e);
+                PutValue(b, text, item, static_cast<double>(i % 7), e);
+                PutValue(b, text, item, 1, e);
+            } else if (c < 0) {
+                PutValue(b, text, type, static_cast<double>(i % 200), e);
+            } else if (const auto written = coordinate(i, c); written.second.empty()) {
+                PutValue(b, text, type, written.first, e);
+            } else {
+                text += written.second + " ";
+            }
+        }
+        if (e == Encoding::Ascii) text.back() = '\n';
+    }
+    if (!layout.faces_first) put_face();
+    return header + (e == Encoding::Ascii ? text : b.Text());
+}
+
+TEST_P(PlyLayout, WritesEachChangedCoordinateInItsPlace) {
+    const auto& [layout, e] = GetParam();
+    constexpr std::size_t kVertices = 30000;
+    auto original = [](std::size_t i, int c) {
+        const double v = c == 0 ? 0.01 * static_cast<double>(i) : c == 1 ? 0.5 * static_cast<double>(i) - 3
+                                                                          : (i % 3 == 0 ? 0.0 : 0.125 * static_cast<double>(i));
+        return std::make_pair(v, std::string());
+    };
+    const std::string input = LayoutFile(layout, e, kVertices, original);
+    const auto doc = ParsePly(input, "t.ply");
+    const std::vector<Point>& read = doc->Objects()[0].positions;
+    ASSERT_EQ(read.size(), kVertices);
+    // Every second x moves, every y, no z (a zero z becomes -0: no move either).
+    std::vector<Point> moved = read;
+    for (std::size_t i = 0; i < kVertices; ++i) {
+        if (i % 2) moved[i].x += 0.25;
+        moved[i].y = moved[i].y * 2 + 1;
+        if (moved[i].z == 0.0) moved[i].z = -0.0;
+    }
+    auto type_of = [&](int c) {
+        for (const std::string& p : layout.vertex)
+            if (p.substr(p.rfind(' ') + 1) == std::string(1, static_cast<char>('x' + c))) return p.substr(0, p.find(' '));
+        return std::string();
+    };
+    auto expected_value = [&](std::size_t i, int c) {
+        const double before = c == 0 ? read[i].x : c == 1 ? read[i].y : read[i].z;
+        const double now = c == 0 ? moved[i].x : c == 1 ? moved[i].y : moved[i].z;
+        if (now == before) return original(i, c);
+        const bool single = type_of(c) == "float";
+        if (e != Encoding::Ascii) return std::make_pair(single ? static_cast<double>(static_cast<float>(now)) : now, std::string());
+        return std::make_pair(now, single ? ShortestText(static_cast<float>(now)) : ShortestText(now));
+    };
+    const std::string output = doc->Encode("o.ply", {moved})[0].bytes;
+    EXPECT_TRUE(output == LayoutFile(layout, e, kVertices, expected_value)) << "the written bytes differ";
+    const ScratchFolder scratch;
+    doc->Write(scratch.Path() / "o.ply", PointLists({moved}));
+    EXPECT_TRUE(ReadWholeFile(scratch.Path() / "o.ply") == output) << "the file differs from the encoded bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, PlyLayout,
+    ::testing::Combine(
+        ::testing::Values(LayoutCase{"FloatXyz", {"float x", "float y", "float z"}, false},
+                          LayoutCase{"ZBeforeXDoubles", {"double z", "uchar red", "float y", "double x"}, false},
+                          LayoutCase{"CoordinatesNotFirst", {"uchar a", "ushort b", "float x", "float y", "float z", "int c"}, true},
+                          LayoutCase{"ListInTheVertex", {"float y", "list uchar int tags", "double x", "float z"}, true}),
+        ::testing::Values(Encoding::Ascii, Encoding::Little, Encoding::Big)),
+    [](const auto& row) { return std::string(std::get<0>(row.param).name) + "_" + FormatName(std::get<1>(row.param)); });
 
 }  // namespace
 }  // namespace vorrel::mesh

@@ -64,9 +64,11 @@ class FileSink : public ByteSink {
 public:
     explicit FileSink(std::FILE* file) : m_file(file) { m_buffer.reserve(kSize); }
 
+    // A large piece (an encoder's own block, a stretch of the file copied as it was) goes
+    // to the file as it is: gathering it would only copy it once more.
     void Append(std::string_view bytes) override {
-        if (m_buffer.size() + bytes.size() > kSize) Flush();
-        if (bytes.size() >= kSize) Put(bytes.data(), bytes.size());
+        if (m_buffer.size() + bytes.size() > kSize || bytes.size() >= kLarge) Flush();
+        if (bytes.size() >= kLarge) Put(bytes.data(), bytes.size());
         else m_buffer.append(bytes);
     }
     // False, with errno telling why, when any write failed.
@@ -78,6 +80,7 @@ public:
 
 private:
     static constexpr std::size_t kSize = 256 * 1024;  // stays in a core's cache
+    static constexpr std::size_t kLarge = 64 * 1024;
 
     void Put(const char* data, std::size_t size) {
         if (m_good && size > 0) m_good = std::fwrite(data, 1, size, m_file) == size;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "block_writer.h"
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
@@ -286,9 +287,10 @@ private:
         return out;
     }
 
-    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
+    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& sink) const {
         assert(points.Objects() == 1 && points.Count(0) == m_vertex_count && "one position per vertex");
         const NormalText normals = FrameNormals(points);
+        BlockWriter out(sink);
         // The corners are renumbered only where new lines go in.
         const bool renumber = !normals.insertions.empty();
         const std::vector<TextEdit> none;
@@ -319,7 +321,6 @@ private:
                 }
             }
         };
-        char number[kShortestTextRoom];
         PointsInOrder in_order(points, 0);
         for (const ObjPart& part : m_parts)
             for (const VertexText& v : part.vertices) {
@@ -334,12 +335,13 @@ private:
                     if (now[c] == before[c]) continue;
                     edit_normals_before(v.offset[c]);
                     out.Append(text.substr(copied, v.offset[c] - copied));
-                    out.Append(std::string_view(number, ShortestTextInto(now[c], number)));
+                    out.Commit(ShortestTextInto(now[c], out.Reserve(kShortestTextRoom)));
                     copied = v.offset[c] + v.length[c];
                 }
             }
         edit_normals_before(text.size() + 1);
         out.Append(text.substr(copied));
+        out.Flush();
     }
 
     void Parse(unsigned threads) {

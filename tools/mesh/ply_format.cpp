@@ -12,6 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "block_writer.h"
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
@@ -26,6 +27,8 @@ namespace {
 // properties is refused at once instead of being read and checked at length.
 constexpr std::size_t kMaxElements = 1024;
 constexpr std::size_t kMaxProperties = 4096;
+// Points fetched from the source at a time while writing binary records.
+constexpr std::size_t kPointRun = 4096;
 
 enum class Encoding { Ascii, LittleEndian, BigEndian };
 enum class Type { Int8, UInt8, Int16, UInt16, Int32, UInt32, Float32, Float64 };
@@ -133,7 +136,7 @@ private:
     // The file again, with every coordinate (and normal) that changed in its new text or
     // bytes and every other byte as it was. A vertex's values go out in the order they
     // stand in it, which the header sets (z before x is allowed).
-    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& out) const {
+    void EncodeInto(const std::filesystem::path& output, const PointSource& points, ByteSink& sink) const {
         assert(points.Objects() == 1 && points.Count(0) == Positions().size() && "one position per vertex");
         const std::vector<Point> normals = NewNormals(points);
         // Fields 0 to 2 are x, y and z, 3 to 5 the normal's.
@@ -141,30 +144,76 @@ private:
         if (!normals.empty()) order.insert(order.end(), {3, 4, 5});
         auto property_of = [this](int f) { return f < 3 ? m_xyz[f] : m_normal[f - 3]; };
         std::sort(order.begin(), order.end(), [&](int a, int b) { return property_of(a) < property_of(b); });
+        BlockWriter out(sink);
+        if (m_fixed_vertices) EncodeRecords(output, points, normals, order, out);
+        else EncodeInPlaces(output, points, normals, order, out);
+        out.Flush();
+    }
+
+    // Field f of vertex i as it is to be written, in the type it is written in.
+    struct FieldValue {
+        double value;
+        Type type;
+        bool changed;  // from what was read: only a changed value gets new text or bytes
+    };
+    FieldValue ValueOf(int f, std::size_t i, const Point& p, const std::vector<Point>& normals,
+                       const std::filesystem::path& output) const {
+        const int c = f % 3;
+        const Type type = f < 3 ? m_coordinate_types[c] : m_normal_types[c];
+        double now = f < 3 ? Coordinate(p, c, output, i) : Component(normals[i], c);
+        if (f >= 3 && type == Type::Float32) now = static_cast<float>(now);
+        // Unchanged values keep their text or bytes, so a file written back unmoved is the
+        // same file; -0 + 0 gives +0, which is no move either.
+        return FieldValue{now, type, now != Component(f < 3 ? Positions()[i] : Normals()[i], c)};
+    }
+
+    // Binary vertices of one size: a run of records copied at once into the output, each
+    // changed value then written over its bytes there.
+    void EncodeRecords(const std::filesystem::path& output, const PointSource& points, const std::vector<Point>& normals,
+                       const std::vector<int>& order, BlockWriter& out) const {
+        const std::string_view bytes(m_bytes);
+        const std::size_t count = Positions().size();
+        const std::size_t run = std::clamp<std::size_t>(BlockWriter::kBlock / 4 / m_vertex_stride, 1, kPointRun);
+        std::vector<Point> moved(std::min(run, count));
+        out.Append(bytes.substr(0, m_vertex_start));
+        for (std::size_t first = 0; first < count; first += run) {
+            const std::size_t n = std::min(run, count - first);
+            points.Get(0, first, n, moved.data());
+            const std::size_t size = n * m_vertex_stride;
+            char* records = out.Reserve(size);
+            std::memcpy(records, bytes.data() + m_vertex_start + first * m_vertex_stride, size);
+            for (std::size_t k = 0; k < n; ++k)
+                for (int f : order) {
+                    const FieldValue v = ValueOf(f, first + k, moved[k], normals, output);
+                    if (v.changed) BinaryOf(v.type, v.value, records + k * m_vertex_stride + m_field_offsets[f]);
+                }
+            out.Commit(size);
+        }
+        out.Append(bytes.substr(m_vertex_start + count * m_vertex_stride));
+    }
+
+    // Vertices of any layout: each changed value put in its place, the bytes between copied.
+    void EncodeInPlaces(const std::filesystem::path& output, const PointSource& points, const std::vector<Point>& normals,
+                        const std::vector<int>& order, BlockWriter& out) const {
         const std::string_view bytes(m_bytes);
         std::size_t copied = 0;
         PointsInOrder in_order(points, 0);
-        char encoded[kShortestTextRoom];
         for (std::size_t i = 0; i < Positions().size(); ++i) {
             const Point& p = in_order.Next(i);
             for (int f : order) {
-                const int c = f % 3;
-                const Type type = f < 3 ? m_coordinate_types[c] : m_normal_types[c];
-                double now = f < 3 ? Coordinate(p, c, output, i) : Component(normals[i], c);
-                if (f >= 3 && type == Type::Float32) now = static_cast<float>(now);
-                // Unchanged values keep their text or bytes, so a file written back unmoved is the
-                // same file; -0 + 0 gives +0, which is no move either.
-                if (now == Component(f < 3 ? Positions()[i] : Normals()[i], c)) continue;
+                const FieldValue v = ValueOf(f, i, p, normals, output);
+                if (!v.changed) continue;
                 const CoordinatePlace place = PlaceOf(f, i);
                 out.Append(bytes.substr(copied, place.offset - copied));
                 if (m_encoding == Encoding::Ascii) {
-                    out.Append(std::string_view(encoded, type == Type::Float32
-                                                             ? ShortestTextInto(static_cast<float>(now), encoded)
-                                                             : ShortestTextInto(now, encoded)));
+                    char* text = out.Reserve(kShortestTextRoom);
+                    out.Commit(v.type == Type::Float32 ? ShortestTextInto(static_cast<float>(v.value), text)
+                                                       : ShortestTextInto(v.value, text));
                     copied = place.offset + place.length;
                 } else {
-                    const std::size_t size = BinaryOf(type, now, encoded);
-                    out.Append(std::string_view(encoded, size));
+                    const std::size_t size = SizeOf(v.type);
+                    BinaryOf(v.type, v.value, out.Reserve(size));
+                    out.Commit(size);
                     copied = place.offset + size;
                 }
             }
