@@ -171,6 +171,23 @@ private:
     // changed value then written over its bytes there.
     void EncodeRecords(const std::filesystem::path& output, const PointSource& points, const std::vector<Point>& normals,
                        const std::vector<int>& order, BlockWriter& out) const {
+        struct Field {
+            double Point::*component;
+            bool normal, single;
+            std::size_t offset;  // in the record
+        };
+        static constexpr double Point::*kComponents[3] = {&Point::x, &Point::y, &Point::z};
+        std::vector<Field> fields;
+        for (int f : order) {
+            const Type type = f < 3 ? m_coordinate_types[f] : m_normal_types[f - 3];
+            fields.push_back(Field{kComponents[f % 3], f >= 3, type == Type::Float32, m_field_offsets[f]});
+        }
+        // What each coordinate's type holds: beyond it (or not a number) is refused.
+        double limit[3];
+        for (int c = 0; c < 3; ++c)
+            limit[c] = m_coordinate_types[c] == Type::Float32 ? std::numeric_limits<float>::max()
+                                                              : std::numeric_limits<double>::max();
+        const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
         const std::string_view bytes(m_bytes);
         const std::size_t count = Positions().size();
         const std::size_t run = std::clamp<std::size_t>(BlockWriter::kBlock / 4 / m_vertex_stride, 1, kPointRun);
@@ -182,14 +199,46 @@ private:
             const std::size_t size = n * m_vertex_stride;
             char* records = out.Reserve(size);
             std::memcpy(records, bytes.data() + m_vertex_start + first * m_vertex_stride, size);
-            for (std::size_t k = 0; k < n; ++k)
-                for (int f : order) {
-                    const FieldValue v = ValueOf(f, first + k, moved[k], normals, output);
-                    if (v.changed) BinaryOf(v.type, v.value, records + k * m_vertex_stride + m_field_offsets[f]);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t i = first + k;
+                const Point& p = moved[k];
+                if (!(std::fabs(p.x) <= limit[0] && std::fabs(p.y) <= limit[1] && std::fabs(p.z) <= limit[2]))
+                    for (int f : order)
+                        if (f < 3) Coordinate(p, f, output, i);  // tells the first fault in the record
+                char* record = records + k * m_vertex_stride;
+                for (const Field& field : fields) {
+                    char* at = record + field.offset;
+                    double now = (field.normal ? normals[i] : p).*field.component;
+                    if (field.normal && field.single) now = static_cast<float>(now);
+                    // Unchanged values keep their bytes; -0 + 0 gives +0, which is no move either.
+                    // The value read is the one in the record's bytes, at hand in the cache.
+                    const double before = field.single ? GetBinary<float>(at, swap) : GetBinary<double>(at, swap);
+                    if (now == before) continue;
+                    if (field.single) PutBinary(static_cast<float>(now), swap, at);
+                    else PutBinary(now, swap, at);
                 }
+            }
             out.Commit(size);
         }
         out.Append(bytes.substr(m_vertex_start + count * m_vertex_stride));
+    }
+
+    template <class T>
+    static T GetBinary(const char* at, bool swap) {
+        char raw[sizeof(T)];
+        std::memcpy(raw, at, sizeof(T));
+        if (swap) std::reverse(raw, raw + sizeof(T));
+        T value;
+        std::memcpy(&value, raw, sizeof(T));
+        return value;
+    }
+
+    template <class T>
+    static void PutBinary(T value, bool swap, char* at) {
+        char raw[sizeof(T)];
+        std::memcpy(raw, &value, sizeof(T));
+        if (swap) std::reverse(raw, raw + sizeof(T));
+        std::memcpy(at, raw, sizeof(T));
     }
 
     // Vertices of any layout: each changed value put in its place, the bytes between copied.
