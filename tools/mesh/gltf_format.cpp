@@ -776,31 +776,36 @@ private:
         item["uri"] = EncodeUri((ec || rebased.empty() ? file : rebased).generic_string());
     }
 
+    // The container written once into its string: its chunks' bytes are the most of a frame's.
     std::string EncodeGlb(const Json& json, const std::map<int, std::vector<unsigned char>>& changed) const {
         std::string json_text = json.dump(m_indent) + (m_final_newline ? "\n" : "");
         while (json_text.size() % 4 != 0) json_text += ' ';
-        std::string body;
-        AppendLittle32(body, static_cast<std::uint32_t>(json_text.size()));
-        AppendLittle32(body, kJsonChunk);
-        body += json_text;
-        bool first_bin = true;
-        for (std::size_t c = 1; c < m_chunks.size(); ++c) {
-            std::string data = m_bytes.substr(m_chunks[c].offset, m_chunks[c].length);
-            // The first BIN chunk is buffer 0 when that buffer has no URI.
-            const auto found = changed.find(0);
-            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !m_bin_chunk_buffer.empty() &&
-                m_bin_chunk_buffer[0])
-                std::memcpy(&data[0], found->second.data(), std::min(found->second.size(), data.size()));
-            if (m_chunks[c].type == kBinChunk) first_bin = false;
-            AppendLittle32(body, static_cast<std::uint32_t>(data.size()));
-            AppendLittle32(body, m_chunks[c].type);
-            body += data;
-        }
+        std::size_t length = 12 + 8 + json_text.size();
+        for (std::size_t c = 1; c < m_chunks.size(); ++c) length += 8 + m_chunks[c].length;
         std::string out;
+        out.reserve(length);
         AppendLittle32(out, kGlbMagic);
         AppendLittle32(out, 2);
-        AppendLittle32(out, static_cast<std::uint32_t>(12 + body.size()));
-        return out + body;
+        AppendLittle32(out, static_cast<std::uint32_t>(length));
+        AppendLittle32(out, static_cast<std::uint32_t>(json_text.size()));
+        AppendLittle32(out, kJsonChunk);
+        out += json_text;
+        bool first_bin = true;
+        for (std::size_t c = 1; c < m_chunks.size(); ++c) {
+            AppendLittle32(out, static_cast<std::uint32_t>(m_chunks[c].length));
+            AppendLittle32(out, m_chunks[c].type);
+            // The first BIN chunk is buffer 0 when that buffer has no URI.
+            const auto found = changed.find(0);
+            std::size_t written = 0;
+            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !m_bin_chunk_buffer.empty() &&
+                m_bin_chunk_buffer[0]) {
+                written = std::min(found->second.size(), m_chunks[c].length);
+                out.append(reinterpret_cast<const char*>(found->second.data()), written);
+            }
+            out.append(m_bytes, m_chunks[c].offset + written, m_chunks[c].length - written);
+            if (m_chunks[c].type == kBinChunk) first_bin = false;
+        }
+        return out;
     }
 
     std::string m_bytes;
