@@ -7,11 +7,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 
+#include "block_writer.h"
 #include "file_io.h"
 #include "gltf_node_transforms.h"
 #include "gltf_uri.h"
@@ -48,10 +50,11 @@ float ReadFloat(const std::vector<unsigned char>& data, std::size_t offset) {
     return f;
 }
 
-void WriteFloat(std::vector<unsigned char>& data, std::size_t offset, float f) {
+// The float's bytes, little-endian as the format has them.
+void PutFloat(char* at, float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    for (int k = 0; k < 4; ++k) data[offset + static_cast<std::size_t>(k)] = static_cast<unsigned char>(bits >> (8 * k));
+    for (int k = 0; k < 4; ++k) at[k] = static_cast<char>(bits >> (8 * k));
 }
 
 bool SameNumbers(const Json& accessor, const char* key, const float (&values)[3]) {
@@ -76,20 +79,27 @@ struct Span {
     std::size_t count;
 };
 
+// New values for an accessor's three floats of each element, in a frame.
+struct Patch {
+    Span span;
+    std::vector<float> values;  // three per element
+};
+
 // The library exports its encoder without declaring it in its header.
-std::string Base64(const std::vector<unsigned char>& data) {
+std::string Base64(std::string_view text) {
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data());
     static const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < data.size(); i += 3) {
+    out.reserve((text.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < text.size(); i += 3) {
         const std::uint32_t a = data[i];
-        const std::uint32_t b = i + 1 < data.size() ? data[i + 1] : 0u;
-        const std::uint32_t c = i + 2 < data.size() ? data[i + 2] : 0u;
+        const std::uint32_t b = i + 1 < text.size() ? data[i + 1] : 0u;
+        const std::uint32_t c = i + 2 < text.size() ? data[i + 2] : 0u;
         const std::uint32_t triple = (a << 16) | (b << 8) | c;
         out += digits[(triple >> 18) & 63];
         out += digits[(triple >> 12) & 63];
-        out += i + 1 < data.size() ? digits[(triple >> 6) & 63] : '=';
-        out += i + 2 < data.size() ? digits[triple & 63] : '=';
+        out += i + 1 < text.size() ? digits[(triple >> 6) & 63] : '=';
+        out += i + 2 < text.size() ? digits[triple & 63] : '=';
     }
     return out;
 }
@@ -151,82 +161,18 @@ public:
 
     std::vector<EncodedFile> Encode(const std::filesystem::path& output,
                                     const std::vector<std::vector<Point>>& positions) const override {
-        assert(positions.size() == m_objects.size() && "one list of positions per object");
-        Json json = m_json;
-        std::map<int, std::vector<unsigned char>> changed;  // buffer index -> new bytes
-        for (std::size_t o = 0; o < m_objects.size(); ++o) {
-            const Span& span = m_spans[o];
-            assert(positions[o].size() == span.count && "one position per point of the object");
-            auto found = changed.find(span.buffer);
-            if (found == changed.end())
-                found = changed.emplace(span.buffer, m_model.buffers[static_cast<std::size_t>(span.buffer)].data).first;
-            std::vector<unsigned char>& data = found->second;
-            float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-            for (std::size_t i = 0; i < span.count; ++i) {
-                const Point& p = positions[o][i];
-                const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
-                for (int c = 0; c < 3; ++c) {
-                    if (!std::isfinite(xyz[c]))
-                        Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
-                                                  " was moved to a position that single precision cannot hold");
-                    const std::size_t at = span.first + i * span.stride + 4 * static_cast<std::size_t>(c);
-                    // -0 + 0 gives +0, which is no move: the bytes stay.
-                    if (xyz[c] != ReadFloat(data, at)) WriteFloat(data, at, xyz[c]);
-                    low[c] = std::min(low[c], xyz[c]);
-                    high[c] = std::max(high[c], xyz[c]);
-                }
-            }
-            if (span.count > 0) {
-                Json& accessor = json["accessors"][m_accessors[o]];
-                // Bounds that still hold keep their text.
-                if (!SameNumbers(accessor, "min", low)) accessor["min"] = Json::array({low[0], low[1], low[2]});
-                if (!SameNumbers(accessor, "max", high)) accessor["max"] = Json::array({high[0], high[1], high[2]});
-            }
-            if (m_normals_on_write == NormalsOnWrite::FollowSurface && m_groups[o] && positions[o] != m_objects[o].positions) {
-                const int normal_buffer = m_normal_spans[o].buffer;
-                auto normal_data = changed.find(normal_buffer);
-                if (normal_data == changed.end())
-                    normal_data =
-                        changed.emplace(normal_buffer, m_model.buffers[static_cast<std::size_t>(normal_buffer)].data).first;
-                WriteNormals(o, positions[o], json, normal_data->second);
-            }
-        }
-
         std::vector<EncodedFile> files;
-        const std::filesystem::path out_folder = output.parent_path();
-        const std::map<int, std::filesystem::path> written = WrittenBuffers(output);
-        if (json.contains("buffers"))
-            for (std::size_t b = 0; b < json["buffers"].size(); ++b) {
-                Json& buffer = json["buffers"][b];
-                const int index = static_cast<int>(b);
-                const auto found = changed.find(index);
-                const auto bin = written.find(index);
-                if (bin != written.end()) {
-                    // A buffer of normals is written for points that did not move too: every
-                    // frame has the same files.
-                    const std::vector<unsigned char>& data =
-                        found != changed.end() ? found->second : m_model.buffers[b].data;
-                    buffer["uri"] = EncodeUri(bin->second.filename().string());
-                    files.push_back(EncodedFile{bin->second, std::string(data.begin(), data.end())});
-                } else if (found != changed.end() && m_buffer_files[b].empty() && !m_bin_chunk_buffer[b]) {
-                    const std::string uri = buffer["uri"].get<std::string>();
-                    buffer["uri"] = uri.substr(0, uri.find(',') + 1) + Base64(found->second);
-                } else {
-                    RebaseUri(buffer, m_buffer_files[b], out_folder);
-                }
-            }
-        if (json.contains("images"))
-            for (std::size_t i = 0; i < json["images"].size(); ++i)
-                RebaseUri(json["images"][i], m_image_files[i], out_folder);
-
-        std::string main;
-        if (m_binary) {
-            main = EncodeGlb(json, changed);
-        } else {
-            main = json.dump(m_indent) + (m_final_newline ? "\n" : "");
-        }
-        files.insert(files.begin(), EncodedFile{output, std::move(main)});
+        ForEachFile(output, PointLists(positions), [&](const std::filesystem::path& path, const FileWriter& write) {
+            StringSink bytes;
+            write(bytes);
+            files.push_back(EncodedFile{path, std::move(bytes.bytes)});
+        });
         return files;
+    }
+
+    void Stage(const std::filesystem::path& output, const PointSource& points, PendingFiles& pending) const override {
+        ForEachFile(output, points,
+                    [&](const std::filesystem::path& path, const FileWriter& write) { pending.Add(path, write); });
     }
 
     std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& output) const override {
@@ -718,28 +664,27 @@ private:
         }
     }
 
-    // Writes the normals of object o that follow its deformed positions, when they do.
-    void WriteNormals(std::size_t o, const std::vector<Point>& positions, Json& json,
-                      std::vector<unsigned char>& data) const {
-        const Span& span = m_normal_spans[o];
+    // The normals of object o that follow its deformed positions.
+    Patch NormalPatch(std::size_t o, const std::vector<Point>& positions, Json& json) const {
+        Patch patch{m_normal_spans[o], std::vector<float>(3 * m_normal_spans[o].count)};
         const std::vector<Point> group_normals = m_groups[o]->Normals(m_objects[o].polygons, positions);
         float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-        for (std::size_t i = 0; i < span.count; ++i) {
+        for (std::size_t i = 0; i < patch.span.count; ++i) {
             const Point& n = group_normals[m_groups[o]->GroupOfSlot(i)];
             const float xyz[3] = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
             for (int c = 0; c < 3; ++c) {
-                const std::size_t at = span.first + i * span.stride + 4 * static_cast<std::size_t>(c);
-                if (xyz[c] != ReadFloat(data, at)) WriteFloat(data, at, xyz[c]);
+                patch.values[3 * i + static_cast<std::size_t>(c)] = xyz[c];
                 low[c] = std::min(low[c], xyz[c]);
                 high[c] = std::max(high[c], xyz[c]);
             }
         }
         // Bounds are optional on normals: kept up to date where the file has them.
         Json& accessor = json["accessors"][m_normal_accessors[o]];
-        if (span.count > 0 && accessor.contains("min") && !SameNumbers(accessor, "min", low))
+        if (patch.span.count > 0 && accessor.contains("min") && !SameNumbers(accessor, "min", low))
             accessor["min"] = Json::array({low[0], low[1], low[2]});
-        if (span.count > 0 && accessor.contains("max") && !SameNumbers(accessor, "max", high))
+        if (patch.span.count > 0 && accessor.contains("max") && !SameNumbers(accessor, "max", high))
             accessor["max"] = Json::array({high[0], high[1], high[2]});
+        return patch;
     }
 
     // --- writing ------------------------------------------------------------------------------
@@ -776,36 +721,172 @@ private:
         item["uri"] = EncodeUri((ec || rebased.empty() ? file : rebased).generic_string());
     }
 
-    // The container written once into its string: its chunks' bytes are the most of a frame's.
-    std::string EncodeGlb(const Json& json, const std::map<int, std::vector<unsigned char>>& changed) const {
+    // One frame's files, each with what writes its bytes, the main file first.
+    using FileWriter = std::function<void(ByteSink&)>;
+    template <class EachFile>
+    void ForEachFile(const std::filesystem::path& output, const PointSource& points, EachFile each_file) const {
+        assert(points.Objects() == m_objects.size() && "one list of positions per object");
+        Json json = m_json;
+        const std::map<int, std::vector<Patch>> patches = FramePatches(output, points, json);
+        auto patches_of = [&](std::size_t b) {
+            const auto found = patches.find(static_cast<int>(b));
+            return found == patches.end() ? nullptr : &found->second;
+        };
+        std::vector<std::pair<std::filesystem::path, std::size_t>> bins;  // written beside the main file
+        const std::filesystem::path out_folder = output.parent_path();
+        const std::map<int, std::filesystem::path> written = WrittenBuffers(output);
+        if (json.contains("buffers"))
+            for (std::size_t b = 0; b < json["buffers"].size(); ++b) {
+                Json& buffer = json["buffers"][b];
+                const auto bin = written.find(static_cast<int>(b));
+                if (bin != written.end()) {
+                    // A buffer of normals is written for points that did not move too: every
+                    // frame has the same files.
+                    buffer["uri"] = EncodeUri(bin->second.filename().string());
+                    bins.emplace_back(bin->second, b);
+                } else if (patches_of(b) && m_buffer_files[b].empty() && !m_bin_chunk_buffer[b]) {
+                    StringSink data;
+                    BlockWriter out(data);
+                    WritePatched(m_model.buffers[b].data, m_model.buffers[b].data.size(), patches_of(b), out);
+                    out.Flush();
+                    const std::string uri = buffer["uri"].get<std::string>();
+                    buffer["uri"] = uri.substr(0, uri.find(',') + 1) + Base64(data.bytes);
+                } else {
+                    RebaseUri(buffer, m_buffer_files[b], out_folder);
+                }
+            }
+        if (json.contains("images"))
+            for (std::size_t i = 0; i < json["images"].size(); ++i)
+                RebaseUri(json["images"][i], m_image_files[i], out_folder);
+
+        each_file(output, [&](ByteSink& sink) {
+            BlockWriter out(sink);
+            if (m_binary) WriteGlb(json, patches_of(0), out);
+            else out.Append(json.dump(m_indent) + (m_final_newline ? "\n" : ""));
+            out.Flush();
+        });
+        for (const auto& [path, b] : bins)
+            each_file(path, [&, b = b](ByteSink& sink) {
+                BlockWriter out(sink);
+                WritePatched(m_model.buffers[b].data, m_model.buffers[b].data.size(), patches_of(b), out);
+                out.Flush();
+            });
+    }
+
+    // The new values of each buffer that the frame changes, and the accessors' new bounds
+    // in json. A buffer of positions counts as changed whether or not its points moved.
+    std::map<int, std::vector<Patch>> FramePatches(const std::filesystem::path& output, const PointSource& points,
+                                                   Json& json) const {
+        std::map<int, std::vector<Patch>> patches;
+        for (std::size_t o = 0; o < m_objects.size(); ++o) {
+            const Span& span = m_spans[o];
+            assert(points.Count(o) == span.count && "one position per point of the object");
+            const bool normals = m_normals_on_write == NormalsOnWrite::FollowSurface && m_groups[o];
+            std::vector<Point> moved;  // all of them, for the normals
+            if (normals) {
+                moved.resize(span.count);
+                points.Get(o, 0, span.count, moved.data());
+            }
+            Patch patch{span, std::vector<float>(3 * span.count)};
+            float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
+            PointsInOrder in_order(points, o);
+            for (std::size_t i = 0; i < span.count; ++i) {
+                const Point& p = normals ? moved[i] : in_order.Next(i);
+                const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+                for (int c = 0; c < 3; ++c) {
+                    if (!std::isfinite(xyz[c]))
+                        Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
+                                                  " was moved to a position that single precision cannot hold");
+                    patch.values[3 * i + static_cast<std::size_t>(c)] = xyz[c];
+                    low[c] = std::min(low[c], xyz[c]);
+                    high[c] = std::max(high[c], xyz[c]);
+                }
+            }
+            if (span.count > 0) {
+                Json& accessor = json["accessors"][m_accessors[o]];
+                // Bounds that still hold keep their text.
+                if (!SameNumbers(accessor, "min", low)) accessor["min"] = Json::array({low[0], low[1], low[2]});
+                if (!SameNumbers(accessor, "max", high)) accessor["max"] = Json::array({high[0], high[1], high[2]});
+            }
+            patches[span.buffer].push_back(std::move(patch));
+            if (normals && moved != m_objects[o].positions)
+                patches[m_normal_spans[o].buffer].push_back(NormalPatch(o, moved, json));
+        }
+        return patches;
+    }
+
+    // The first length bytes of data with the patches' values in their places, a run at a
+    // time: each run copied, then every value that lies in it and differs from the bytes
+    // read written over them (-0 + 0 gives +0, which is no move: those bytes stay). A value
+    // that a run's end cuts goes out in two parts.
+    static void WritePatched(const std::vector<unsigned char>& data, std::size_t length,
+                             const std::vector<Patch>* patches, BlockWriter& out) {
+        if (!patches) {
+            out.Append(std::string_view(reinterpret_cast<const char*>(data.data()), length));
+            return;
+        }
+        constexpr std::size_t kRun = BlockWriter::kBlock / 4;
+        std::vector<std::size_t> next(patches->size(), 0);  // per patch: its first element not written whole
+        for (std::size_t start = 0; start < length; start += kRun) {
+            const std::size_t end = std::min(length, start + kRun);
+            char* run = out.Reserve(end - start);
+            std::memcpy(run, data.data() + start, end - start);
+            for (std::size_t j = 0; j < patches->size(); ++j) {
+                const Patch& patch = (*patches)[j];
+                for (std::size_t& i = next[j]; i < patch.span.count; ++i) {
+                    const std::size_t element = patch.span.first + i * patch.span.stride;
+                    if (element >= end) break;
+                    for (std::size_t c = 0; c < 3; ++c) {
+                        const std::size_t at = element + 4 * c;
+                        const float value = patch.values[3 * i + c];
+                        if (value == ReadFloat(data, at)) continue;
+                        if (at >= start && at + 4 <= end) {
+                            PutFloat(run + (at - start), value);
+                            continue;
+                        }
+                        char little[4];
+                        PutFloat(little, value);
+                        for (std::size_t k = 0; k < 4; ++k)
+                            if (at + k >= start && at + k < end) run[at + k - start] = little[k];
+                    }
+                    if (element + 12 > end) break;  // its rest lies in the next run
+                }
+            }
+            out.Commit(end - start);
+        }
+    }
+
+    // The container: its length, the JSON chunk, then each chunk as it was but for the
+    // BIN chunk that holds buffer 0 (the first, when that buffer has no URI).
+    void WriteGlb(const Json& json, const std::vector<Patch>* buffer0, BlockWriter& out) const {
         std::string json_text = json.dump(m_indent) + (m_final_newline ? "\n" : "");
         while (json_text.size() % 4 != 0) json_text += ' ';
         std::size_t length = 12 + 8 + json_text.size();
         for (std::size_t c = 1; c < m_chunks.size(); ++c) length += 8 + m_chunks[c].length;
-        std::string out;
-        out.reserve(length);
-        AppendLittle32(out, kGlbMagic);
-        AppendLittle32(out, 2);
-        AppendLittle32(out, static_cast<std::uint32_t>(length));
-        AppendLittle32(out, static_cast<std::uint32_t>(json_text.size()));
-        AppendLittle32(out, kJsonChunk);
-        out += json_text;
+        std::string head;
+        AppendLittle32(head, kGlbMagic);
+        AppendLittle32(head, 2);
+        AppendLittle32(head, static_cast<std::uint32_t>(length));
+        AppendLittle32(head, static_cast<std::uint32_t>(json_text.size()));
+        AppendLittle32(head, kJsonChunk);
+        out.Append(head);
+        out.Append(json_text);
         bool first_bin = true;
         for (std::size_t c = 1; c < m_chunks.size(); ++c) {
-            AppendLittle32(out, static_cast<std::uint32_t>(m_chunks[c].length));
-            AppendLittle32(out, m_chunks[c].type);
-            // The first BIN chunk is buffer 0 when that buffer has no URI.
-            const auto found = changed.find(0);
-            std::size_t written = 0;
-            if (m_chunks[c].type == kBinChunk && first_bin && found != changed.end() && !m_bin_chunk_buffer.empty() &&
+            head.clear();
+            AppendLittle32(head, static_cast<std::uint32_t>(m_chunks[c].length));
+            AppendLittle32(head, m_chunks[c].type);
+            out.Append(head);
+            std::size_t done = 0;
+            if (m_chunks[c].type == kBinChunk && first_bin && buffer0 && !m_bin_chunk_buffer.empty() &&
                 m_bin_chunk_buffer[0]) {
-                written = std::min(found->second.size(), m_chunks[c].length);
-                out.append(reinterpret_cast<const char*>(found->second.data()), written);
+                const std::vector<unsigned char>& data = m_model.buffers[0].data;
+                done = std::min(data.size(), m_chunks[c].length);
+                WritePatched(data, done, buffer0, out);
             }
-            out.append(m_bytes, m_chunks[c].offset + written, m_chunks[c].length - written);
+            out.Append(std::string_view(m_bytes).substr(m_chunks[c].offset + done, m_chunks[c].length - done));
             if (m_chunks[c].type == kBinChunk) first_bin = false;
         }
-        return out;
     }
 
     std::string m_bytes;
