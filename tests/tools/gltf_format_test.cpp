@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <fstream>
+#include <vector>
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
@@ -246,6 +248,123 @@ INSTANTIATE_TEST_SUITE_P(
              j["extras"] = deep;
          },
          "nested more than 256 levels deep"},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Writing many points: for every layout of buffer and every container, each buffer written
+// is the one read with every changed coordinate's float in its own place, across the
+// writer's runs of bytes (thousands of points, values that a run's end cuts included).
+struct BufferCase {
+    const char* name;
+    int objects;       // each its own mesh, node and bufferView, one after another in buffer 0
+    bool interleaved;  // each point's normal right after its position, in one view of stride 24
+    std::size_t lead;  // bytes in the buffer before the first view: 2 puts floats across the runs' ends
+    enum Container { Glb, BinFile, DataUri } container;
+};
+
+void PrintTo(const BufferCase& row, std::ostream* out) { *out << row.name; }
+
+class GltfBuffers : public ::testing::TestWithParam<BufferCase> {};
+
+TEST_P(GltfBuffers, WriteEachChangedCoordinateInItsPlace) {
+    const BufferCase& row = GetParam();
+    constexpr std::size_t kPoints = 6000;
+    const std::size_t stride = row.interleaved ? 24 : 12;
+    std::string buffer(row.lead, '\x5a');
+    Json j = {{"asset", {{"version", "2.0"}}}, {"scene", 0}, {"scenes", {{{"nodes", Json::array()}}}}};
+    for (int o = 0; o < row.objects; ++o) {
+        const std::size_t view_offset = buffer.size();
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            const float k = static_cast<float>(i + kPoints * static_cast<std::size_t>(o));
+            for (float f : {0.01f * k, 0.5f * k - 3, i % 3 == 0 ? 0.0f : 0.125f * k}) Put(buffer, f);
+            if (row.interleaved)
+                for (float f : {0.0f, 1.0f, 0.0f}) Put(buffer, f);
+        }
+        Json attributes = {{"POSITION", 2 * o}};
+        if (row.interleaved) attributes["NORMAL"] = 2 * o + 1;
+        j["scenes"][0]["nodes"].push_back(o);
+        j["nodes"].push_back({{"mesh", o}});
+        j["meshes"].push_back({{"primitives", {{{"attributes", attributes}, {"mode", 0}}}}});
+        Json view = {{"buffer", 0}, {"byteOffset", view_offset}, {"byteLength", buffer.size() - view_offset}};
+        if (row.interleaved) view["byteStride"] = stride;
+        j["bufferViews"].push_back(view);
+        j["accessors"].push_back({{"bufferView", o}, {"componentType", 5126}, {"count", kPoints}, {"type", "VEC3"}});
+        j["accessors"].push_back({{"bufferView", o}, {"byteOffset", 12}, {"componentType", 5126}, {"count", kPoints},
+                                  {"type", "VEC3"}});
+        if (!row.interleaved) j["accessors"].back()["count"] = 0;  // an unused accessor, left as it is
+    }
+    buffer += "tail";  // bytes after the last view
+    j["buffers"] = {{{"byteLength", buffer.size()}}};
+
+    const ScratchFolder scratch;
+    const bool binary = row.container == BufferCase::Glb;
+    const std::filesystem::path input = scratch.Path() / (binary ? "in.glb" : "in.gltf");
+    std::string text;
+    if (binary) {
+        text = Glb(j, buffer);
+    } else if (row.container == BufferCase::BinFile) {
+        j["buffers"][0]["uri"] = "in.bin";
+        text = j.dump();
+        WriteFilesAtomically({{input, text}, {scratch.Path() / "in.bin", buffer}});
+    } else {
+        text = WithDataUri(j, buffer).dump();
+    }
+    const auto doc = ParseGltf(text, input, binary);
+    ASSERT_EQ(doc->Objects().size(), static_cast<std::size_t>(row.objects));
+
+    std::vector<std::vector<Point>> moved;
+    std::string expected = buffer;
+    for (int o = 0; o < row.objects; ++o) {
+        moved.push_back(doc->Objects()[static_cast<std::size_t>(o)].positions);
+        const std::size_t first = j["bufferViews"][o]["byteOffset"].get<std::size_t>();
+        for (std::size_t i = 0; i < kPoints; ++i) {
+            Point& p = moved.back()[i];
+            if (i % 2) p.x += 0.25;  // every second x, every y and no z moves (a zero z becomes -0)
+            p.y = p.y * 2 + 1;
+            if (p.z == 0.0) p.z = -0.0;
+            const double before[3] = {doc->Objects()[static_cast<std::size_t>(o)].positions[i].x,
+                                      doc->Objects()[static_cast<std::size_t>(o)].positions[i].y,
+                                      doc->Objects()[static_cast<std::size_t>(o)].positions[i].z};
+            const double now[3] = {p.x, p.y, p.z};
+            for (std::size_t c = 0; c < 3; ++c) {
+                const float written = static_cast<float>(now[c]);
+                if (written != static_cast<float>(before[c]))
+                    std::memcpy(&expected[first + i * stride + 4 * c], &written, 4);
+            }
+        }
+    }
+    const std::filesystem::path output = scratch.Path() / (binary ? "out.glb" : "out.gltf");
+    const std::vector<EncodedFile> files = doc->Encode(output, moved);
+    ASSERT_EQ(files.size(), row.container == BufferCase::BinFile ? 2u : 1u);
+    std::string written_buffer;
+    if (binary) {
+        std::uint32_t json_length;
+        std::memcpy(&json_length, files[0].bytes.data() + 12, 4);
+        written_buffer = files[0].bytes.substr(20 + json_length + 8);
+        while (expected.size() % 4) expected += '\0';  // the chunk's padding
+    } else if (row.container == BufferCase::BinFile) {
+        EXPECT_EQ(files[1].path, scratch.Path() / "out.bin");
+        written_buffer = files[1].bytes;
+    } else {
+        written_buffer = Json::parse(files[0].bytes)["buffers"][0]["uri"].get<std::string>();
+        expected = "data:application/octet-stream;base64," + Base64(expected);
+    }
+    EXPECT_TRUE(written_buffer == expected) << "the written buffer differs";
+    // Writing streams each file: the same bytes as Encode gives.
+    doc->Write(output, PointLists(moved));
+    for (const EncodedFile& file : files)
+        EXPECT_TRUE(ReadWholeFile(file.path) == file.bytes) << file.path << " differs from the encoded bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, GltfBuffers,
+    ::testing::ValuesIn(std::vector<BufferCase>{
+        {"GlbOneObject", 1, false, 0, BufferCase::Glb},
+        {"GlbInterleavedObjects", 2, true, 8, BufferCase::Glb},
+        {"GlbFloatsAcrossRuns", 2, true, 2, BufferCase::Glb},
+        {"BinFileObjects", 2, false, 4, BufferCase::BinFile},
+        {"BinFileInterleavedAcrossRuns", 1, true, 2, BufferCase::BinFile},
+        {"DataUriInterleaved", 2, true, 8, BufferCase::DataUri},
     }),
     [](const auto& row) { return std::string(row.param.name); });
 

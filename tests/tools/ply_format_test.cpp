@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -402,6 +403,8 @@ struct LayoutCase {
     std::vector<std::string> vertex;
     bool faces_first;  // a face element before the vertices (one after them otherwise)
 };
+
+void PrintTo(const LayoutCase& row, std::ostream* out) { *out << row.name; }
 
 class PlyLayout : public ::testing::TestWithParam<std::tuple<LayoutCase, Encoding>> {};
 
