@@ -261,29 +261,15 @@ private:
                     copied = place.offset + place.length;
                 } else {
                     const std::size_t size = SizeOf(v.type);
-                    BinaryOf(v.type, v.value, out.Reserve(size));
+                    const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
+                    if (v.type == Type::Float32) PutBinary(static_cast<float>(v.value), swap, out.Reserve(size));
+                    else PutBinary(v.value, swap, out.Reserve(size));
                     out.Commit(size);
                     copied = place.offset + size;
                 }
             }
         }
         out.Append(bytes.substr(copied));
-    }
-
-    // The value's bytes in the file's type and byte order; their number.
-    std::size_t BinaryOf(Type type, double value, char* raw) const {
-        std::size_t size;
-        if (type == Type::Float32) {
-            const float f = static_cast<float>(value);
-            std::memcpy(raw, &f, 4);
-            size = 4;
-        } else {
-            std::memcpy(raw, &value, 8);
-            size = 8;
-        }
-        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
-            for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
-        return size;
     }
 
     static bool HostIsLittleEndian() {
