@@ -42,13 +42,15 @@ void AppendLittle32(std::string& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
-float ReadFloat(const std::vector<unsigned char>& data, std::size_t offset) {
+float ReadFloat(const unsigned char* data, std::size_t offset) {
     std::uint32_t bits = 0;
     for (int k = 3; k >= 0; --k) bits = (bits << 8) | data[offset + static_cast<std::size_t>(k)];
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
 }
+
+float ReadFloat(const std::vector<unsigned char>& data, std::size_t offset) { return ReadFloat(data.data(), offset); }
 
 // The float's bytes, little-endian as the format has them.
 void PutFloat(char* at, float f) {
@@ -832,14 +834,27 @@ private:
             char* run = out.Reserve(end - start);
             std::memcpy(run, data.data() + start, end - start);
             for (std::size_t j = 0; j < patches->size(); ++j) {
-                const Patch& patch = (*patches)[j];
-                for (std::size_t& i = next[j]; i < patch.span.count; ++i) {
-                    const std::size_t element = patch.span.first + i * patch.span.stride;
+                // Held apart from the bytes written: a store through char* could be any of them.
+                const std::size_t first = (*patches)[j].span.first, stride = (*patches)[j].span.stride;
+                const std::size_t count = (*patches)[j].span.count;
+                const float* values = (*patches)[j].values.data();
+                const unsigned char* original = data.data();
+                std::size_t i = next[j];
+                for (; i < count; ++i) {
+                    const std::size_t element = first + i * stride;
                     if (element >= end) break;
+                    if (element >= start && element + 12 <= end) {  // most of them
+                        char* to = run + (element - start);
+                        const float* now = values + 3 * i;
+                        if (now[0] != ReadFloat(original, element)) PutFloat(to, now[0]);
+                        if (now[1] != ReadFloat(original, element + 4)) PutFloat(to + 4, now[1]);
+                        if (now[2] != ReadFloat(original, element + 8)) PutFloat(to + 8, now[2]);
+                        continue;
+                    }
                     for (std::size_t c = 0; c < 3; ++c) {
                         const std::size_t at = element + 4 * c;
-                        const float value = patch.values[3 * i + c];
-                        if (value == ReadFloat(data, at)) continue;
+                        const float value = values[3 * i + c];
+                        if (value == ReadFloat(original, at)) continue;
                         if (at >= start && at + 4 <= end) {
                             PutFloat(run + (at - start), value);
                             continue;
@@ -851,6 +866,7 @@ private:
                     }
                     if (element + 12 > end) break;  // its rest lies in the next run
                 }
+                next[j] = i;
             }
             out.Commit(end - start);
         }

@@ -168,20 +168,10 @@ private:
     }
 
     // Binary vertices of one size: a run of records copied at once into the output, each
-    // changed value then written over its bytes there.
+    // changed value then written over its bytes there, one field at a time.
     void EncodeRecords(const std::filesystem::path& output, const PointSource& points, const std::vector<Point>& normals,
                        const std::vector<int>& order, BlockWriter& out) const {
-        struct Field {
-            double Point::*component;
-            bool normal, single;
-            std::size_t offset;  // in the record
-        };
         static constexpr double Point::*kComponents[3] = {&Point::x, &Point::y, &Point::z};
-        std::vector<Field> fields;
-        for (int f : order) {
-            const Type type = f < 3 ? m_coordinate_types[f] : m_normal_types[f - 3];
-            fields.push_back(Field{kComponents[f % 3], f >= 3, type == Type::Float32, m_field_offsets[f]});
-        }
         // What each coordinate's type holds: beyond it (or not a number) is refused.
         double limit[3];
         for (int c = 0; c < 3; ++c)
@@ -189,38 +179,51 @@ private:
                                                               : std::numeric_limits<double>::max();
         const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
         const std::string_view bytes(m_bytes);
-        const std::size_t count = Positions().size();
-        const std::size_t run = std::clamp<std::size_t>(BlockWriter::kBlock / 4 / m_vertex_stride, 1, kPointRun);
+        const std::size_t count = Positions().size(), stride = m_vertex_stride;
+        const std::size_t run = std::clamp<std::size_t>(BlockWriter::kBlock / 4 / stride, 1, kPointRun);
         std::vector<Point> moved(std::min(run, count));
         out.Append(bytes.substr(0, m_vertex_start));
         for (std::size_t first = 0; first < count; first += run) {
             const std::size_t n = std::min(run, count - first);
             points.Get(0, first, n, moved.data());
-            const std::size_t size = n * m_vertex_stride;
-            char* records = out.Reserve(size);
-            std::memcpy(records, bytes.data() + m_vertex_start + first * m_vertex_stride, size);
             for (std::size_t k = 0; k < n; ++k) {
-                const std::size_t i = first + k;
                 const Point& p = moved[k];
                 if (!(std::fabs(p.x) <= limit[0] && std::fabs(p.y) <= limit[1] && std::fabs(p.z) <= limit[2]))
                     for (int f : order)
-                        if (f < 3) Coordinate(p, f, output, i);  // tells the first fault in the record
-                char* record = records + k * m_vertex_stride;
-                for (const Field& field : fields) {
-                    char* at = record + field.offset;
-                    double now = (field.normal ? normals[i] : p).*field.component;
-                    if (field.normal && field.single) now = static_cast<float>(now);
-                    // Unchanged values keep their bytes; -0 + 0 gives +0, which is no move either.
-                    // The value read is the one in the record's bytes, at hand in the cache.
-                    const double before = field.single ? GetBinary<float>(at, swap) : GetBinary<double>(at, swap);
-                    if (now == before) continue;
-                    if (field.single) PutBinary(static_cast<float>(now), swap, at);
-                    else PutBinary(now, swap, at);
-                }
+                        if (f < 3) Coordinate(p, f, output, first + k);  // tells the first fault in the record
+            }
+            const std::size_t size = n * stride;
+            char* records = out.Reserve(size);
+            std::memcpy(records, bytes.data() + m_vertex_start + first * stride, size);
+            for (int f : order) {
+                const bool normal = f >= 3;
+                const Point* values = normal ? normals.data() + first : moved.data();
+                double Point::*const component = kComponents[f % 3];
+                char* at = records + m_field_offsets[f];
+                if ((normal ? m_normal_types[f - 3] : m_coordinate_types[f]) == Type::Float64)
+                    PatchField<double, false>(values, component, n, at, stride, swap);
+                else if (normal)
+                    PatchField<float, true>(values, component, n, at, stride, swap);
+                else
+                    PatchField<float, false>(values, component, n, at, stride, swap);
             }
             out.Commit(size);
         }
-        out.Append(bytes.substr(m_vertex_start + count * m_vertex_stride));
+        out.Append(bytes.substr(m_vertex_start + count * stride));
+    }
+
+    // One field of n records from at on (stride bytes apart): each value that differs from
+    // the one its bytes hold is written over them, as a T. A rounded value is compared as
+    // it is written (a normal's); a coordinate as it was moved. Unchanged values keep their
+    // bytes; -0 + 0 gives +0, which is no move either.
+    template <class T, bool kRounded>
+    static void PatchField(const Point* values, double Point::*component, std::size_t n, char* at, std::size_t stride,
+                           bool swap) {
+        for (std::size_t k = 0; k < n; ++k, at += stride) {
+            const double moved = values[k].*component;
+            const double now = kRounded ? static_cast<double>(static_cast<T>(moved)) : moved;
+            if (now != static_cast<double>(GetBinary<T>(at, swap))) PutBinary(static_cast<T>(now), swap, at);
+        }
     }
 
     template <class T>
