@@ -789,7 +789,8 @@ private:
                 moved.resize(span.count);
                 points.Get(o, 0, span.count, moved.data());
             }
-            Patch patch{span, std::vector<float>(3 * span.count)};
+            Patch patch{span, {}};
+            patch.values.reserve(3 * span.count);  // not zeroed first: every value is set below
             float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
             PointsInOrder in_order(points, o);
             for (std::size_t i = 0; i < span.count; ++i) {
@@ -799,7 +800,7 @@ private:
                     if (!std::isfinite(xyz[c]))
                         Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
                                                   " was moved to a position that single precision cannot hold");
-                    patch.values[3 * i + static_cast<std::size_t>(c)] = xyz[c];
+                    patch.values.push_back(xyz[c]);
                     low[c] = std::min(low[c], xyz[c]);
                     high[c] = std::max(high[c], xyz[c]);
                 }
@@ -820,7 +821,8 @@ private:
     // The first length bytes of data with the patches' values in their places, a run at a
     // time: each run copied, then every value that lies in it and differs from the bytes
     // read written over them (-0 + 0 gives +0, which is no move: those bytes stay). A value
-    // that a run's end cuts goes out in two parts.
+    // that a run's end cuts goes out in two parts; bytes that no value lies in are not
+    // copied first.
     static void WritePatched(const std::vector<unsigned char>& data, std::size_t length,
                              const std::vector<Patch>* patches, BlockWriter& out) {
         if (!patches) {
@@ -829,8 +831,19 @@ private:
         }
         constexpr std::size_t kRun = BlockWriter::kBlock / 4;
         std::vector<std::size_t> next(patches->size(), 0);  // per patch: its first element not written whole
-        for (std::size_t start = 0; start < length; start += kRun) {
-            const std::size_t end = std::min(length, start + kRun);
+        for (std::size_t start = 0, end = 0; start < length; start = end) {
+            // Bytes before the first that a value still to be written lies in go out as they are.
+            std::size_t untouched = length;
+            for (std::size_t j = 0; j < patches->size(); ++j) {
+                const Span& span = (*patches)[j].span;
+                if (next[j] < span.count) untouched = std::min(untouched, span.first + next[j] * span.stride);
+            }
+            if (untouched > start) {
+                end = std::min(untouched, length);
+                out.Append(std::string_view(reinterpret_cast<const char*>(data.data()) + start, end - start));
+                continue;
+            }
+            end = std::min(length, start + kRun);
             char* run = out.Reserve(end - start);
             std::memcpy(run, data.data() + start, end - start);
             for (std::size_t j = 0; j < patches->size(); ++j) {
