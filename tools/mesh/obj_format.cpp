@@ -298,6 +298,7 @@ private:
         std::size_t next_number = 0, next_insertion = 0, next_corner = 0;
         const std::string_view text(m_bytes);
         std::size_t copied = 0, i = 0;
+        std::size_t next_edit = 0;  // where the first normals' edit not yet made stands, once known
         // The normals' edits before offset at, each in its place: the three runs merged
         // (they never share an offset: numbers stand on `vn` lines, the others on face lines).
         auto edit_normals_before = [&](std::size_t at) {
@@ -308,7 +309,10 @@ private:
                     next_insertion < normals.insertions.size() ? normals.insertions[next_insertion].offset : none_left;
                 const std::size_t c = next_corner < corners.size() ? corners[next_corner].offset : none_left;
                 const std::size_t first = std::min({a, b, c});
-                if (first >= at) return;
+                if (first >= at) {
+                    next_edit = first;
+                    return;
+                }
                 out.Append(text.substr(copied, first - copied));
                 if (first == a || first == b) {
                     const NormalText::Piece& p = first == a ? normals.numbers[next_number++] : normals.insertions[next_insertion++];
@@ -333,7 +337,7 @@ private:
                     // Unchanged values keep their text, so a file written back unmoved is the same
                     // file; -0 + 0 gives +0, which is no move either.
                     if (now[c] == before[c]) continue;
-                    edit_normals_before(v.offset[c]);
+                    if (next_edit < v.offset[c]) edit_normals_before(v.offset[c]);
                     out.Append(text.substr(copied, v.offset[c] - copied));
                     out.Commit(ShortestTextInto(now[c], out.Reserve(kShortestTextRoom)));
                     copied = v.offset[c] + v.length[c];
