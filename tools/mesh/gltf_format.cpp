@@ -42,9 +42,11 @@ void AppendLittle32(std::string& out, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) out += static_cast<char>((v >> (8 * k)) & 0xFF);
 }
 
+// Spelled out byte by byte, which the compiler turns into one load.
 float ReadFloat(const unsigned char* data, std::size_t offset) {
-    std::uint32_t bits = 0;
-    for (int k = 3; k >= 0; --k) bits = (bits << 8) | data[offset + static_cast<std::size_t>(k)];
+    const unsigned char* at = data + offset;
+    const std::uint32_t bits = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+                               std::uint32_t{at[3]} << 24;
     float f;
     std::memcpy(&f, &bits, 4);
     return f;
@@ -56,7 +58,10 @@ float ReadFloat(const std::vector<unsigned char>& data, std::size_t offset) { re
 void PutFloat(char* at, float f) {
     std::uint32_t bits;
     std::memcpy(&bits, &f, 4);
-    for (int k = 0; k < 4; ++k) at[k] = static_cast<char>(bits >> (8 * k));
+    at[0] = static_cast<char>(bits);
+    at[1] = static_cast<char>(bits >> 8);
+    at[2] = static_cast<char>(bits >> 16);
+    at[3] = static_cast<char>(bits >> 24);
 }
 
 bool SameNumbers(const Json& accessor, const char* key, const float (&values)[3]) {
@@ -790,17 +795,18 @@ private:
                 points.Get(o, 0, span.count, moved.data());
             }
             Patch patch{span, {}};
-            patch.values.reserve(3 * span.count);  // not zeroed first: every value is set below
             float low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
             PointsInOrder in_order(points, o);
-            for (std::size_t i = 0; i < span.count; ++i) {
+            patch.values.resize(3 * span.count);
+            float* values = patch.values.data();
+            for (std::size_t i = 0; i < span.count; ++i, values += 3) {
                 const Point& p = normals ? moved[i] : in_order.Next(i);
                 const float xyz[3] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+                if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
+                    Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
+                                              " was moved to a position that single precision cannot hold");
                 for (int c = 0; c < 3; ++c) {
-                    if (!std::isfinite(xyz[c]))
-                        Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects[o].name +
-                                                  " was moved to a position that single precision cannot hold");
-                    patch.values.push_back(xyz[c]);
+                    values[c] = xyz[c];
                     low[c] = std::min(low[c], xyz[c]);
                     high[c] = std::max(high[c], xyz[c]);
                 }
