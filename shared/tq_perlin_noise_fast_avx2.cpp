@@ -31,6 +31,18 @@ struct Avx2_ops {
     static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
     static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
     static V floor(V x) { return _mm256_floor_pd(x); }
+
+    // Points 0 and 2, 1 and 3 share the halves of each 128-bit lane pair, so that one
+    // in-lane shuffle per coordinate takes it out.
+    static void load3(const double* xyz, V* point) {
+        auto halves = [xyz](int lo) {
+            return _mm256_insertf128_pd(_mm256_castpd128_pd256(_mm_loadu_pd(xyz + lo)), _mm_loadu_pd(xyz + lo + 6), 1);
+        };
+        const V xy = halves(0), zx = halves(2), yz = halves(4);  // (x0 y0 | x2 y2), (z0 x1 | z2 x3), (y1 z1 | y3 z3)
+        point[0] = _mm256_shuffle_pd(xy, zx, 0b1010);
+        point[1] = _mm256_shuffle_pd(xy, yz, 0b0101);
+        point[2] = _mm256_shuffle_pd(zx, yz, 0b1010);
+    }
     static V greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
     static V select(V mask, V if_set, V if_clear) { return _mm256_blendv_pd(if_clear, if_set, mask); }
 

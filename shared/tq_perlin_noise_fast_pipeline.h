@@ -8,11 +8,13 @@
 // match it bit for bit; nothing here may be fused or reordered.
 //
 // Points go through in chunks: first the cells and fractions of the whole chunk
-// (vector), then block by block the gradients and blends (vector), among which run the
-// hash chains of the next block (scalar byte loads), so that both kinds of work overlap.
+// (vector; the first octave carries the points into noise space in the same pass), then
+// block by block the gradients and blends (vector), among which run the hash chains of
+// the next block (scalar byte loads), so that both kinds of work overlap.
 //
 // What an Ops struct provides, V being its vector of kLanes doubles:
 //   load, store (unaligned), set1, add, sub, mul, floor;
+//   load3(xyz, point): kLanes interleaved points as point[0] (x), point[1] (y), point[2] (z);
 //   greater(a, b): the mask of a > b, false where either is NaN;
 //   select(mask, if_set, if_clear);
 //   store_cells(cells, floored): the low 8 bits of each truncated floor, as kLanes int32;
@@ -148,31 +150,39 @@ void kernel_chunk_of_arrays(const std::uint8_t* perm, const std::uint64_t* corne
 }
 
 // The full evaluation of count <= kChunk points, xyz interleaved. Each octave is one pass
-// of the kernel: it scales the coordinates it reads for the octave (the reference scales
-// them after each octave; the values are the same), adds its value into the sum as it
-// emits, and the last octave maps and clamps the sum there too.
+// of the kernel: the first reads the points straight from xyz and carries them into noise
+// space as it goes, later ones scale the coordinates the one before kept (the reference
+// scales them after each octave; the values are the same); each adds its value into the
+// sum as it emits, and the last octave maps and clamps the sum there too.
 template <class Ops>
 void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
                  std::size_t count) {
     constexpr std::size_t kLanes = Ops::kLanes;
     using V = typename Ops::V;
     const std::size_t blocks = blocks_for<Ops>(count);
-    double p[3][kChunk] = {};
-    for (std::size_t i = 0; i < count; ++i)
-        for (int d = 0; d < 3; ++d) p[d][i] = xyz[3 * i + d];
+    // Whole blocks read past a chunk that ends inside one: such a chunk reads a zero-padded copy.
+    double padded[3 * kChunk];
+    if (count % kLanes != 0) {
+        for (std::size_t i = 0; i < 3 * count; ++i) padded[i] = xyz[i];
+        for (std::size_t i = 3 * count; i < 3 * blocks * kLanes; ++i) padded[i] = 0.0;
+        xyz = padded;
+    }
 
     const double* m = s.matrix;
     const V frequency = Ops::set1(s.frequency);
-    for (std::size_t b = 0; b < blocks; ++b) {
-        const std::size_t i = b * kLanes;
-        const V px = Ops::load(p[0] + i), py = Ops::load(p[1] + i), pz = Ops::load(p[2] + i);
-        V row[3];
-        for (int col = 0; col < 3; ++col)
-            row[col] = Ops::add(Ops::add(Ops::add(Ops::mul(px, Ops::set1(m[col])), Ops::mul(py, Ops::set1(m[4 + col]))),
-                                         Ops::mul(pz, Ops::set1(m[8 + col]))),
-                                Ops::set1(m[12 + col]));
-        for (int d = 0; d < 3; ++d) Ops::store(p[d] + i, Ops::mul(row[d], frequency));
-    }
+    // The octave's coordinates, which the next octave scales.
+    double p[3][kChunk];
+    auto to_noise_space = [&](std::size_t b) __attribute__((always_inline)) {
+        V point[3];
+        Ops::load3(xyz + 3 * b * kLanes, point);
+        for (int col = 0; col < 3; ++col) {
+            const V row = Ops::add(Ops::add(Ops::add(Ops::mul(point[0], Ops::set1(m[col])),
+                                                     Ops::mul(point[1], Ops::set1(m[4 + col]))),
+                                            Ops::mul(point[2], Ops::set1(m[8 + col]))),
+                                   Ops::set1(m[12 + col]));
+            Ops::store(p[col] + b * kLanes, Ops::mul(row, frequency));
+        }
+    };
 
     const V half = Ops::set1(1.0 - 0.5), range = Ops::set1(s.noise_max - s.noise_min);
     const V lo = Ops::set1(s.clamp_min), hi = Ops::set1(s.clamp_max);
@@ -198,7 +208,10 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
             [&](std::size_t b, int d) __attribute__((always_inline)) {
                 if (d == 3) return w;
                 double* q = p[d] + b * kLanes;
-                if (o == 0) return Ops::load(q);
+                if (o == 0) {
+                    if (d == 0) to_noise_space(b);
+                    return Ops::load(q);
+                }
                 const V scaled = Ops::mul(Ops::load(q), frequency_mul);
                 Ops::store(q, scaled);
                 return scaled;

@@ -48,6 +48,14 @@ struct Sse2_ops {
         return select(_mm_cmplt_pd(_mm_andnot_pd(sign, x), two52), r, x);
     }
 
+    // Two points, (x0 y0) (z0 x1) (y1 z1): one shuffle per coordinate.
+    static void load3(const double* xyz, V* point) {
+        const V xy = _mm_loadu_pd(xyz), zx = _mm_loadu_pd(xyz + 2), yz = _mm_loadu_pd(xyz + 4);
+        point[0] = _mm_shuffle_pd(xy, zx, 0b10);
+        point[1] = _mm_shuffle_pd(xy, yz, 0b01);
+        point[2] = _mm_shuffle_pd(zx, yz, 0b10);
+    }
+
     static void store_cells(std::int32_t* cells, V floored) {
         _mm_storel_epi64(reinterpret_cast<__m128i*>(cells),
                          _mm_and_si128(_mm_cvttpd_epi32(floored), _mm_set1_epi32(255)));
