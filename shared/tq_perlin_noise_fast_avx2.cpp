@@ -13,12 +13,20 @@ namespace noise_paths {
 
 namespace {
 
-// Corner code bits: 63 flips F, 60 flips S, 0 flips T (see Gradient_slots); bits 1-2
-// hold the type, 1 for type 0 and 2 for type 1. A flip must become the sign bit alone,
-// which takes one instruction for F and T. The selections compare the type: gcc turns a
-// blendv on a mask made any other way into a compare and a blendv anyway.
+// Corner code bits: 63 flips F, 60 flips S, 0 flips T (see Gradient_slots); 62 is set
+// for type 1 and 61 for type 0. blendv reads only the sign bit of its mask, so a type
+// mask is the code shifted, with no compare. A flip must become the sign bit alone,
+// which takes one instruction for F and T.
 constexpr std::uint64_t kBit63 = std::uint64_t{1} << 63;
-constexpr long long kType0 = 2, kType1 = 4, kTypeBits = 6;
+constexpr std::uint64_t kType1 = kBit63 >> 1, kType0 = kBit63 >> 2, kFlipS = kBit63 >> 3;
+
+// if_set where the sign bit of mask is set, else if_clear. gcc would compare the mask
+// with zero first (its blendv takes a full-lane mask), an instruction more per selection.
+__m256d blend_on_sign(__m256d if_clear, __m256d if_set, __m256i mask) {
+    __m256d r;
+    __asm__("vblendvpd %3, %2, %1, %0" : "=x"(r) : "x"(if_clear), "x"(if_set), "x"(mask));
+    return r;
+}
 
 struct Avx2_ops {
     using V = __m256d;
@@ -53,22 +61,20 @@ struct Avx2_ops {
 
     static std::uint64_t code_of(unsigned g) {
         const Gradient_slots s = gradient_slots(g);
-        return (s.flip_F ? kBit63 : 0) | (s.flip_S ? kBit63 >> 3 : 0) | (s.flip_T ? 1u : 0u) |
-               (s.type0 ? kType0 : 0) | (s.type1 ? kType1 : 0);
+        return (s.flip_F ? kBit63 : 0) | (s.flip_S ? kFlipS : 0) | (s.flip_T ? 1u : 0u) | (s.type0 ? kType0 : 0) |
+               (s.type1 ? kType1 : 0);
     }
 
     static V grad(const std::uint64_t* codes, V x, V y, V z, V w) {
         const __m256i code = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
         const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(kBit63));
-        const __m256i type = _mm256_and_si256(code, _mm256_set1_epi64x(kTypeBits));
-        const V type0 = _mm256_castsi256_pd(_mm256_cmpeq_epi64(type, _mm256_set1_epi64x(kType0)));
-        const V type1 = _mm256_castsi256_pd(_mm256_cmpeq_epi64(type, _mm256_set1_epi64x(kType1)));
+        const __m256i type0 = _mm256_slli_epi64(code, 2), type1 = _mm256_slli_epi64(code, 1);
         const V flip_F = _mm256_castsi256_pd(_mm256_and_si256(code, sign));
         const V flip_S = _mm256_castsi256_pd(_mm256_and_si256(_mm256_slli_epi64(code, 3), sign));
         const V flip_T = _mm256_castsi256_pd(_mm256_slli_epi64(code, 63));
-        const V F = _mm256_blendv_pd(z, x, type1);
-        const V S = _mm256_blendv_pd(w, y, type0);
-        const V T = _mm256_blendv_pd(_mm256_blendv_pd(x, y, type1), w, type0);
+        const V F = blend_on_sign(z, x, type1);
+        const V S = blend_on_sign(w, y, type0);
+        const V T = blend_on_sign(blend_on_sign(x, y, type1), w, type0);
         return _mm256_add_pd(_mm256_add_pd(_mm256_xor_pd(F, flip_F), _mm256_xor_pd(S, flip_S)),
                              _mm256_xor_pd(T, flip_T));
     }
