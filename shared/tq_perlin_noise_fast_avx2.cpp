@@ -65,8 +65,16 @@ struct Avx2_ops {
                (s.type1 ? kType1 : 0);
     }
 
-    static V grad(const std::uint64_t* codes, V x, V y, V z, V w) {
-        const __m256i code = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes));
+    // Lanes 0 and 2 in the first 32 bytes, 1 and 3 in the next: one unpack of the two
+    // halves puts either corner's codes in lane order.
+    static constexpr std::size_t pair_slot(std::size_t lane) { return (lane & 1) * 2 + (lane >> 1); }
+    static __m256i code_of_pairs(const std::uint64_t* pairs, int second) {
+        const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 4));
+        return second ? _mm256_unpackhi_epi64(a, b) : _mm256_unpacklo_epi64(a, b);
+    }
+
+    static V grad(__m256i code, V x, V y, V z, V w) {
         const __m256i sign = _mm256_set1_epi64x(static_cast<long long>(kBit63));
         const __m256i type0 = _mm256_slli_epi64(code, 2), type1 = _mm256_slli_epi64(code, 1);
         const V flip_F = _mm256_castsi256_pd(_mm256_and_si256(code, sign));

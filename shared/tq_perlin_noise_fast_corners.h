@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace tq_xsi {
 namespace noise_paths {
@@ -62,6 +63,29 @@ __attribute__((always_inline)) static inline void corner_codes_of_cell(const std
     both_w(5, pZ[ba + 1]);
     both_w(6, pZ[ab + 1]);
     both_w(7, pZ[bb + 1]);
+}
+
+// As corner_codes_of_cell, but each pair of corners (c, c + 8), whose codes lie side by
+// side in corner_codes, is copied in one piece: corner c's code to out[c * stride] and
+// corner c + 8's to out[c * stride + 1], for c < 8.
+__attribute__((always_inline)) static inline void corner_code_pairs_of_cell(const std::uint8_t* p,
+                                                                            const std::uint64_t* corner_codes,
+                                                                            int X, int Y, int Z, int W,
+                                                                            std::uint64_t* out, std::size_t stride) {
+    const std::uint8_t* const pY = p + Y;
+    const std::uint8_t* const pZ = p + Z;
+    const std::uint64_t* const cW = corner_codes + W;
+    auto pair = [&](int c, std::size_t h) { std::memcpy(out + c * stride, cW + h, 2 * sizeof *cW); };
+    const std::size_t a = p[X], b = p[X + 1];
+    const std::size_t aa = pY[a], ab = pY[a + 1], ba = pY[b], bb = pY[b + 1];
+    pair(0, pZ[aa]);
+    pair(1, pZ[ba]);
+    pair(2, pZ[ab]);
+    pair(3, pZ[bb]);
+    pair(4, pZ[aa + 1]);
+    pair(5, pZ[ba + 1]);
+    pair(6, pZ[ab + 1]);
+    pair(7, pZ[bb + 1]);
 }
 
 }  // namespace noise_paths

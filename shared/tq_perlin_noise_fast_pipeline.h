@@ -57,9 +57,9 @@ typename Ops::V lerp(typename Ops::V f, typename Ops::V a, typename Ops::V b) {
 // Fractions and the corner codes of their cells ([corner][lane]) to the kernel's value.
 // between(q) runs after each quarter of the corners: scalar work placed there overlaps
 // the vector work instead of queueing behind it.
-template <class Ops, class Between>
-typename Ops::V blend_corners(const double* fx, const double* fy, const double* fz, const double* fw,
-                              const std::uint64_t* codes, Between between) {
+template <class Ops, class Code, class Between>
+typename Ops::V blend_corners(const double* fx, const double* fy, const double* fz, const double* fw, Code code,
+                              Between between) {
     using V = typename Ops::V;
     const V x = Ops::load(fx), y = Ops::load(fy), z = Ops::load(fz), w = Ops::load(fw);
     const V u = fade<Ops>(x), v = fade<Ops>(y), t = fade<Ops>(z), s = fade<Ops>(w);
@@ -76,11 +76,11 @@ typename Ops::V blend_corners(const double* fx, const double* fy, const double* 
             V L1[2];
 #pragma GCC unroll 2
             for (int j = 0; j < 2; ++j) {
-                const std::uint64_t* c = codes + (2 * j + 4 * k + 8 * l) * Ops::kLanes;
+                const int c = 2 * j + 4 * k + 8 * l;
                 // Both gradients as arguments leave their order to gcc, whose schedule
                 // for AVX2 is the fastest we measured.
-                L1[j] = lerp<Ops>(u, Ops::grad(c, dx[0], dy[j], dz[k], dw[l]),
-                                  Ops::grad(c + Ops::kLanes, dx[1], dy[j], dz[k], dw[l]));
+                L1[j] = lerp<Ops>(u, Ops::grad(code(c), dx[0], dy[j], dz[k], dw[l]),
+                                  Ops::grad(code(c + 1), dx[1], dy[j], dz[k], dw[l]));
             }
             L2[k] = lerp<Ops>(v, L1[0], L1[1]);
             between(2 * l + k);
@@ -115,11 +115,12 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
             Ops::store(fraction[d] + b * kLanes, Ops::sub(c, floored));
         }
     }
-    std::uint64_t codes[kBlocks][kCorners][kLanes];
+    // [block][corner pair][the pairs of the lanes, in the slots Ops::pair_slot gives them].
+    std::uint64_t codes[kBlocks][kCorners / 2][2 * kLanes];
     // Inlined, or each call would spill every vector register of the caller.
     auto hash_point = [&](std::size_t i) __attribute__((always_inline)) {
-        corner_codes_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][i],
-                             &codes[i / kLanes][0][i % kLanes], kLanes);
+        corner_code_pairs_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][i],
+                                  &codes[i / kLanes][0][2 * Ops::pair_slot(i % kLanes)], 2 * kLanes);
     };
     // The hash chains of the next block run among the gradients of this one: scalar and
     // vector work overlap, and every code is stored well before its vector load.
@@ -131,7 +132,8 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
                 for (std::size_t lane = quarter * kLanes / 4; lane < (quarter + 1) * kLanes / 4; ++lane)
                     hash_point(next + lane);
         };
-        emit(b, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, codes[b][0],
+        auto code = [&](int c) __attribute__((always_inline)) { return Ops::code_of_pairs(codes[b][c & 7], c >> 3); };
+        emit(b, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, code,
                                    hash_next));
     }
 }

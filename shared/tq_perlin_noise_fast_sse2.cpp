@@ -69,8 +69,14 @@ struct Sse2_ops {
 
     // Without blendv, each selection is a ^ ((b ^ a) & mask): b where mask is set, a
     // elsewhere.
-    static V grad(const std::uint64_t* codes, V x, V y, V z, V w) {
-        const __m128i code = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes));
+    static constexpr std::size_t pair_slot(std::size_t lane) { return lane; }
+    static __m128i code_of_pairs(const std::uint64_t* pairs, int second) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs + 2));
+        return second ? _mm_unpackhi_epi64(a, b) : _mm_unpacklo_epi64(a, b);
+    }
+
+    static V grad(__m128i code, V x, V y, V z, V w) {
         const __m128i sign = _mm_set1_epi64x(static_cast<long long>(kBit63));
         const __m128i type = _mm_and_si128(code, _mm_set1_epi32(kTypeBits));
         const V type0 = _mm_castsi128_pd(_mm_cmpeq_epi32(type, _mm_set1_epi32(kType0)));
