@@ -9,8 +9,9 @@
 //
 // Points go through in chunks: first the cells and fractions of the whole chunk
 // (vector; the first octave carries the points into noise space in the same pass), then
-// block by block the gradients and blends (vector), among which run the hash chains of
-// the next block (scalar byte loads), so that both kinds of work overlap.
+// block by block the gradients and first blends (vector), among which run the hash chains
+// of the next block (scalar byte loads) and the last blends of the block before, so that
+// independent work fills the latency of each.
 //
 // What an Ops struct provides, V being its vector of kLanes doubles:
 //   load, store (unaligned), set1, add, sub, mul, floor;
@@ -19,8 +20,12 @@
 //   select(mask, if_set, if_clear);
 //   store_cells(cells, floored): the low 8 bits of each truncated floor, as kLanes int32;
 //   code_of(g): the corner code of gradient number g, laid out for grad;
-//   grad(codes, x, y, z, w): per lane, the gradient whose corner code is at codes
-//     dotted with the offset (x, y, z, w).
+//   pair_slot(lane): where the hash chain puts a lane's pair of codes among the kLanes
+//     pairs of one corner pair;
+//   code_of_pairs(pairs, second): from those kLanes pairs, the codes of the pair's first
+//     corner (second 0) or second corner (1) in lane order;
+//   grad(code, x, y, z, w): per lane, the gradient of that corner code dotted with the
+//     offset (x, y, z, w).
 #ifndef TQ_PERLIN_NOISE_FAST_PIPELINE_H
 #define TQ_PERLIN_NOISE_FAST_PIPELINE_H
 
@@ -54,37 +59,53 @@ typename Ops::V lerp(typename Ops::V f, typename Ops::V a, typename Ops::V b) {
     return Ops::add(a, Ops::mul(f, Ops::sub(b, a)));
 }
 
-// Fractions and the corner codes of their cells ([corner][lane]) to the kernel's value.
+// What the first level of a block's blends leaves for the rest: its eight lerps along x
+// ([corner / 2]), then the fades along y, z and w.
+constexpr int kPending = 8 + 3;
+
+// Fractions and the corner codes of their cells to the gradients and their lerps along x.
 // between(q) runs after each quarter of the corners: scalar work placed there overlaps
 // the vector work instead of queueing behind it.
 template <class Ops, class Code, class Between>
-typename Ops::V blend_corners(const double* fx, const double* fy, const double* fz, const double* fw, Code code,
-                              Between between) {
+void first_level(const double* fx, const double* fy, const double* fz, const double* fw, Code code,
+                 Between between, double (&pending)[kPending][Ops::kLanes]) {
     using V = typename Ops::V;
     const V x = Ops::load(fx), y = Ops::load(fy), z = Ops::load(fz), w = Ops::load(fw);
-    const V u = fade<Ops>(x), v = fade<Ops>(y), t = fade<Ops>(z), s = fade<Ops>(w);
+    const V u = fade<Ops>(x);
+    Ops::store(pending[8], fade<Ops>(y));
+    Ops::store(pending[9], fade<Ops>(z));
+    Ops::store(pending[10], fade<Ops>(w));
     const V one = Ops::set1(1.0);
     const V dx[2] = {x, Ops::sub(x, one)}, dy[2] = {y, Ops::sub(y, one)};
     const V dz[2] = {z, Ops::sub(z, one)}, dw[2] = {w, Ops::sub(w, one)};
-    V L3[2];
     // Unrolled, so that the 16 corners are independent work rather than a loop-carried chain.
 #pragma GCC unroll 2
     for (int l = 0; l < 2; ++l) {
-        V L2[2];
 #pragma GCC unroll 2
         for (int k = 0; k < 2; ++k) {
-            V L1[2];
 #pragma GCC unroll 2
             for (int j = 0; j < 2; ++j) {
                 const int c = 2 * j + 4 * k + 8 * l;
                 // Both gradients as arguments leave their order to gcc, whose schedule
                 // for AVX2 is the fastest we measured.
-                L1[j] = lerp<Ops>(u, Ops::grad(code(c), dx[0], dy[j], dz[k], dw[l]),
-                                  Ops::grad(code(c + 1), dx[1], dy[j], dz[k], dw[l]));
+                Ops::store(pending[c / 2], lerp<Ops>(u, Ops::grad(code(c), dx[0], dy[j], dz[k], dw[l]),
+                                                     Ops::grad(code(c + 1), dx[1], dy[j], dz[k], dw[l])));
             }
-            L2[k] = lerp<Ops>(v, L1[0], L1[1]);
             between(2 * l + k);
         }
+    }
+}
+
+// The rest of the blends, from what first_level left, to the kernel's value.
+template <class Ops>
+typename Ops::V upper_levels(const double (&pending)[kPending][Ops::kLanes]) {
+    using V = typename Ops::V;
+    const V v = Ops::load(pending[8]), t = Ops::load(pending[9]), s = Ops::load(pending[10]);
+    V L3[2];
+    for (int l = 0; l < 2; ++l) {
+        V L2[2];
+        for (int k = 0; k < 2; ++k)
+            L2[k] = lerp<Ops>(v, Ops::load(pending[4 * l + 2 * k]), Ops::load(pending[4 * l + 2 * k + 1]));
         L3[l] = lerp<Ops>(t, L2[0], L2[1]);
     }
     return lerp<Ops>(s, L3[0], L3[1]);
@@ -95,7 +116,7 @@ std::size_t blocks_for(std::size_t count) {
     return (count + Ops::kLanes - 1) / Ops::kLanes;
 }
 
-// The kernel at blocks * kLanes points (blocks <= kChunk / kLanes). coordinate(b, d)
+// The kernel at blocks * kLanes points (1 <= blocks <= kChunk / kLanes). coordinate(b, d)
 // gives dimension d (x, y, z, w) of block b and emit(b, value) takes the block's value,
 // so that the fractal sum folds its per-octave passes into the kernel's own.
 template <class Ops, class Coordinate, class Emit>
@@ -117,6 +138,7 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
     }
     // [block][corner pair][the pairs of the lanes, in the slots Ops::pair_slot gives them].
     std::uint64_t codes[kBlocks][kCorners / 2][2 * kLanes];
+    double pending[2][kPending][kLanes];  // of the block and the one before it
     // Inlined, or each call would spill every vector register of the caller.
     auto hash_point = [&](std::size_t i) __attribute__((always_inline)) {
         corner_code_pairs_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][i],
@@ -133,9 +155,13 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
                     hash_point(next + lane);
         };
         auto code = [&](int c) __attribute__((always_inline)) { return Ops::code_of_pairs(codes[b][c & 7], c >> 3); };
-        emit(b, blend_corners<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, code,
-                                   hash_next));
+        first_level<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, code, hash_next,
+                         pending[b & 1]);
+        // The last levels of the block before: a chain of lerps, all latency, which this
+        // block's gradients fill.
+        if (b > 0) emit(b - 1, upper_levels<Ops>(pending[(b - 1) & 1]));
     }
+    emit(blocks - 1, upper_levels<Ops>(pending[(blocks - 1) & 1]));
 }
 
 // The kernel at blocks * kLanes points of four coordinate arrays, written to out.
