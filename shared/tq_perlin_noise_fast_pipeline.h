@@ -63,18 +63,18 @@ typename Ops::V lerp(typename Ops::V f, typename Ops::V a, typename Ops::V b) {
 // ([corner / 2]), then the fades along y, z and w.
 constexpr int kPending = 8 + 3;
 
-// Fractions and the corner codes of their cells to the gradients and their lerps along x.
-// between(q) runs after each quarter of the corners: scalar work placed there overlaps
-// the vector work instead of queueing behind it.
+// Fractions, the fade of the w fraction and the corner codes of the cells to the gradients
+// and their lerps along x. between(q) runs after each quarter of the corners: scalar work
+// placed there overlaps the vector work instead of queueing behind it.
 template <class Ops, class Code, class Between>
-void first_level(const double* fx, const double* fy, const double* fz, const double* fw, Code code,
-                 Between between, double (&pending)[kPending][Ops::kLanes]) {
+void first_level(const double* fx, const double* fy, const double* fz, const double* fw, typename Ops::V s,
+                 Code code, Between between, double (&pending)[kPending][Ops::kLanes]) {
     using V = typename Ops::V;
     const V x = Ops::load(fx), y = Ops::load(fy), z = Ops::load(fz), w = Ops::load(fw);
     const V u = fade<Ops>(x);
     Ops::store(pending[8], fade<Ops>(y));
     Ops::store(pending[9], fade<Ops>(z));
-    Ops::store(pending[10], fade<Ops>(w));
+    Ops::store(pending[10], s);
     const V one = Ops::set1(1.0);
     const V dx[2] = {x, Ops::sub(x, one)}, dy[2] = {y, Ops::sub(y, one)};
     const V dz[2] = {z, Ops::sub(z, one)}, dw[2] = {w, Ops::sub(w, one)};
@@ -118,30 +118,34 @@ std::size_t blocks_for(std::size_t count) {
 
 // The kernel at blocks * kLanes points (1 <= blocks <= kChunk / kLanes). coordinate(b, d)
 // gives dimension d (x, y, z, w) of block b and emit(b, value) takes the block's value,
-// so that the fractal sum folds its per-octave passes into the kernel's own.
-template <class Ops, class Coordinate, class Emit>
+// so that the fractal sum folds its per-octave passes into the kernel's own. With kSameW,
+// w is the same at every point (as in each octave of the fractal sum): coordinate(0, 3)
+// is its only w, and its cell, fraction and fade are worked out once.
+template <class Ops, bool kSameW, class Coordinate, class Emit>
 void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, std::size_t blocks,
                   Coordinate coordinate, Emit emit) {
     constexpr std::size_t kLanes = Ops::kLanes, kBlocks = kChunk / kLanes;
     using V = typename Ops::V;
     double fraction[4][kChunk];
     std::int32_t cell[4][kChunk];
-    for (std::size_t b = 0; b < blocks; ++b) {
-        for (int d = 0; d < 4; ++d) {
-            const V c = coordinate(b, d);
-            const V floored = Ops::floor(c);
-            // Truncating an out-of-range or NaN floor yields 0x80000000, whose low 8 bits
-            // are 0: exactly the reference's cell for such floors.
-            Ops::store_cells(cell[d] + b * kLanes, floored);
-            Ops::store(fraction[d] + b * kLanes, Ops::sub(c, floored));
-        }
-    }
+    auto cell_and_fraction = [&](std::size_t b, int d) __attribute__((always_inline)) {
+        const V c = coordinate(b, d);
+        const V floored = Ops::floor(c);
+        // Truncating an out-of-range or NaN floor yields 0x80000000, whose low 8 bits are
+        // 0: exactly the reference's cell for such floors.
+        Ops::store_cells(cell[d] + b * kLanes, floored);
+        Ops::store(fraction[d] + b * kLanes, Ops::sub(c, floored));
+    };
+    if (kSameW) cell_and_fraction(0, 3);
+    const V same_s = kSameW ? fade<Ops>(Ops::load(fraction[3])) : Ops::set1(0.0);
+    for (std::size_t b = 0; b < blocks; ++b)
+        for (int d = 0; d < (kSameW ? 3 : 4); ++d) cell_and_fraction(b, d);
     // [block][corner pair][the pairs of the lanes, in the slots Ops::pair_slot gives them].
     std::uint64_t codes[kBlocks][kCorners / 2][2 * kLanes];
     double pending[2][kPending][kLanes];  // of the block and the one before it
     // Inlined, or each call would spill every vector register of the caller.
     auto hash_point = [&](std::size_t i) __attribute__((always_inline)) {
-        corner_code_pairs_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][i],
+        corner_code_pairs_of_cell(perm, corner_codes, cell[0][i], cell[1][i], cell[2][i], cell[3][kSameW ? 0 : i],
                                   &codes[i / kLanes][0][2 * Ops::pair_slot(i % kLanes)], 2 * kLanes);
     };
     // The hash chains of the next block run among the gradients of this one: scalar and
@@ -155,8 +159,9 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
                     hash_point(next + lane);
         };
         auto code = [&](int c) __attribute__((always_inline)) { return Ops::code_of_pairs(codes[b][c & 7], c >> 3); };
-        first_level<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fraction[3] + i, code, hash_next,
-                         pending[b & 1]);
+        const double* fw = fraction[3] + (kSameW ? 0 : i);
+        first_level<Ops>(fraction[0] + i, fraction[1] + i, fraction[2] + i, fw,
+                         kSameW ? same_s : fade<Ops>(Ops::load(fw)), code, hash_next, pending[b & 1]);
         // The last levels of the block before: a chain of lerps, all latency, which this
         // block's gradients fill.
         if (b > 0) emit(b - 1, upper_levels<Ops>(pending[(b - 1) & 1]));
@@ -169,7 +174,7 @@ template <class Ops>
 void kernel_chunk_of_arrays(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* const in[4],
                             std::size_t blocks, double* out) {
     constexpr std::size_t kLanes = Ops::kLanes;
-    kernel_chunk<Ops>(
+    kernel_chunk<Ops, false>(
         perm, corner_codes, blocks,
         [&](std::size_t b, int d) __attribute__((always_inline)) { return Ops::load(in[d] + b * kLanes); },
         [&](std::size_t b, typename Ops::V value) __attribute__((always_inline)) {
@@ -231,7 +236,7 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
     for (std::int32_t o = 0; o < octaves; ++o) {
         const V w = Ops::set1(w_octave), a = Ops::set1(amplitude);
         const bool last = o + 1 == octaves;
-        kernel_chunk<Ops>(
+        kernel_chunk<Ops, true>(
             s.perm, corner_codes, blocks,
             [&](std::size_t b, int d) __attribute__((always_inline)) {
                 if (d == 3) return w;
