@@ -227,7 +227,10 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
     };
 
     double sum[kChunk] = {};
+    // Whole blocks are written straight to out; a chunk that ends inside one goes through
+    // result.
     double result[kChunk];
+    double* const to = count % kLanes == 0 ? out : result;
     // Only type 0 has a kernel; any other type sums nothing, whatever the octaves.
     const std::int32_t octaves = s.type == 0 && s.complexity > 0 ? s.complexity : 0;
     double w_octave = s.frequency * s.time;
@@ -253,7 +256,7 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
                 const std::size_t i = b * kLanes;
                 const V total = Ops::add(Ops::load(sum + i), Ops::mul(value, a));
                 if (last)
-                    Ops::store(result + i, finish(total));
+                    Ops::store(to + i, finish(total));
                 else
                     Ops::store(sum + i, total);
             });
@@ -261,8 +264,9 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
         amplitude = s.decay * amplitude;
     }
     if (octaves == 0)
-        for (std::size_t i = 0; i < blocks * kLanes; i += kLanes) Ops::store(result + i, finish(Ops::load(sum + i)));
-    for (std::size_t i = 0; i < count; ++i) out[i] = result[i];
+        for (std::size_t i = 0; i < blocks * kLanes; i += kLanes) Ops::store(to + i, finish(Ops::load(sum + i)));
+    if (to == result)
+        for (std::size_t i = 0; i < count; ++i) out[i] = result[i];
 }
 
 // The bare kernel at n points; a short last chunk goes through zero-padded copies.
