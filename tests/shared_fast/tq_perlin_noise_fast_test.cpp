@@ -168,6 +168,9 @@ const Settings kSettings[] = {
     {"type_other", 7, 8, 1.0, 2.0, 0.5, 1.0, -3.0, 5.0, -1.0, 2.0, true},
     {"nan_clamp", 0, 2, 1.0, 2.0, 0.5, 0.0, 0.0, 1.0, kNaN, kNaN, false},
     {"infinite_time", 0, 2, 1.0, 2.0, 0.5, kInf, 0.0, 1.0, -10.0, 10.0, false},
+    // w in the last cell in every octave (255.5, then 511): the corner codes read up to
+    // the table's last entry.
+    {"last_cell_in_time", 0, 2, 1.0, 2.0, 0.5, 255.5, 0.0, 1.0, 0.0, 1.0, false},
 };
 
 void configure(tq_cPerlin_noise& noise, const Settings& s) {
