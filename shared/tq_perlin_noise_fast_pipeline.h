@@ -201,7 +201,10 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
         xyz = padded;
     }
 
-    const double* m = s.matrix;
+    // The matrix's first three columns, each element in every lane, broadcast once.
+    V m[4][3];
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 3; ++col) m[row][col] = Ops::set1(s.matrix[4 * row + col]);
     const V frequency = Ops::set1(s.frequency);
     // The octave's coordinates, which the next octave scales.
     double p[3][kChunk];
@@ -209,10 +212,9 @@ void noise_chunk(const Noise_settings& s, const std::uint64_t* corner_codes, con
         V point[3];
         Ops::load3(xyz + 3 * b * kLanes, point);
         for (int col = 0; col < 3; ++col) {
-            const V row = Ops::add(Ops::add(Ops::add(Ops::mul(point[0], Ops::set1(m[col])),
-                                                     Ops::mul(point[1], Ops::set1(m[4 + col]))),
-                                            Ops::mul(point[2], Ops::set1(m[8 + col]))),
-                                   Ops::set1(m[12 + col]));
+            const V row = Ops::add(Ops::add(Ops::add(Ops::mul(point[0], m[0][col]), Ops::mul(point[1], m[1][col])),
+                                            Ops::mul(point[2], m[2][col])),
+                                   m[3][col]);
             Ops::store(p[col] + b * kLanes, Ops::mul(row, frequency));
         }
     };
