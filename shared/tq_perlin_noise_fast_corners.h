@@ -34,48 +34,25 @@ static constexpr Gradient_slots gradient_slots(unsigned g) {
 // Corner (X + i, Y + j, Z + k, W + l) of the cell is corner number i + 2j + 4k + 8l.
 constexpr int kCorners = 16;
 
-// Writes corner_codes[hash index] of every corner of the cell to out[corner * stride].
-// X, Y, Z and W are cell indices in 0..255, so every index read lies in 0..511.
+// Writes corner_codes[hash index] of every corner of the cell, a pair of corners (c,
+// c + 8) at a time: their codes lie side by side in corner_codes, so each pair is one
+// 16-byte copy, corner c's code to out[c * stride] and corner c + 8's to
+// out[c * stride + 1], for c < 8. X, Y, Z and W are cell indices in 0..255, so every index
+// read lies in 0..511.
 // Always inlined: it runs among the vector work of the caller, which it must not stall.
-__attribute__((always_inline)) static inline void corner_codes_of_cell(const std::uint8_t* p,
-                                                                       const std::uint64_t* corner_codes,
-                                                                       int X, int Y, int Z, int W,
-                                                                       std::uint64_t* out, std::size_t stride) {
+__attribute__((always_inline)) static inline void corner_code_pairs_of_cell(const std::uint8_t* p,
+                                                                            const std::uint64_t* corner_codes,
+                                                                            int X, int Y, int Z, int W,
+                                                                            std::uint64_t* out, std::size_t stride) {
     // Each sum of a hash and a cell index is folded into a base pointer once per point
     // (p[p[X] + Y] is (p + Y)[p[X]]), so that the chain is loads alone: no additions and
     // no sign extensions of int indices between them.
     const std::uint8_t* const pY = p + Y;
     const std::uint8_t* const pZ = p + Z;
     const std::uint64_t* const cW = corner_codes + W;
-    // Corner c gets the code of the three-letter hash h, corner c + 8 that of h + 1.
-    auto both_w = [&](int c, std::size_t h) {
-        out[c * stride] = cW[h];
-        out[(c + 8) * stride] = cW[h + 1];
-    };
-    // The reference's hashes less the cell index they add: a is A - Y, aa is AA - Z, ...
-    const std::size_t a = p[X], b = p[X + 1];
-    const std::size_t aa = pY[a], ab = pY[a + 1], ba = pY[b], bb = pY[b + 1];
-    both_w(0, pZ[aa]);
-    both_w(1, pZ[ba]);
-    both_w(2, pZ[ab]);
-    both_w(3, pZ[bb]);
-    both_w(4, pZ[aa + 1]);
-    both_w(5, pZ[ba + 1]);
-    both_w(6, pZ[ab + 1]);
-    both_w(7, pZ[bb + 1]);
-}
-
-// As corner_codes_of_cell, but each pair of corners (c, c + 8), whose codes lie side by
-// side in corner_codes, is copied in one piece: corner c's code to out[c * stride] and
-// corner c + 8's to out[c * stride + 1], for c < 8.
-__attribute__((always_inline)) static inline void corner_code_pairs_of_cell(const std::uint8_t* p,
-                                                                            const std::uint64_t* corner_codes,
-                                                                            int X, int Y, int Z, int W,
-                                                                            std::uint64_t* out, std::size_t stride) {
-    const std::uint8_t* const pY = p + Y;
-    const std::uint8_t* const pZ = p + Z;
-    const std::uint64_t* const cW = corner_codes + W;
+    // Corners c and c + 8 get the codes of the three-letter hash h and of h + 1.
     auto pair = [&](int c, std::size_t h) { std::memcpy(out + c * stride, cW + h, 2 * sizeof *cW); };
+    // The reference's hashes less the cell index they add: a is A - Y, aa is AA - Z, ...
     const std::size_t a = p[X], b = p[X + 1];
     const std::size_t aa = pY[a], ab = pY[a + 1], ba = pY[b], bb = pY[b + 1];
     pair(0, pZ[aa]);

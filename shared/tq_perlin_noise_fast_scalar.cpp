@@ -73,9 +73,9 @@ double lerp(double f, double a, double b) { return a + f * (b - a); }
 
 double step_4D(const std::uint8_t* perm, const std::uint64_t* corner_codes, double x, double y, double z, double w) {
     const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z), fw = std::floor(w);
-    std::uint64_t g[kCorners];
-    corner_codes_of_cell(perm, corner_codes, lattice_cell(fx), lattice_cell(fy), lattice_cell(fz), lattice_cell(fw),
-                         g, 1);
+    std::uint64_t g[kCorners];  // in pairs: corner c's code at 2 * (c & 7) + (c >> 3)
+    corner_code_pairs_of_cell(perm, corner_codes, lattice_cell(fx), lattice_cell(fy), lattice_cell(fz),
+                              lattice_cell(fw), g, 2);
     x = x - fx;
     y = y - fy;
     z = z - fz;
@@ -90,7 +90,7 @@ double step_4D(const std::uint8_t* perm, const std::uint64_t* corner_codes, doub
     for (int c = 0; c < 16; ++c) {
         const std::uint64_t d[4] = {offset[c & 1][0], offset[(c >> 1) & 1][1], offset[(c >> 2) & 1][2],
                                     offset[c >> 3][3]};
-        G[c] = grad(g[c], d);
+        G[c] = grad(g[2 * (c & 7) + (c >> 3)], d);
     }
     double L3[2];
 #pragma GCC unroll 2

@@ -67,8 +67,6 @@ struct Sse2_ops {
         return (s.flip_F ? kBit63 : 0) | (s.flip_S ? kBit63 >> 3 : 0) | (s.flip_T ? 1u : 0u) | type | (type << 32);
     }
 
-    // Without blendv, each selection is a ^ ((b ^ a) & mask): b where mask is set, a
-    // elsewhere.
     static constexpr std::size_t pair_slot(std::size_t lane) { return lane; }
     static __m128i code_of_pairs(const std::uint64_t* pairs, int second) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pairs));
@@ -76,6 +74,8 @@ struct Sse2_ops {
         return second ? _mm_unpackhi_epi64(a, b) : _mm_unpacklo_epi64(a, b);
     }
 
+    // Without blendv, each selection is a ^ ((b ^ a) & mask): b where mask is set, a
+    // elsewhere.
     static V grad(__m128i code, V x, V y, V z, V w) {
         const __m128i sign = _mm_set1_epi64x(static_cast<long long>(kBit63));
         const __m128i type = _mm_and_si128(code, _mm_set1_epi32(kTypeBits));
