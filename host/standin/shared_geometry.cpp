@@ -17,6 +17,21 @@ Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, c
     return Geometry(std::move(data));
 }
 
+Geometry Geometry::PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<long>&& sizes,
+                               std::vector<long>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
+                               unsigned threads) {
+    sdk::GeometryTopology t;
+    const bool assigned = t.polygons.Assign(std::move(corners), sizes);
+    std::vector<long>().swap(sizes);
+    if (!assigned) return Geometry();
+    auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
+    std::vector<XSI::MATH::CVector3>().swap(points);
+    if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
+    std::vector<XSI::MATH::CVector3>().swap(normals);
+    data->MakeNormals(threads);
+    return Geometry(std::move(data));
+}
+
 Geometry Geometry::CurveList(const std::vector<CurveDesc>& curves) {
     std::vector<XSI::MATH::CVector3> points;
     sdk::GeometryTopology t;

@@ -116,7 +116,7 @@ TEST_P(GltfVariant, ReadsTheTriangle) {
     EXPECT_EQ(o.kind, GeometryKind::PolygonMesh);
     EXPECT_EQ(o.positions[1], (Point{1, 0, 0}));
     EXPECT_EQ(o.normals[2], (Point{0, 0, 1}));
-    EXPECT_EQ(o.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(o.polygons, (IndexLists{{0, 1, 2}}));
 }
 
 TEST_P(GltfVariant, WritesPositionsAndBoundsAndKeepsTheRest) {

@@ -192,7 +192,7 @@ std::string TextOf(Format f, const Shape& s) {
 // names a normal per corner; the others store one per vertex.
 struct Corners {
     std::vector<Point> positions;
-    Faces faces;
+    IndexLists faces;
     std::vector<Point> normals;  // per corner, in face order
 };
 

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ObjKind, ::testing::ValuesIn(kKindCases),
 
 TEST(ObjFormat, KeepsFaceCornersInOrder) {
     const auto doc = ParseObj("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 4 -3 2/1 3\nvt 0 0\n", "t.obj");
-    EXPECT_EQ(doc->Objects()[0].polygons[0], (std::vector<std::uint32_t>{3, 1, 1, 2}));
+    EXPECT_EQ(doc->Objects()[0].polygons, (IndexLists{{3, 1, 1, 2}}));
 }
 
 TEST(ObjFormat, WritesBackUnmovedPointsByteForByte) {

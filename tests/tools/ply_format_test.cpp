@@ -84,7 +84,7 @@ TEST_P(PlyEncoding, ReadsPositionsNormalsAndFaces) {
     EXPECT_EQ(o.positions[2], (Point{0.0, 1.0, 30.0}));
     ASSERT_EQ(o.normals.size(), 3u);
     EXPECT_EQ(o.normals[2], (Point{1, 0, 0}));
-    EXPECT_EQ(o.polygons, (std::vector<std::vector<std::uint32_t>>{{0, 1, 2}}));
+    EXPECT_EQ(o.polygons, (IndexLists{{0, 1, 2}}));
 }
 
 TEST_P(PlyEncoding, UnmovedPointsGiveTheSameBytes) {

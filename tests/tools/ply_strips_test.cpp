@@ -12,14 +12,13 @@ namespace vorrel::mesh {
 namespace {
 
 using ::testing::HasSubstr;
-using Triangles = std::vector<std::vector<std::uint32_t>>;
 
 // A 3 x 2 grid of points: 0 1 2 along the bottom row, 3 4 5 above them.
 const float kGrid[6][3] = {{0, 0, 0}, {1, 0, 0.3f}, {2, 0, 0}, {0, 1, 0.2f}, {1, 1, 0.5f}, {2, 1, 0.1f}};
 // One strip over the grid that restarts halfway (-1), and a strip of one degenerate triangle.
 const std::vector<std::vector<int>> kStrips = {{0, 3, 1, 4, -1, 1, 4, 2, 5}, {5, 2, 2}};
 // The same surface as faces, with the strips' winding.
-const Triangles kTriangles = {{0, 3, 1}, {1, 3, 4}, {1, 4, 2}, {2, 4, 5}};
+const IndexLists kTriangles = {{0, 3, 1}, {1, 3, 4}, {1, 4, 2}, {2, 4, 5}};
 
 std::string StripPly(bool binary, const char* list_name = "vertex_indices") {
     std::string text = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +

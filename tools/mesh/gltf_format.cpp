@@ -433,39 +433,49 @@ private:
         return indices;
     }
 
-    static void AddTopology(MeshObject& object, int mode, const std::vector<std::uint32_t>& idx) {
-        // The index count bounds the faces or lines: room is made once for them, not by doubling
-        // as they come (and at least doubled, so that many primitives still cost linear time).
-        auto make_room = [](auto& list, std::size_t more) {
-            if (list.size() + more > list.capacity()) list.reserve(std::max(list.size() + more, 2 * list.capacity()));
-        };
+    void AddTopology(MeshObject& object, int mode, const std::vector<std::uint32_t>& idx) const {
+        IndexLists& polygons = object.polygons;
+        IndexLists& curves = object.curves;
+        // The index count bounds the faces or lines and their corners: room is made for them at once.
+        const std::size_t n = idx.size();
+        std::size_t lists = 0, corners = 0;
         switch (mode) {
-            case TINYGLTF_MODE_TRIANGLES: make_room(object.polygons, idx.size() / 3); break;
+            case TINYGLTF_MODE_TRIANGLES: lists = n / 3; corners = 3 * lists; break;
             case TINYGLTF_MODE_TRIANGLE_STRIP:
-            case TINYGLTF_MODE_TRIANGLE_FAN: make_room(object.polygons, idx.size()); break;
-            case TINYGLTF_MODE_LINE: make_room(object.curves, idx.size() / 2); break;
+            case TINYGLTF_MODE_TRIANGLE_FAN: lists = n < 3 ? 0 : n - 2; corners = 3 * lists; break;
+            case TINYGLTF_MODE_LINE: lists = n / 2; corners = 2 * lists; break;
+            case TINYGLTF_MODE_LINE_STRIP: lists = n < 2 ? 0 : 1; corners = lists * n; break;
+            case TINYGLTF_MODE_LINE_LOOP: lists = n < 2 ? 0 : 1; corners = lists * (n + 1); break;
             default: break;
         }
+        IndexLists& target = mode == TINYGLTF_MODE_LINE || mode == TINYGLTF_MODE_LINE_STRIP || mode == TINYGLTF_MODE_LINE_LOOP
+                                 ? curves
+                                 : polygons;
+        if (corners > IndexLists::kMaxIndices - target.Indices().size())
+            Bad("the primitives of " + object.name + " have more corners than a mesh can hold");
+        target.Reserve(lists, corners);
         switch (mode) {
             case TINYGLTF_MODE_TRIANGLES:
-                for (std::size_t i = 0; i + 2 < idx.size(); i += 3) object.polygons.push_back({idx[i], idx[i + 1], idx[i + 2]});
+                for (std::size_t i = 0; i + 2 < n; i += 3) polygons.Append({idx[i], idx[i + 1], idx[i + 2]});
                 break;
             case TINYGLTF_MODE_TRIANGLE_STRIP:
-                for (std::size_t i = 0; i + 2 < idx.size(); ++i)
-                    object.polygons.push_back(i % 2 == 0 ? std::vector<std::uint32_t>{idx[i], idx[i + 1], idx[i + 2]}
-                                                         : std::vector<std::uint32_t>{idx[i + 1], idx[i], idx[i + 2]});
+                for (std::size_t i = 0; i + 2 < n; ++i)
+                    if (i % 2 == 0) polygons.Append({idx[i], idx[i + 1], idx[i + 2]});
+                    else polygons.Append({idx[i + 1], idx[i], idx[i + 2]});
                 break;
             case TINYGLTF_MODE_TRIANGLE_FAN:
-                for (std::size_t i = 1; i + 1 < idx.size(); ++i) object.polygons.push_back({idx[0], idx[i], idx[i + 1]});
+                for (std::size_t i = 1; i + 1 < n; ++i) polygons.Append({idx[0], idx[i], idx[i + 1]});
                 break;
             case TINYGLTF_MODE_LINE:
-                for (std::size_t i = 0; i + 1 < idx.size(); i += 2) object.curves.push_back({idx[i], idx[i + 1]});
+                for (std::size_t i = 0; i + 1 < n; i += 2) curves.Append({idx[i], idx[i + 1]});
                 break;
             case TINYGLTF_MODE_LINE_STRIP:
             case TINYGLTF_MODE_LINE_LOOP:
-                if (idx.size() >= 2) {
-                    object.curves.push_back(idx);
-                    if (mode == TINYGLTF_MODE_LINE_LOOP) object.curves.back().push_back(idx[0]);
+                if (n >= 2 && mode == TINYGLTF_MODE_LINE_STRIP) curves.Append(idx.data(), n);
+                if (n >= 2 && mode == TINYGLTF_MODE_LINE_LOOP) {
+                    std::vector<std::uint32_t> loop(idx);
+                    loop.push_back(idx[0]);
+                    curves.Append(loop.data(), loop.size());
                 }
                 break;
             default:  // points
@@ -664,10 +674,7 @@ private:
         m_groups.resize(m_objects.size());
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
             if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
-            std::vector<std::uint32_t> corner_slots;
-            for (const std::vector<std::uint32_t>& polygon : m_objects[o].polygons)
-                corner_slots.insert(corner_slots.end(), polygon.begin(), polygon.end());
-            m_groups[o].emplace(m_objects[o].positions, m_objects[o].normals, std::move(corner_slots));
+            m_groups[o].emplace(m_objects[o].positions, m_objects[o].normals, m_objects[o].polygons.Indices());
         }
     }
 

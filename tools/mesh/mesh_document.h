@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "index_lists.h"
+
 namespace vorrel::mesh {
 
 class PendingFiles;
@@ -34,8 +36,8 @@ struct MeshObject {
     GeometryKind kind = GeometryKind::PointCloud;
     std::vector<Point> positions;
     std::vector<Point> normals;                         // empty, or one per position
-    std::vector<std::vector<std::uint32_t>> polygons;  // PolygonMesh: corners, in order
-    std::vector<std::vector<std::uint32_t>> curves;    // CurveList: points along each curve
+    IndexLists polygons;  // PolygonMesh: corners, in order
+    IndexLists curves;    // CurveList: points along each curve
     // Where the file's scene places the object: a 4x4 matrix for row vectors, row by row
     // (translation in the fourth row); none when the file has no scene.
     std::optional<std::array<double, 16>> transform;

@@ -411,21 +411,24 @@ private:
         return false;
     }
 
-    // Each element's points, in file order; every part fills its own elements at once.
-    std::vector<std::vector<std::uint32_t>> PointsOf(ElementList ObjPart::*list) const {
-        std::vector<std::size_t> first(m_parts.size() + 1, 0);
-        for (std::size_t i = 0; i < m_parts.size(); ++i) first[i + 1] = first[i] + (m_parts[i].*list).Count();
-        std::vector<std::vector<std::uint32_t>> elements(first.back());
+    // Each element's points, in file order; every part fills its own elements at once, in
+    // arrays sized from the parts' counts.
+    IndexLists PointsOf(ElementList ObjPart::*list) const {
+        std::vector<std::size_t> first_element(m_parts.size() + 1, 0), first_corner(m_parts.size() + 1, 0);
+        for (std::size_t i = 0; i < m_parts.size(); ++i) {
+            first_element[i + 1] = first_element[i] + (m_parts[i].*list).Count();
+            first_corner[i + 1] = first_corner[i] + (m_parts[i].*list).corners.size();
+        }
+        if (first_corner.back() > IndexLists::kMaxIndices) Fail(m_label, "more corners than a mesh can hold");
+        std::vector<std::uint32_t> points(first_corner.back()), sizes(first_element.back());
         RunParts(m_parts.size(), [&](std::size_t i) {
             const ElementList& l = m_parts[i].*list;
-            for (std::size_t e = 0; e < l.Count(); ++e) {
-                std::vector<std::uint32_t>& points = elements[first[i] + e];
-                points.reserve(l.starts[e + 1] - l.starts[e]);
-                for (std::size_t k = l.starts[e]; k < l.starts[e + 1]; ++k)
-                    points.push_back(static_cast<std::uint32_t>(l.corners[k].v));
-            }
+            std::uint32_t* point = points.data() + first_corner[i];
+            for (const Corner& c : l.corners) *point++ = static_cast<std::uint32_t>(c.v);
+            for (std::size_t e = 0; e < l.Count(); ++e)
+                sizes[first_element[i] + e] = static_cast<std::uint32_t>(l.starts[e + 1] - l.starts[e]);
         });
-        return elements;
+        return IndexLists::FromSizes(std::move(points), std::move(sizes));
     }
 
     void BuildObject() {
@@ -447,6 +450,10 @@ private:
             object.kind = GeometryKind::PointCloud;
         }
         m_objects.push_back(std::move(object));
+        // Writing needs the vertices' text alone: the elements' corners go.
+        for (ObjPart& part : m_parts)
+            for (ElementList ObjPart::*list : {&ObjPart::faces, &ObjPart::lines, &ObjPart::points})
+                part.*list = ElementList();
     }
 
     // The smoothing groups of the corners that name a normal, and where their normals go.

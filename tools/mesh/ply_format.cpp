@@ -641,6 +641,8 @@ private:
             m_faces.corners.insert(m_faces.corners.end(), list.corners.begin(), list.corners.end());
             m_faces.sizes.insert(m_faces.sizes.end(), list.sizes.begin(), list.sizes.end());
             if (!m_faces.fault) m_faces.fault = std::move(list.fault);
+            std::vector<std::uint32_t>().swap(list.corners);
+            std::vector<std::uint32_t>().swap(list.sizes);
         }
     }
 
@@ -913,18 +915,11 @@ private:
         object.positions = std::move(m_positions);
         object.normals = std::move(m_normals);
         if (!m_faces.sizes.empty()) {
+            if (m_faces.corners.size() > IndexLists::kMaxIndices) Fail(m_label, "more face corners than a mesh can hold");
             object.kind = GeometryKind::PolygonMesh;
-            object.polygons.reserve(m_faces.sizes.size());
-            auto corner = m_faces.corners.begin();
-            for (std::uint32_t size : m_faces.sizes) {
-                object.polygons.emplace_back(corner, corner + size);
-                corner += size;
-            }
+            object.polygons = IndexLists::FromSizes(std::move(m_faces.corners), std::move(m_faces.sizes));
         }
         m_objects.push_back(std::move(object));
-        // The document keeps only what writing needs.
-        m_faces.corners = {};
-        m_faces.sizes = {};
     }
 
     std::string m_bytes;

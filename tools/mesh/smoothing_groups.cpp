@@ -45,7 +45,7 @@ double Angle(const Point& a, const Point& b) {
 }
 
 // The face's unit normal by Newell's method; false for a face without area.
-bool UnitNormal(const std::vector<Point>& p, const std::vector<std::uint32_t>& face, Point& normal) {
+bool UnitNormal(const std::vector<Point>& p, IndexLists::List face, Point& normal) {
     normal = Point{};
     const std::size_t m = face.size();
     for (std::size_t k = 0; k < m; ++k) {
@@ -76,12 +76,11 @@ SmoothingGroups::SmoothingGroups(const std::vector<Point>& slot_positions, const
     }
 }
 
-std::vector<Point> SmoothingGroups::Normals(const std::vector<std::vector<std::uint32_t>>& faces,
-                                            const std::vector<Point>& positions) const {
+std::vector<Point> SmoothingGroups::Normals(const IndexLists& faces, const std::vector<Point>& positions) const {
     std::vector<Point> sums(m_stored.size());
     std::size_t corner = 0;
     Point normal;
-    for (const std::vector<std::uint32_t>& face : faces) {
+    for (const IndexLists::List face : faces) {
         const std::size_t first = corner;
         corner += face.size();
         if (face.size() < 3 || !UnitNormal(positions, face, normal)) continue;

@@ -34,8 +34,7 @@ public:
 
     // Each group's normal over faces (the corners of corner_slots, as position indices)
     // at the deformed positions; a group whose faces have no area keeps its stored normal.
-    std::vector<Point> Normals(const std::vector<std::vector<std::uint32_t>>& faces,
-                               const std::vector<Point>& positions) const;
+    std::vector<Point> Normals(const IndexLists& faces, const std::vector<Point>& positions) const;
 
 private:
     std::vector<std::uint32_t> m_corner_slots;

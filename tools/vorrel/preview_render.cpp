@@ -34,7 +34,7 @@ double Distance(const mesh::Point& a, const mesh::Point& b) {
 }
 
 // Newell's normal: right for any planar polygon, reasonable for others.
-void FaceNormal(const OffscreenGl& gl, const std::vector<mesh::Point>& p, const std::vector<std::uint32_t>& face) {
+void FaceNormal(const OffscreenGl& gl, const std::vector<mesh::Point>& p, mesh::IndexLists::List face) {
     double nx = 0, ny = 0, nz = 0;
     for (std::size_t k = 0; k < face.size(); ++k) {
         const mesh::Point& a = p[face[k]];

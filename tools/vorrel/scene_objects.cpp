@@ -24,16 +24,12 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
     standin::Geometry geometry;
     switch (object.kind) {
         case mesh::GeometryKind::PolygonMesh: {
-            std::vector<long> sizes, corners;
-            sizes.reserve(object.polygons.size());
-            std::size_t count = 0;
-            for (const auto& polygon : object.polygons) count += polygon.size();
-            corners.reserve(count);
-            for (const auto& polygon : object.polygons) {
-                sizes.push_back(static_cast<long>(polygon.size()));
-                corners.insert(corners.end(), polygon.begin(), polygon.end());
-            }
-            geometry = standin::Geometry::PolygonMesh(points, sizes, std::move(corners), normals, threads);
+            const mesh::IndexLists& polygons = object.polygons;
+            std::vector<long> sizes(polygons.size());
+            for (std::size_t p = 0; p < sizes.size(); ++p) sizes[p] = static_cast<long>(polygons[p].size());
+            std::vector<long> corners(polygons.Indices().begin(), polygons.Indices().end());
+            geometry = standin::Geometry::PolygonMesh(std::move(points), std::move(sizes), std::move(corners),
+                                                      std::move(normals), threads);
             break;
         }
         case mesh::GeometryKind::CurveList: {
