@@ -401,43 +401,56 @@ private:
         return points;
     }
 
-    std::vector<std::uint32_t> ReadIndices(const tinygltf::Primitive& primitive, std::size_t point_count,
-                                           const std::string& what) const {
-        std::vector<std::uint32_t> indices;
+    // A primitive's indices where its buffer holds them, read one at a time; the points in
+    // order when it has none.
+    struct IndexSpan {
+        const unsigned char* data = nullptr;  // none: index i is i
+        std::size_t first = 0, stride = 0, size = 0, count = 0;
+
+        std::uint32_t operator[](std::size_t i) const {
+            if (!data) return static_cast<std::uint32_t>(i);
+            std::uint32_t v = 0;
+            const unsigned char* at = data + first + i * stride;
+            for (std::size_t k = size; k-- > 0;) v = (v << 8) | at[k];
+            return v;
+        }
+    };
+
+    // The primitive's indices, every one of them checked against the points.
+    IndexSpan ReadIndices(const tinygltf::Primitive& primitive, std::size_t point_count, const std::string& what) const {
+        IndexSpan indices;
         if (primitive.indices < 0) {
-            for (std::size_t i = 0; i < point_count; ++i) indices.push_back(static_cast<std::uint32_t>(i));
+            indices.count = point_count;
             return indices;
         }
         const int index = CheckedAccessor(primitive.indices, what + " indices");
         const tinygltf::Accessor& a = m_model.accessors[static_cast<std::size_t>(index)];
-        std::size_t size = 0;
         switch (a.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: size = 1; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: size = 2; break;
-            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: size = 4; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: indices.size = 1; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: indices.size = 2; break;
+            case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT: indices.size = 4; break;
             default: Bad(what + " indices must be unsigned bytes, shorts or ints");
         }
         if (a.type != TINYGLTF_TYPE_SCALAR) Bad(what + " indices must be scalars");
-        const Span span = Locate(index, size, what + " indices");
-        const std::vector<unsigned char>& data = m_model.buffers[static_cast<std::size_t>(span.buffer)].data;
-        indices.reserve(span.count);
-        for (std::size_t i = 0; i < span.count; ++i) {
-            std::uint32_t v = 0;
-            const std::size_t at = span.first + i * span.stride;
-            for (std::size_t k = size; k-- > 0;) v = (v << 8) | data[at + k];
+        const Span span = Locate(index, indices.size, what + " indices");
+        indices.data = m_model.buffers[static_cast<std::size_t>(span.buffer)].data.data();
+        indices.first = span.first;
+        indices.stride = span.stride;
+        indices.count = span.count;
+        for (std::size_t i = 0; i < indices.count; ++i) {
+            const std::uint32_t v = indices[i];
             if (v >= point_count)
                 Bad(what + " index " + std::to_string(i) + " is " + std::to_string(v) + ", out of range (" +
                     std::to_string(point_count) + " points)");
-            indices.push_back(v);
         }
         return indices;
     }
 
-    void AddTopology(MeshObject& object, int mode, const std::vector<std::uint32_t>& idx) const {
+    void AddTopology(MeshObject& object, int mode, const IndexSpan& idx) const {
         IndexLists& polygons = object.polygons;
         IndexLists& curves = object.curves;
         // The index count bounds the faces or lines and their corners: room is made for them at once.
-        const std::size_t n = idx.size();
+        const std::size_t n = idx.count;
         std::size_t lists = 0, corners = 0;
         switch (mode) {
             case TINYGLTF_MODE_TRIANGLES: lists = n / 3; corners = 3 * lists; break;
@@ -448,9 +461,9 @@ private:
             case TINYGLTF_MODE_LINE_LOOP: lists = n < 2 ? 0 : 1; corners = lists * (n + 1); break;
             default: break;
         }
-        IndexLists& target = mode == TINYGLTF_MODE_LINE || mode == TINYGLTF_MODE_LINE_STRIP || mode == TINYGLTF_MODE_LINE_LOOP
-                                 ? curves
-                                 : polygons;
+        const bool lines =
+            mode == TINYGLTF_MODE_LINE || mode == TINYGLTF_MODE_LINE_STRIP || mode == TINYGLTF_MODE_LINE_LOOP;
+        IndexLists& target = lines ? curves : polygons;
         if (corners > IndexLists::kMaxIndices - target.Indices().size())
             Bad("the primitives of " + object.name + " have more corners than a mesh can hold");
         target.Reserve(lists, corners);
@@ -471,11 +484,10 @@ private:
                 break;
             case TINYGLTF_MODE_LINE_STRIP:
             case TINYGLTF_MODE_LINE_LOOP:
-                if (n >= 2 && mode == TINYGLTF_MODE_LINE_STRIP) curves.Append(idx.data(), n);
-                if (n >= 2 && mode == TINYGLTF_MODE_LINE_LOOP) {
-                    std::vector<std::uint32_t> loop(idx);
-                    loop.push_back(idx[0]);
-                    curves.Append(loop.data(), loop.size());
+                if (n >= 2) {
+                    std::vector<std::uint32_t> curve(corners);
+                    for (std::size_t i = 0; i < corners; ++i) curve[i] = idx[i % n];  // a loop ends where it began
+                    curves.Append(curve.data(), curve.size());
                 }
                 break;
             default:  // points

@@ -458,6 +458,7 @@ private:
 
     // The smoothing groups of the corners that name a normal, and where their normals go.
     void PlanNormals(const std::vector<Point>& positions) {
+        if (m_normals.empty()) return;
         std::size_t corner_count = 0;
         for (const ObjPart& part : m_parts) corner_count += part.faces.corners.size();
         std::vector<Point> slot_positions, slot_normals;

@@ -598,8 +598,9 @@ private:
     // The records of a binary element that is not the vertices: only their index lists are
     // kept, and each is checked as the general reading would check it, in the same order.
     // Faces are read in parts when there are threads for them: a first pass finds where
-    // each part starts (and meets every fault of the layout, as the reading from the top
-    // would), then the parts gather their corners, each face still numbered in the file.
+    // each part starts and how many corners it has (and meets every fault of the layout, as
+    // the reading from the top would), then the parts put their corners straight into their
+    // places among all the faces', each face still numbered in the file.
     void ReadBinaryRecords(const Element& e, std::size_t& pos, bool face, bool strips, std::vector<std::int64_t>& corners) {
         const bool index_list = face && !strips && HasIndexList(e);
         const std::size_t parts = index_list ? static_cast<std::size_t>(std::min<std::uint64_t>(m_threads, e.count)) : 1;
@@ -615,18 +616,27 @@ private:
             }
             return;
         }
-        std::vector<std::size_t> starts;
+        std::vector<std::size_t> starts, corner_starts;
+        std::size_t corner_count = m_faces.corners.size();
         for (std::uint64_t r = 0; r < e.count; ++r) {
-            if (r == e.count * starts.size() / parts) starts.push_back(pos);
-            pos = ReadBinaryRecord(e, pos, face, strips, nullptr, has_indices);
+            if (r == e.count * starts.size() / parts) {
+                starts.push_back(pos);
+                corner_starts.push_back(corner_count);
+            }
+            std::size_t count = 0;
+            pos = ReadBinaryRecord(e, pos, face, strips, nullptr, has_indices, &count);
+            corner_count += count;
         }
-        std::vector<FaceList> lists(parts);
+        if (corner_count > IndexLists::kMaxIndices)
+            FailAtLine(m_label, e.header_line, "more face corners than a mesh can hold");
+        const std::size_t first_face = m_faces.sizes.size();
+        m_faces.sizes.resize(first_face + e.count);
+        m_faces.corners.resize(corner_count);
+        std::vector<std::optional<FaceFault>> faults(parts);
         RunParts(parts, [&](std::size_t part) {
             const std::uint64_t first = e.count * part / parts, end = e.count * (part + 1) / parts;
-            FaceList& list = lists[part];
-            list.first_number = m_faces.sizes.size() + first;
-            list.sizes.reserve(end - first);
-            list.corners.reserve(4 * (end - first));
+            std::uint32_t* size = m_faces.sizes.data() + first_face + first;
+            std::uint32_t* corner = m_faces.corners.data() + corner_starts[part];
             std::vector<std::int64_t> record;
             bool has = false;
             std::size_t at = starts[part];
@@ -634,22 +644,20 @@ private:
                 const std::size_t record_offset = at;
                 record.clear();
                 at = ReadBinaryRecord(e, at, face, strips, &record, has);
-                AddFace(list, record, 0, record_offset);
+                *size++ = static_cast<std::uint32_t>(record.size());
+                for (std::int64_t i : record) *corner++ = static_cast<std::uint32_t>(i);
+                if (!faults[part]) faults[part] = FaultOfFace(record, first_face + r, 0, record_offset);
             }
         });
-        for (FaceList& list : lists) {
-            m_faces.corners.insert(m_faces.corners.end(), list.corners.begin(), list.corners.end());
-            m_faces.sizes.insert(m_faces.sizes.end(), list.sizes.begin(), list.sizes.end());
-            if (!m_faces.fault) m_faces.fault = std::move(list.fault);
-            std::vector<std::uint32_t>().swap(list.corners);
-            std::vector<std::uint32_t>().swap(list.sizes);
-        }
+        for (std::optional<FaceFault>& fault : faults)
+            if (!m_faces.fault) m_faces.fault = std::move(fault);
     }
 
     // One binary record from pos on, checked; the position after it. Its index list goes into
-    // corners when there is one (has_indices tells).
+    // corners when there is one (has_indices tells), or else its length into index_count.
     std::size_t ReadBinaryRecord(const Element& e, std::size_t pos, bool face, bool strips,
-                                 std::vector<std::int64_t>* corners, bool& has_indices) const {
+                                 std::vector<std::int64_t>* corners, bool& has_indices,
+                                 std::size_t* index_count = nullptr) const {
         const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
         const std::size_t record_offset = pos;
         has_indices = false;
@@ -681,6 +689,7 @@ private:
                 ReadBinaryIntegers(pos, p.type, static_cast<std::size_t>(count), *corners);
             } else {
                 has_indices = has_indices || indices;
+                if (indices && index_count) *index_count = static_cast<std::size_t>(count);
                 pos += static_cast<std::size_t>(count) * SizeOf(p.type);
             }
         }
@@ -859,27 +868,28 @@ private:
     struct FaceList {
         std::vector<std::uint32_t> corners;
         std::vector<std::uint32_t> sizes;
-        std::size_t first_number = 0;  // of the first face, in the file
         std::optional<FaceFault> fault;  // the first face that is not one
     };
 
     void AddFace(FaceList& list, const std::vector<std::int64_t>& corners, std::size_t line, std::size_t offset) const {
-        const std::size_t number = list.first_number + list.sizes.size();
+        const std::size_t number = list.sizes.size();
         list.sizes.push_back(static_cast<std::uint32_t>(corners.size()));
         for (std::int64_t i : corners) list.corners.push_back(static_cast<std::uint32_t>(i));
-        if (list.fault) return;
-        if (corners.size() < 3) {
-            list.fault = FaceFault{line, offset, "face " + std::to_string(number) + " has " +
-                                                        std::to_string(corners.size()) + " corners; a face needs at least 3"};
-            return;
-        }
+        if (!list.fault) list.fault = FaultOfFace(corners, number, line, offset);
+    }
+
+    // What makes face number of the file not one, if anything.
+    std::optional<FaceFault> FaultOfFace(const std::vector<std::int64_t>& corners, std::size_t number, std::size_t line,
+                                         std::size_t offset) const {
+        if (corners.size() < 3)
+            return FaceFault{line, offset, "face " + std::to_string(number) + " has " + std::to_string(corners.size()) +
+                                               " corners; a face needs at least 3"};
         for (std::int64_t i : corners)
-            if (i < 0 || static_cast<std::uint64_t>(i) >= m_declared_vertices) {
-                list.fault = FaceFault{line, offset, "face " + std::to_string(number) + " uses vertex " +
-                                                            std::to_string(i) + ", out of range (the file has " +
-                                                            std::to_string(m_declared_vertices) + " vertices)"};
-                return;
-            }
+            if (i < 0 || static_cast<std::uint64_t>(i) >= m_declared_vertices)
+                return FaceFault{line, offset, "face " + std::to_string(number) + " uses vertex " + std::to_string(i) +
+                                                   ", out of range (the file has " +
+                                                   std::to_string(m_declared_vertices) + " vertices)"};
+        return std::nullopt;
     }
 
     // A strip's runs, split at -1, as triangles: every second one turned back so that all
