@@ -162,6 +162,75 @@ TEST_P(GltfVariant, PointsThatDidNotMoveGiveTheSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Variants, GltfVariant, ::testing::Values(Variant{"gltf", false}, Variant{"glb", true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Primitives of one mode over four points, all of them with the same indices (none when
+// the component type is 0), and the surface or the curves that they are.
+struct TopologyCase {
+    const char* name;
+    int mode;
+    int component_type;
+    std::vector<std::uint32_t> indices;
+    int primitives;
+    GeometryKind kind;
+    IndexLists polygons, curves;
+};
+
+std::string TopologyGltf(const TopologyCase& c) {
+    std::string b;
+    for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f}) Put(b, f);
+    for (std::uint32_t i : c.indices) {
+        if (c.component_type == 5121) Put(b, static_cast<std::uint8_t>(i));
+        if (c.component_type == 5123) Put(b, static_cast<std::uint16_t>(i));
+        if (c.component_type == 5125) Put(b, i);
+    }
+    const std::size_t index_bytes = b.size() - 48;
+    while (b.size() % 4) b += '\0';
+    Json primitive = {{"attributes", {{"POSITION", 0}}}, {"mode", c.mode}};
+    Json j = {{"asset", {{"version", "2.0"}}},
+              {"meshes", {{{"primitives", Json::array()}}}},
+              {"accessors",
+               {{{"bufferView", 0}, {"componentType", 5126}, {"count", 4}, {"type", "VEC3"}, {"min", {0, 0, 0}},
+                 {"max", {1, 1, 0}}}}},
+              {"bufferViews", {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 48}}}},
+              {"buffers", {{{"byteLength", 0}}}}};
+    if (c.component_type != 0) {
+        primitive["indices"] = 1;
+        j["accessors"].push_back(
+            {{"bufferView", 1}, {"componentType", c.component_type}, {"count", c.indices.size()}, {"type", "SCALAR"}});
+        j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", 48}, {"byteLength", index_bytes}});
+    }
+    for (int p = 0; p < c.primitives; ++p) j["meshes"][0]["primitives"].push_back(primitive);
+    return EmbeddedGltf(WithDataUri(j, b));
+}
+
+class GltfTopology : public ::testing::TestWithParam<TopologyCase> {};
+
+TEST_P(GltfTopology, IsWhatThePrimitivesDraw) {
+    const TopologyCase& c = GetParam();
+    const auto doc = ParseGltf(TopologyGltf(c), "topology.gltf", false);
+    ASSERT_EQ(doc->Objects().size(), 1u);
+    const MeshObject& o = doc->Objects()[0];
+    EXPECT_EQ(o.kind, c.kind);
+    EXPECT_EQ(o.polygons, c.polygons);
+    EXPECT_EQ(o.curves, c.curves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, GltfTopology,
+    ::testing::ValuesIn(std::vector<TopologyCase>{
+        {"triangles_of_bytes", 4, 5121, {0, 1, 2, 2, 1, 3}, 1, GeometryKind::PolygonMesh, {{0, 1, 2}, {2, 1, 3}}, {}},
+        {"strip_of_shorts", 5, 5123, {0, 1, 2, 3}, 1, GeometryKind::PolygonMesh, {{0, 1, 2}, {2, 1, 3}}, {}},
+        {"fan_of_ints", 6, 5125, {0, 1, 3, 2}, 1, GeometryKind::PolygonMesh, {{0, 1, 3}, {0, 3, 2}}, {}},
+        {"lines_and_a_lone_index", 1, 5123, {0, 1, 2, 3, 1}, 1, GeometryKind::CurveList, {}, {{0, 1}, {2, 3}}},
+        {"line_strip", 3, 5125, {0, 1, 3}, 1, GeometryKind::CurveList, {}, {{0, 1, 3}}},
+        {"line_loop", 2, 5121, {0, 1, 3}, 1, GeometryKind::CurveList, {}, {{0, 1, 3, 0}}},
+        {"triangles_without_indices", 4, 0, {}, 1, GeometryKind::PolygonMesh, {{0, 1, 2}}, {}},
+        {"loop_without_indices", 2, 0, {}, 1, GeometryKind::CurveList, {}, {{0, 1, 2, 3, 0}}},
+        {"primitives_sharing_the_points", 4, 5121, {3, 1, 2}, 3, GeometryKind::PolygonMesh,
+         {{3, 1, 2}, {3, 1, 2}, {3, 1, 2}}, {}},
+        {"points", 0, 5121, {0, 3}, 1, GeometryKind::PointCloud, {}, {}},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
 TEST(GltfFormat, ExternalBufferIsWrittenBesideTheOutputAndOtherFilesStayReachable) {
     const ScratchFolder scratch;
     const auto in = scratch.Path() / "in";

@@ -514,5 +514,35 @@ INSTANTIATE_TEST_SUITE_P(
         ::testing::Values(Encoding::Ascii, Encoding::Little, Encoding::Big)),
     [](const auto& row) { return std::string(std::get<0>(row.param).name) + "_" + FormatName(std::get<1>(row.param)); });
 
+// Faces of two elements, then a strip: the second element's parts put their faces after
+// the first's, the strip's triangles come last, and a bad face of the second element is
+// numbered among all the faces.
+TEST(PlyInParts, LaterFaceElementsFollowTheEarlierOnes) {
+    auto file = [](int bad_corner) {
+        Bytes b(Encoding::Little);
+        for (int v = 0; v < 6; ++v) b.Put(static_cast<float>(v)).Put(0.0f).Put(static_cast<float>(v % 2));
+        const std::vector<std::vector<std::int32_t>> first = {{0, 1, 2}, {1, 2, 3, 4}, {2, 3, 4}};
+        const std::vector<std::vector<std::int32_t>> second = {{0, 1, 2, 3, 4}, {3, 4, 5}, {0, 5, bad_corner}, {5, 4, 3, 2}};
+        for (const auto* faces : {&first, &second})
+            for (const auto& face : *faces) {
+                b.Put(static_cast<std::uint8_t>(face.size()));
+                for (std::int32_t i : face) b.Put(i);
+            }
+        b.Put<std::uint8_t>(4).Put<std::int32_t>(0).Put<std::int32_t>(1).Put<std::int32_t>(2).Put<std::int32_t>(3);
+        return std::string("ply\nformat binary_little_endian 1.0\nelement vertex 6\nproperty float x\nproperty float y\n"
+                           "property float z\nelement face 3\nproperty list uchar int vertex_indices\nelement face 4\n"
+                           "property list uchar int vertex_indices\nelement tristrips 1\n"
+                           "property list uchar int vertex_indices\nend_header\n") +
+               b.Text();
+    };
+    const IndexLists expected{{0, 1, 2}, {1, 2, 3, 4}, {2, 3, 4}, {0, 1, 2, 3, 4}, {3, 4, 5},
+                              {0, 5, 1},  {5, 4, 3, 2}, {0, 1, 2}, {2, 1, 3}};
+    for (unsigned threads : {1u, 2u, 3u, 8u}) {
+        EXPECT_EQ(ParsePly(file(1), "faces.ply", threads)->Objects()[0].polygons, expected) << threads << " parts";
+        EXPECT_THAT(Outcome(file(6), threads), HasSubstr("face 5 uses vertex 6, out of range (the file has 6 vertices)"))
+            << threads << " parts";
+    }
+}
+
 }  // namespace
 }  // namespace vorrel::mesh
