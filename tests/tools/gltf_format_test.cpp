@@ -11,6 +11,7 @@
 #include <vector>
 #include <nlohmann/json.hpp>
 
+#include "case_name.h"
 #include "file_io.h"
 #include "mesh_error.h"
 #include "scratch_folder.h"
@@ -174,6 +175,9 @@ struct TopologyCase {
     IndexLists polygons, curves;
 };
 
+// A row prints as its name in test reports.
+void PrintTo(const TopologyCase& row, std::ostream* os) { *os << row.name; }
+
 std::string TopologyGltf(const TopologyCase& c) {
     std::string b;
     for (float f : {0.f, 0.f, 0.f, 1.f, 0.f, 0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f}) Put(b, f);
@@ -229,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
          {{3, 1, 2}, {3, 1, 2}, {3, 1, 2}}, {}},
         {"points", 0, 5121, {0, 3}, 1, GeometryKind::PointCloud, {}, {}},
     }),
-    [](const auto& row) { return std::string(row.param.name); });
+    vorrel_test::CaseName());
 
 TEST(GltfFormat, ExternalBufferIsWrittenBesideTheOutputAndOtherFilesStayReachable) {
     const ScratchFolder scratch;

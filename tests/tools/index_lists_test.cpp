@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "case_name.h"
+
 namespace vorrel::mesh {
 namespace {
 
@@ -53,6 +55,9 @@ struct SizesCase {
     Lists lists;
 };
 
+// A row prints as its name in test reports.
+void PrintTo(const SizesCase& row, std::ostream* os) { *os << row.name; }
+
 class IndexListsFromSizes : public ::testing::TestWithParam<SizesCase> {};
 
 TEST_P(IndexListsFromSizes, AreTheListsTheSizesCut) {
@@ -69,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, IndexListsFromSizes,
                                            SizesCase{"one_triangle", {3, 1, 2}, {3}, {{3, 1, 2}}},
                                            SizesCase{"mixed", {0, 1, 2, 3, 4, 5, 6}, {3, 4}, {{0, 1, 2}, {3, 4, 5, 6}}},
                                            SizesCase{"empty_lists_between", {1, 2}, {0, 1, 0, 1, 0}, {{}, {1}, {}, {2}, {}}}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         vorrel_test::CaseName());
 
 // The same indices cut differently are other lists.
 TEST(IndexLists, EqualOnlyWhenCutTheSameWay) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "case_name.h"
 #include "file_io.h"
 #include "mesh_error.h"
 #include "number_text.h"
@@ -513,6 +514,71 @@ INSTANTIATE_TEST_SUITE_P(
                           LayoutCase{"ListInTheVertex", {"float y", "list uchar int tags", "double x", "float z"}, true}),
         ::testing::Values(Encoding::Ascii, Encoding::Little, Encoding::Big)),
     [](const auto& row) { return std::string(std::get<0>(row.param).name) + "_" + FormatName(std::get<1>(row.param)); });
+
+// Faces that are their index list alone, the usual layout: read in one part or in several,
+// each file reads the same and fails with the same first fault.
+struct IndexListCase {
+    const char* name;
+    const char* count_type;
+    const char* index_type;
+    std::vector<std::vector<std::int64_t>> faces;
+    std::size_t cut;    // bytes cut off the end of the file
+    const char* fault;  // in the reading's error; none when it reads
+};
+
+// A row prints as its name in test reports.
+void PrintTo(const IndexListCase& row, std::ostream* os) { *os << row.name; }
+
+std::string IndexListFile(const IndexListCase& c, Encoding e) {
+    Bytes b(e);
+    for (int v = 0; v < 4; ++v) b.Put(static_cast<float>(v)).Put(static_cast<float>(v % 2)).Put(0.0f);
+    auto put = [&b](const std::string& type, std::int64_t value) {
+        if (type == "uchar") b.Put(static_cast<std::uint8_t>(value));
+        if (type == "ushort") b.Put(static_cast<std::uint16_t>(value));
+        if (type == "int") b.Put(static_cast<std::int32_t>(value));
+        if (type == "uint") b.Put(static_cast<std::uint32_t>(value));
+    };
+    for (const auto& face : c.faces) {
+        // A face of one value -1 stands for a list whose count is -1.
+        put(c.count_type, face.size() == 1 && face[0] == -1 ? -1 : static_cast<std::int64_t>(face.size()));
+        if (face.size() == 1 && face[0] == -1) continue;
+        for (std::int64_t i : face) put(c.index_type, i);
+    }
+    const std::string body = b.Text().substr(0, b.Text().size() - c.cut);
+    return std::string("ply\nformat ") + FormatName(e) +
+           " 1.0\nelement vertex 4\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+           std::to_string(c.faces.size()) + "\nproperty list " + c.count_type + " " + c.index_type +
+           " vertex_indices\nend_header\n" + body;
+}
+
+class PlyIndexLists : public ::testing::TestWithParam<IndexListCase> {};
+
+TEST_P(PlyIndexLists, ReadAndFailAsInParts) {
+    const IndexListCase& c = GetParam();
+    for (Encoding e : {Encoding::Little, Encoding::Big}) {
+        const std::string text = IndexListFile(c, e);
+        const std::string whole = Outcome(text, 1);
+        if (*c.fault) EXPECT_THAT(whole, HasSubstr(c.fault)) << FormatName(e);
+        else EXPECT_EQ(whole.rfind("error", 0), std::string::npos) << whole;
+        for (unsigned threads : {2u, 5u}) EXPECT_EQ(Outcome(text, threads), whole) << threads << " parts, " << FormatName(e);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlyIndexLists,
+    ::testing::ValuesIn(std::vector<IndexListCase>{
+        {"QuadAndTriangle", "uchar", "int", {{0, 1, 2, 3}, {3, 2, 1}}, 0, ""},
+        {"UnsignedShorts", "uchar", "ushort", {{0, 1, 2}, {1, 2, 3}, {2, 3, 0}}, 0, ""},
+        {"ShortFace", "uchar", "uint", {{0, 1, 2}, {0, 1}, {1, 2}}, 0, "face 1 has 2 corners; a face needs at least 3"},
+        {"IndexPastTheVertices", "uchar", "int", {{0, 1, 2}, {0, 9, 1}}, 0,
+         "face 1 uses vertex 9, out of range (the file has 4 vertices)"},
+        {"NegativeIndex", "ushort", "int", {{0, -2, 1}}, 0, "face 0 uses vertex -2, out of range"},
+        {"NegativeCount", "int", "int", {{0, 1, 2}, {-1}}, 0, "a negative list count"},
+        {"ListPastTheEnd", "uchar", "int", {{0, 1, 2}, {1, 2, 3}}, 4, "a list of 3 values runs past the end of the file"},
+        {"CutInTheCount", "int", "int", {{0, 1, 2}, {1, 2, 3}}, 14, "the file ends early, while reading list count"},
+        {"BadFaceThenCut", "uchar", "int", {{0, 9, 1}, {0, 1, 2}}, 4, "a list of 3 values runs past the end of the file"},
+    }),
+    vorrel_test::CaseName());
 
 // Faces of two elements, then a strip: the second element's parts put their faces after
 // the first's, the strip's triangles come last, and a bad face of the second element is

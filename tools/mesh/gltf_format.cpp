@@ -409,10 +409,15 @@ private:
 
         std::uint32_t operator[](std::size_t i) const {
             if (!data) return static_cast<std::uint32_t>(i);
-            std::uint32_t v = 0;
             const unsigned char* at = data + first + i * stride;
-            for (std::size_t k = size; k-- > 0;) v = (v << 8) | at[k];
-            return v;
+            // Little-endian whatever the machine; each size spelt out, so that it compiles to one load.
+            switch (size) {
+                case 1: return at[0];
+                case 2: return static_cast<std::uint32_t>(at[0] | at[1] << 8);
+                default:
+                    return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
+                           static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+            }
         }
     };
 

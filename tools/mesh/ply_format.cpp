@@ -605,6 +605,10 @@ private:
         const bool index_list = face && !strips && HasIndexList(e);
         const std::size_t parts = index_list ? static_cast<std::size_t>(std::min<std::uint64_t>(m_threads, e.count)) : 1;
         bool has_indices = false;
+        if (parts <= 1 && index_list && e.properties.size() == 1 && !IsFloat(e.properties[0].type)) {
+            for (std::uint64_t r = 0; r < e.count; ++r) pos = AddIndexListFace(e.properties[0], pos);
+            return;
+        }
         if (parts <= 1) {
             for (std::uint64_t r = 0; r < e.count; ++r) {
                 const std::size_t record_offset = pos;
@@ -696,6 +700,35 @@ private:
         return pos;
     }
 
+    // A face record that is its index list alone, the usual layout, from pos on: checked as
+    // ReadBinaryRecord checks it, its corners put straight among the faces'. The position after it.
+    std::size_t AddIndexListFace(const Property& p, std::size_t pos) {
+        const std::size_t record_offset = pos;
+        const std::size_t count_size = SizeOf(p.count_type), size = SizeOf(p.type);
+        if (m_bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
+        const std::int64_t count = IntegerAt(pos, p.count_type);
+        const std::size_t count_offset = pos;
+        pos += count_size;
+        if (count < 0) FailAtByte(m_label, record_offset, "a negative list count");
+        if (static_cast<std::uint64_t>(count) > (m_bytes.size() - pos) / size)
+            FailAtByte(m_label, count_offset, "a list of " + std::to_string(count) + " values runs past the end of the file");
+        const std::size_t number = m_faces.sizes.size();
+        m_faces.sizes.push_back(static_cast<std::uint32_t>(count));
+        bool in_range = true;
+        for (std::int64_t k = 0; k < count; ++k, pos += size) {
+            const std::int64_t i = IntegerAt(pos, p.type);
+            in_range = in_range && i >= 0 && static_cast<std::uint64_t>(i) < m_declared_vertices;
+            m_faces.corners.push_back(static_cast<std::uint32_t>(i));
+        }
+        if (!m_faces.fault && (count < 3 || !in_range)) {
+            std::vector<std::int64_t> corners;
+            std::size_t at = count_offset + count_size;
+            ReadBinaryIntegers(at, p.type, static_cast<std::size_t>(count), corners);
+            m_faces.fault = FaultOfFace(corners, number, 0, record_offset);
+        }
+        return pos;
+    }
+
     // count integers of the type from pos on, into out; the caller has checked that they fit.
     void ReadBinaryIntegers(std::size_t& pos, Type type, std::size_t count, std::vector<std::int64_t>& out) const {
         const std::size_t size = SizeOf(type);
@@ -721,6 +754,15 @@ private:
             case Type::UInt32: { std::uint32_t x; std::memcpy(&x, raw, 4); return x; }
             default: return 0;
         }
+    }
+
+    std::int64_t IntegerAt(std::size_t offset, Type type) const {
+        unsigned char raw[8];
+        const std::size_t size = SizeOf(type);
+        std::memcpy(raw, m_bytes.data() + offset, size);
+        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+            for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
+        return IntegerOf(type, raw);
     }
 
     double NumberAt(std::size_t offset, Type type) const {

@@ -34,9 +34,11 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
         }
         case mesh::GeometryKind::CurveList: {
             std::vector<standin::CurveDesc> curves;
+            curves.reserve(object.curves.size());
             for (const auto& curve : object.curves) {
                 standin::CurveDesc c;
                 c.degree = 1;
+                c.points.reserve(curve.size());
                 for (std::uint32_t i : curve) c.points.push_back(points[i]);
                 curves.push_back(std::move(c));
             }
