@@ -235,6 +235,56 @@ INSTANTIATE_TEST_SUITE_P(
     }),
     vorrel_test::CaseName());
 
+// Four positions and texture coordinates in one view of zeros (strided when stride is not
+// 0): writing the positions may change no byte that the other accessor reads.
+struct PositionBytesCase {
+    const char* name;
+    int stride;
+    int position_offset, other_offset, other_count;
+    const char* fault;  // in the reading's error; none when it reads
+};
+
+void PrintTo(const PositionBytesCase& row, std::ostream* os) { *os << row.name; }
+
+class GltfPositionBytes : public ::testing::TestWithParam<PositionBytesCase> {};
+
+TEST_P(GltfPositionBytes, AreReadByNoOtherAccessor) {
+    const PositionBytesCase& c = GetParam();
+    Json view = {{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 128}};
+    if (c.stride != 0) view["byteStride"] = c.stride;
+    const Json j = {{"asset", {{"version", "2.0"}}},
+                    {"meshes", {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"TEXCOORD_0", 1}}}}}}}}},
+                    {"accessors",
+                     {{{"bufferView", 0}, {"byteOffset", c.position_offset}, {"componentType", 5126}, {"count", 4},
+                       {"type", "VEC3"}, {"min", {0, 0, 0}}, {"max", {0, 0, 0}}},
+                      {{"bufferView", 0}, {"byteOffset", c.other_offset}, {"componentType", 5126},
+                       {"count", c.other_count}, {"type", "VEC2"}}}},
+                    {"bufferViews", {view}},
+                    {"buffers", {{{"byteLength", 128}}}}};
+    std::string outcome;
+    try {
+        outcome = std::to_string(ParseGltf(EmbeddedGltf(WithDataUri(j, std::string(128, '\0'))), "bytes.gltf", false)
+                                     ->Objects()[0]
+                                     .positions.size()) +
+                  " positions";
+    } catch (const MeshError& e) {
+        outcome = e.what();
+    }
+    EXPECT_THAT(outcome, HasSubstr(*c.fault ? c.fault : "4 positions"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, GltfPositionBytes,
+                         ::testing::ValuesIn(std::vector<PositionBytesCase>{
+                             {"interleaved", 24, 0, 12, 4, ""},
+                             {"after_the_positions", 0, 0, 48, 2, ""},
+                             {"before_the_positions", 0, 16, 0, 2, ""},
+                             {"over_the_first_position", 0, 16, 0, 3, "accessor 1 reads bytes of a POSITION"},
+                             {"over_the_last_position", 0, 0, 40, 1, "accessor 1 reads bytes of a POSITION"},
+                             {"in_the_gaps_of_a_stride", 32, 0, 16, 3, ""},
+                             {"across_a_position_of_a_stride", 32, 0, 8, 3, "accessor 1 reads bytes of a POSITION"},
+                         }),
+                         vorrel_test::CaseName());
+
 TEST(GltfFormat, ExternalBufferIsWrittenBesideTheOutputAndOtherFilesStayReachable) {
     const ScratchFolder scratch;
     const auto in = scratch.Path() / "in";

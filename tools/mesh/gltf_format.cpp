@@ -584,17 +584,26 @@ private:
     // Writing replaces the bytes of the POSITION elements; data that any other accessor,
     // sparse storage or image reads from those bytes would change with them.
     void CheckPositionBytesAreUnshared() const {
-        std::map<int, std::vector<char>> written;  // buffer -> per byte: a position writes it
+        // Per buffer: for each byte, whether a position writes it; and where those bytes lie, so
+        // that what lies elsewhere is passed over at once.
+        struct Written {
+            std::vector<bool> bytes;
+            std::size_t low = SIZE_MAX, high = 0;
+        };
+        std::map<int, Written> written;
         for (std::size_t o = 0; o < m_spans.size(); ++o) {
             const Span& s = m_spans[o];
-            std::vector<char>& bytes = written[s.buffer];
-            bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), 0);
+            Written& w = written[s.buffer];
+            w.bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), false);
             for (std::size_t i = 0; i < s.count; ++i)
                 for (std::size_t k = 0; k < 12; ++k) {
-                    char& byte = bytes[s.first + i * s.stride + k];
+                    auto byte = w.bytes[s.first + i * s.stride + k];
                     if (byte) Bad("the POSITION of " + m_objects[o].name + " shares bytes with another POSITION");
-                    byte = 1;
+                    byte = true;
                 }
+            if (s.count == 0) continue;
+            w.low = std::min(w.low, s.first);
+            w.high = std::max(w.high, s.first + (s.count - 1) * s.stride + 12);
         }
         // True when bytes [first, first + length) of the view's buffer hold a position.
         auto shares = [&](int view_index, std::size_t first, std::size_t length) {
@@ -602,12 +611,12 @@ private:
             const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(view_index)];
             const auto found = written.find(view.buffer);
             if (found == written.end()) return false;
-            const std::vector<char>& bytes = found->second;
-            if (view.byteOffset >= bytes.size() || first >= view.byteLength) return false;
+            const Written& w = found->second;
+            if (view.byteOffset >= w.bytes.size() || first >= view.byteLength) return false;
             const std::size_t start = view.byteOffset + first;
-            const std::size_t end = start + std::min(length, view.byteLength - first);
-            for (std::size_t b = start; b < end && b < bytes.size(); ++b)
-                if (bytes[b]) return true;
+            const std::size_t end = std::min(start + std::min(length, view.byteLength - first), w.high);
+            for (std::size_t b = std::max(start, w.low); b < end && b < w.bytes.size(); ++b)
+                if (w.bytes[b]) return true;
             return false;
         };
         std::vector<char> is_position(m_model.accessors.size(), 0);
@@ -629,6 +638,8 @@ private:
             const std::size_t view_stride = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteStride;
             const std::size_t stride = view_stride != 0 ? view_stride : size;
             const std::size_t view_length = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteLength;
+            // Its elements all lie in the view from its offset on: none is checked when no position lies there.
+            if (!shares(accessor.bufferView, accessor.byteOffset, SIZE_MAX)) continue;
             for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view_length; ++i)
                 if (shares(accessor.bufferView, accessor.byteOffset + i * stride, size))
                     Bad(what + " reads bytes of a POSITION, which writing would change");
@@ -656,6 +667,8 @@ private:
                     byte = static_cast<int>(o);
                 }
         }
+        m_groups.resize(m_objects.size());
+        if (owner.empty()) return;  // no normal to follow the surface
         // Drops the NORMAL of every object whose bytes [first, first + length) of the view's buffer hold.
         auto drop = [&](int view_index, std::size_t first, std::size_t length) {
             if (view_index < 0 || static_cast<std::size_t>(view_index) >= m_model.bufferViews.size()) return;
@@ -688,7 +701,6 @@ private:
                 drop(accessor.bufferView, accessor.byteOffset + i * stride, size);
         }
         for (const tinygltf::Image& image : m_model.images) drop(image.bufferView, 0, SIZE_MAX);
-        m_groups.resize(m_objects.size());
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
             if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
             m_groups[o].emplace(m_objects[o].positions, m_objects[o].normals, m_objects[o].polygons.Indices());
