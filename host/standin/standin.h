@@ -65,8 +65,8 @@ public:
     static Geometry PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
                                 std::vector<long> corners,
                                 const std::vector<XSI::MATH::CVector3>& normals = {}, unsigned threads = 1);
-    // The same from lists handed over, each freed as soon as what it gives is made, so that
-    // a heavy mesh never holds two copies of its points at once.
+    // The same from lists handed over, each freed as soon as the geometry holds its own copy
+    // of what it gave, so that the normals made after reuse their memory.
     static Geometry PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<long>&& sizes,
                                 std::vector<long>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
                                 unsigned threads);
