@@ -296,11 +296,12 @@ struct PartsCase {
     int cut_in_face = -1;           // the file ends inside this face's list
 };
 
-std::string PartsFile(const PartsCase& c, Encoding e) {
+// With float_z every coordinate and normal is a float, the layout most files have.
+std::string PartsFile(const PartsCase& c, Encoding e, bool float_z = false) {
     constexpr int kVertices = 23, kFaces = 17;
     std::string text = std::string("ply\nformat ") + FormatName(e) + " 1.0\nelement vertex " +
-                       std::to_string(kVertices) +
-                       "\nproperty double z\nproperty uchar red\nproperty float x\nproperty float nx\n"
+                       std::to_string(kVertices) + (float_z ? "\nproperty float z" : "\nproperty double z") +
+                       "\nproperty uchar red\nproperty float x\nproperty float nx\n"
                        "property float ny\nproperty float nz\nproperty float y\nelement face " +
                        std::to_string(kFaces) +
                        "\nproperty short flags\nproperty list uchar int vertex_indices\n"
@@ -309,7 +310,9 @@ std::string PartsFile(const PartsCase& c, Encoding e) {
     auto has = [](const std::vector<int>& list, int i) { return std::find(list.begin(), list.end(), i) != list.end(); };
     for (int v = 0; v < kVertices; ++v) {
         const float inf = std::numeric_limits<float>::infinity();
-        b.Put(0.25 * v).Put<std::uint8_t>(static_cast<std::uint8_t>(v));
+        if (float_z) b.Put(0.25f * static_cast<float>(v));
+        else b.Put(0.25 * v);
+        b.Put<std::uint8_t>(static_cast<std::uint8_t>(v));
         b.Put(has(c.bad_vertices, v) ? inf : 1.5f * static_cast<float>(v));
         b.Put(v == c.bad_normal ? std::numeric_limits<float>::quiet_NaN() : 0.0f).Put(1.0f).Put(0.0f);
         b.Put(-0.5f * static_cast<float>(v));
@@ -338,6 +341,18 @@ TEST_P(PlyInParts, ReadsAndFailsAsInOnePart) {
         const std::string whole = Outcome(text, 1);
         for (unsigned threads : {2u, 3u, 5u, 16u, 64u}) EXPECT_EQ(Outcome(text, threads), whole) << threads << " parts";
     }
+}
+
+// Records of floats alone in the machine's byte order are read by a path of their own;
+// in the other byte order they take the general one, which they must agree with.
+TEST_P(PlyInParts, FloatRecordsReadAsInTheOtherByteOrder) {
+    // Comments that make up the 3 bytes "little" has over "big" put both bodies at the
+    // same byte, so that the places the faults name agree too.
+    std::string little = PartsFile(GetParam(), Encoding::Little, true);
+    little.insert(little.find("1.0\n") + 4, "comment\n");
+    std::string big = PartsFile(GetParam(), Encoding::Big, true);
+    big.insert(big.find("1.0\n") + 4, "comment ab\n");
+    for (unsigned threads : {1u, 3u, 16u}) EXPECT_EQ(Outcome(little, threads), Outcome(big, threads)) << threads << " parts";
 }
 
 TEST(PlyInParts, FirstFaultIsTheOneNamed) {
