@@ -17,13 +17,11 @@ Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, c
     return Geometry(std::move(data));
 }
 
-Geometry Geometry::PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<long>&& sizes,
-                               std::vector<long>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
+Geometry Geometry::PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<std::uint32_t>&& starts,
+                               std::vector<std::uint32_t>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
                                unsigned threads) {
     sdk::GeometryTopology t;
-    const bool assigned = t.polygons.Assign(std::move(corners), sizes);
-    std::vector<long>().swap(sizes);
-    if (!assigned) return Geometry();
+    if (!t.polygons.Assign(std::move(corners), std::move(starts))) return Geometry();
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
     std::vector<XSI::MATH::CVector3>().swap(points);
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();

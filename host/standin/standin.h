@@ -4,6 +4,7 @@
 #ifndef STANDIN_STANDIN_H
 #define STANDIN_STANDIN_H
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -65,10 +66,13 @@ public:
     static Geometry PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, const std::vector<long>& sizes,
                                 std::vector<long> corners,
                                 const std::vector<XSI::MATH::CVector3>& normals = {}, unsigned threads = 1);
-    // The same from lists handed over, each freed as soon as the geometry holds its own copy
-    // of what it gave, so that the normals made after reuse their memory.
-    static Geometry PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<long>&& sizes,
-                                std::vector<long>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
+    // The same from lists handed over, polygon p's corners being corners[starts[p]] up to
+    // corners[starts[p + 1]]; the corners and starts are kept as they are, and the rest
+    // freed as soon as the geometry holds its own copy, so that the normals made after
+    // reuse their memory. Invalid too when the starts do not begin at 0, rise and end at
+    // the corners' count.
+    static Geometry PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<std::uint32_t>&& starts,
+                                std::vector<std::uint32_t>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
                                 unsigned threads);
     static Geometry CurveList(const std::vector<CurveDesc>& curves);
     static Geometry PointCloud(const std::vector<XSI::MATH::CVector3>& points,

@@ -1,9 +1,11 @@
 // Geometry made once and added to many hosts: the same points and normals in each, no
 // host's changes seen by another, and usable from many threads at once.
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -22,6 +24,12 @@ const std::vector<CVector3> kFolded{{0, 0, 0}, {1, 0, 0}, {2, 1, 0}, {0, 0, -1},
 const std::vector<long> kSizes{4, 4};
 const std::vector<long> kCorners{0, 1, 4, 3, 1, 2, 5, 4};
 
+// The folded quads from lists handed over, polygon p's corners from starts[p] on.
+standin::Geometry HandedOver(std::vector<std::uint32_t> starts,
+                             std::vector<std::uint32_t> corners = {0, 1, 4, 3, 1, 2, 5, 4}) {
+    return standin::Geometry::PolygonMesh(std::vector<CVector3>(kFolded), std::move(starts), std::move(corners), {}, 1);
+}
+
 CVector3 Moved(const CVector3& p, double dx, double dy) { return CVector3(p.GetX() + dx, p.GetY() + dy, p.GetZ()); }
 
 XSI::CPointRefArray PointsOf(const XSI::X3DObject& object) {
@@ -35,14 +43,21 @@ TEST(SharedGeometry, PackedPolygonsGiveWhatPolygonByPolygonGives) {
         host.AddGeometry(L"packed", standin::Geometry::PolygonMesh(kFolded, kSizes, kCorners));
     ASSERT_TRUE(packed.IsValid());
     EXPECT_EQ(packed.GetType(), L"polymsh");
+    const XSI::X3DObject handed = host.AddGeometry(L"handed", HandedOver({0, 4, 8}));
+    ASSERT_TRUE(handed.IsValid());
     const CVector3Array a = PointsOf(listed).GetNormalArray(), b = PointsOf(packed).GetNormalArray();
+    const CVector3Array c = PointsOf(handed).GetNormalArray();
     ASSERT_EQ(b.GetCount(), 6);
-    for (long i = 0; i < 6; ++i) EXPECT_EQ(a[i], b[i]) << "normal " << i;
+    ASSERT_EQ(c.GetCount(), 6);
+    for (long i = 0; i < 6; ++i) {
+        EXPECT_EQ(a[i], b[i]) << "normal " << i;
+        EXPECT_EQ(a[i], c[i]) << "normal " << i;
+    }
     EXPECT_NE(b[1], CVector3(0, 1, 0)) << "the fold's normal averages both faces";
 }
 
 // A bumpy grid cut into triangles, quads and pentagons, with polygons that add nothing
-// (two corners, a corner past the points, no area) among them.
+// (two corners, a corner past the points or before them, no area) among them.
 void MixedMesh(std::vector<CVector3>& points, std::vector<long>& sizes, std::vector<long>& corners) {
     const long n = 40;
     for (long j = 0; j <= n; ++j)
@@ -66,6 +81,7 @@ void MixedMesh(std::vector<CVector3>& points, std::vector<long>& sizes, std::vec
     add({0, 1});
     add({0, 1, static_cast<long>(points.size())});
     add({5, 5, 5});
+    add({3, -1, 4});
 }
 
 TEST(SharedGeometry, NormalsMadeOnManyThreadsAreTheSameToTheBit) {
@@ -173,6 +189,10 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"sizes_short_of_the_corners", standin::Geometry::PolygonMesh(kFolded, {4}, kCorners)},
         InvalidCase{"sizes_past_the_corners", standin::Geometry::PolygonMesh(kFolded, {4, 5}, kCorners)},
         InvalidCase{"negative_size", standin::Geometry::PolygonMesh(kFolded, {-1, 9}, kCorners)},
+        InvalidCase{"starts_not_from_zero", HandedOver({1, 4, 8})},
+        InvalidCase{"starts_falling", HandedOver({0, 5, 4, 8})},
+        InvalidCase{"starts_short_of_the_corners", HandedOver({0, 4, 7})},
+        InvalidCase{"no_starts", HandedOver({})},
         InvalidCase{"mesh_normals_not_one_per_point",
                     standin::Geometry::PolygonMesh(kFolded, kSizes, kCorners, {{0, 1, 0}})},
         InvalidCase{"cloud_normals_not_one_per_point", standin::Geometry::PointCloud({{0, 0, 0}}, {{0, 1, 0}, {0, 1, 0}})},

@@ -1,6 +1,7 @@
 #include "scene_objects.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "tool_error.h"
 #include "wide_text.h"
@@ -24,11 +25,12 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
     standin::Geometry geometry;
     switch (object.kind) {
         case mesh::GeometryKind::PolygonMesh: {
+            // The host keeps 32-bit corners as the file's lists do: one copy, no widening.
             const mesh::IndexLists& polygons = object.polygons;
-            std::vector<long> sizes(polygons.size());
-            for (std::size_t p = 0; p < sizes.size(); ++p) sizes[p] = static_cast<long>(polygons[p].size());
-            std::vector<long> corners(polygons.Indices().begin(), polygons.Indices().end());
-            geometry = standin::Geometry::PolygonMesh(std::move(points), std::move(sizes), std::move(corners),
+            std::vector<std::uint32_t> starts(polygons.size() + 1);
+            for (std::size_t p = 0; p < starts.size(); ++p) starts[p] = static_cast<std::uint32_t>(polygons.Start(p));
+            std::vector<std::uint32_t> corners(polygons.Indices());
+            geometry = standin::Geometry::PolygonMesh(std::move(points), std::move(starts), std::move(corners),
                                                       std::move(normals), threads);
             break;
         }

@@ -2,7 +2,9 @@
 #include "geometry_data.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
+#include <stdexcept>
 
 namespace sdk {
 
@@ -31,22 +33,39 @@ std::shared_ptr<const CVector3Array> ArrayOf(const std::vector<CVector3>& vector
     return array;
 }
 
+PolygonList::Index CornerIndex(long corner) {
+    if (corner < 0 || static_cast<unsigned long>(corner) >= PolygonList::kNoPoint) return PolygonList::kNoPoint;
+    return static_cast<PolygonList::Index>(corner);
+}
+
 }  // namespace
 
 void PolygonList::Add(const long* corners, std::size_t count) {
-    m_corners.insert(m_corners.end(), corners, corners + count);
-    m_starts.push_back(m_corners.size());
+    if (count > kNoPoint - m_corners.size()) throw std::length_error("more polygon corners than 32 bits can count");
+    for (std::size_t k = 0; k < count; ++k) m_corners.push_back(CornerIndex(corners[k]));
+    m_starts.push_back(static_cast<Index>(m_corners.size()));
 }
 
-bool PolygonList::Assign(std::vector<long> corners, const std::vector<long>& sizes) {
-    std::vector<std::size_t> starts;
+bool PolygonList::Assign(const std::vector<long>& corners, const std::vector<long>& sizes) {
+    if (corners.size() >= kNoPoint) return false;
+    std::vector<Index> starts;
     starts.reserve(sizes.size() + 1);
     starts.push_back(0);
     for (long size : sizes) {
         if (size < 0 || static_cast<std::size_t>(size) > corners.size() - starts.back()) return false;
-        starts.push_back(starts.back() + static_cast<std::size_t>(size));
+        starts.push_back(starts.back() + static_cast<Index>(size));
     }
     if (starts.back() != corners.size()) return false;
+    std::vector<Index> indices(corners.size());
+    std::transform(corners.begin(), corners.end(), indices.begin(), CornerIndex);
+    m_corners = std::move(indices);
+    m_starts = std::move(starts);
+    return true;
+}
+
+bool PolygonList::Assign(std::vector<Index> corners, std::vector<Index> starts) {
+    if (starts.empty() || starts.front() != 0 || starts.back() != corners.size()) return false;
+    if (std::adjacent_find(starts.begin(), starts.end(), std::greater<Index>()) != starts.end()) return false;
     m_corners = std::move(corners);
     m_starts = std::move(starts);
     return true;

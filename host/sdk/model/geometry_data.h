@@ -3,7 +3,9 @@
 #define SICPPSDK_GEOMETRY_DATA_H
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -27,25 +29,34 @@ struct SurfaceData {
 };
 
 // Polygons as point indices, packed into one array: a heavy mesh is a few allocations
-// rather than one per polygon.
+// rather than one per polygon. The indices are 32 bits, half the memory of a `long` on
+// most 64-bit systems; no geometry the host holds has more points than that.
 class PolygonList {
 public:
+    using Index = std::uint32_t;
+    // What a corner that names no point (negative, or beyond 32 bits) is kept as.
+    static constexpr Index kNoPoint = std::numeric_limits<Index>::max();
+
     void Add(const long* corners, std::size_t count);
     void Add(std::initializer_list<long> corners) { Add(corners.begin(), corners.size()); }
-    // Every polygon at once, without copying the corners: polygon p has sizes[p] of them,
-    // in order. False, with nothing changed, unless the sizes add up to the corners.
-    bool Assign(std::vector<long> corners, const std::vector<long>& sizes);
+    // Every polygon at once: polygon p has sizes[p] of the corners, in order. False, with
+    // nothing changed, unless the sizes add up to the corners.
+    bool Assign(const std::vector<long>& corners, const std::vector<long>& sizes);
+    // The same without copying: polygon p's corners are corners[starts[p]] up to
+    // corners[starts[p + 1]]. False, with nothing changed, unless the starts begin at 0,
+    // never fall and end at the corners' count.
+    bool Assign(std::vector<Index> corners, std::vector<Index> starts);
 
     std::size_t Count() const { return m_starts.size() - 1; }
     std::size_t Size(std::size_t polygon) const { return m_starts[polygon + 1] - m_starts[polygon]; }
-    const long* Corners(std::size_t polygon) const { return m_corners.data() + m_starts[polygon]; }
+    const Index* Corners(std::size_t polygon) const { return m_corners.data() + m_starts[polygon]; }
     // Where polygon's corners begin among all the corners; Start(Count()) is CornerCount().
     std::size_t Start(std::size_t polygon) const { return m_starts[polygon]; }
     std::size_t CornerCount() const { return m_corners.size(); }
 
 private:
-    std::vector<long> m_corners;
-    std::vector<std::size_t> m_starts{0};  // polygon p's corners begin at m_starts[p]
+    std::vector<Index> m_corners;
+    std::vector<Index> m_starts{0};  // polygon p's corners begin at m_starts[p]
 };
 
 // What deformation leaves alone: how the points are joined.

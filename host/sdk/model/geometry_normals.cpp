@@ -76,11 +76,12 @@ void ForRanges(std::size_t count, unsigned threads, Work work) {
 // Each edge's length is taken once, for both corners that it meets: from either end the
 // edge's components differ only in sign, so the length has the same bits. The corners
 // wrap around by comparison, not by remainder, which costs a division per corner.
-bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, CVector3& normal, double* angles,
-                 double* edge_lengths) {
+bool FaceWeights(const CVector3* pts, long n, const PolygonList::Index* poly, std::size_t m, CVector3& normal,
+                 double* angles, double* edge_lengths) {
     if (m < 3) return false;
     for (std::size_t k = 0; k < m; ++k)
-        if (poly[k] < 0 || poly[k] >= n) return false;
+        if (poly[k] == PolygonList::kNoPoint || static_cast<unsigned long>(poly[k]) >= static_cast<unsigned long>(n))
+            return false;
     const auto at = [&](std::size_t k) -> const CVector3& { return pts[static_cast<std::size_t>(poly[k])]; };
     normal = CVector3();
     for (std::size_t k = 0, next = 1; k < m; ++k, next = next + 1 == m ? 0 : next + 1) {
@@ -99,7 +100,7 @@ bool FaceWeights(const CVector3* pts, long n, const long* poly, std::size_t m, C
     return true;
 }
 
-void AddFace(const long* poly, std::size_t m, const CVector3& normal, const double* angles, CVector3* sums) {
+void AddFace(const PolygonList::Index* poly, std::size_t m, const CVector3& normal, const double* angles, CVector3* sums) {
     for (std::size_t k = 0; k < m; ++k) sums[static_cast<std::size_t>(poly[k])] += Scaled(normal, angles[k]);
 }
 
