@@ -17,13 +17,12 @@ Geometry Geometry::PolygonMesh(const std::vector<XSI::MATH::CVector3>& points, c
     return Geometry(std::move(data));
 }
 
-Geometry Geometry::PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<std::uint32_t>&& starts,
+Geometry Geometry::PolygonMesh(const XSI::MATH::CVector3Array& points, std::vector<std::uint32_t>&& starts,
                                std::vector<std::uint32_t>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
                                unsigned threads) {
     sdk::GeometryTopology t;
     if (!t.polygons.Assign(std::move(corners), std::move(starts))) return Geometry();
     auto data = std::make_shared<sdk::GeometryData>(sdk::GeometryKind::PolygonMesh, points, std::move(t));
-    std::vector<XSI::MATH::CVector3>().swap(points);
     if (!normals.empty() && !data->GiveNormals(normals)) return Geometry();
     std::vector<XSI::MATH::CVector3>().swap(normals);
     data->MakeNormals(threads);

@@ -67,11 +67,11 @@ public:
                                 std::vector<long> corners,
                                 const std::vector<XSI::MATH::CVector3>& normals = {}, unsigned threads = 1);
     // The same from lists handed over, polygon p's corners being corners[starts[p]] up to
-    // corners[starts[p + 1]]; the corners and starts are kept as they are, and the rest
-    // freed as soon as the geometry holds its own copy, so that the normals made after
-    // reuse their memory. Invalid too when the starts do not begin at 0, rise and end at
-    // the corners' count.
-    static Geometry PolygonMesh(std::vector<XSI::MATH::CVector3>&& points, std::vector<std::uint32_t>&& starts,
+    // corners[starts[p + 1]]: the points are shared, the corners and starts kept as they
+    // are, and the normals freed as soon as the geometry holds its own copy, so that the
+    // normals made after reuse their memory. Invalid too when the starts do not begin at
+    // 0, rise and end at the corners' count.
+    static Geometry PolygonMesh(const XSI::MATH::CVector3Array& points, std::vector<std::uint32_t>&& starts,
                                 std::vector<std::uint32_t>&& corners, std::vector<XSI::MATH::CVector3>&& normals,
                                 unsigned threads);
     static Geometry CurveList(const std::vector<CurveDesc>& curves);

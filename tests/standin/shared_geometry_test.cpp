@@ -1,5 +1,6 @@
 // Geometry made once and added to many hosts: the same points and normals in each, no
 // host's changes seen by another, and usable from many threads at once.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,7 +28,9 @@ const std::vector<long> kCorners{0, 1, 4, 3, 1, 2, 5, 4};
 // The folded quads from lists handed over, polygon p's corners from starts[p] on.
 standin::Geometry HandedOver(std::vector<std::uint32_t> starts,
                              std::vector<std::uint32_t> corners = {0, 1, 4, 3, 1, 2, 5, 4}) {
-    return standin::Geometry::PolygonMesh(std::vector<CVector3>(kFolded), std::move(starts), std::move(corners), {}, 1);
+    CVector3Array points(static_cast<long>(kFolded.size()));
+    std::copy(kFolded.begin(), kFolded.end(), points.GetArray());
+    return standin::Geometry::PolygonMesh(points, std::move(starts), std::move(corners), {}, 1);
 }
 
 CVector3 Moved(const CVector3& p, double dx, double dy) { return CVector3(p.GetX() + dx, p.GetY() + dy, p.GetZ()); }

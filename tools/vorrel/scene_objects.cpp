@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 
 #include "tool_error.h"
 #include "wide_text.h"
@@ -11,12 +12,16 @@ namespace {
 
 XSI::MATH::CVector3 ToHost(const mesh::Point& p) { return XSI::MATH::CVector3(p.x, p.y, p.z); }
 
-}  // namespace
-
-standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads) {
+std::vector<XSI::MATH::CVector3> HostPoints(const mesh::MeshObject& object) {
     std::vector<XSI::MATH::CVector3> points;
     points.reserve(object.positions.size());
     for (const mesh::Point& p : object.positions) points.push_back(ToHost(p));
+    return points;
+}
+
+}  // namespace
+
+standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads) {
     std::vector<XSI::MATH::CVector3> normals;
     if (object.kind != mesh::GeometryKind::CurveList) {
         normals.reserve(object.normals.size());
@@ -25,16 +30,22 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
     standin::Geometry geometry;
     switch (object.kind) {
         case mesh::GeometryKind::PolygonMesh: {
-            // The host keeps 32-bit corners as the file's lists do: one copy, no widening.
+            // The points go straight into the array the host keeps, and the corners stay 32
+            // bits as the file's lists are: one copy of each, no widening.
+            const long count = static_cast<long>(object.positions.size());
+            XSI::MATH::CVector3Array points(count);
+            if (points.GetCount() != count) throw std::bad_alloc();
+            std::transform(object.positions.begin(), object.positions.end(), points.GetArray(), ToHost);
             const mesh::IndexLists& polygons = object.polygons;
             std::vector<std::uint32_t> starts(polygons.size() + 1);
             for (std::size_t p = 0; p < starts.size(); ++p) starts[p] = static_cast<std::uint32_t>(polygons.Start(p));
             std::vector<std::uint32_t> corners(polygons.Indices());
-            geometry = standin::Geometry::PolygonMesh(std::move(points), std::move(starts), std::move(corners),
+            geometry = standin::Geometry::PolygonMesh(points, std::move(starts), std::move(corners),
                                                       std::move(normals), threads);
             break;
         }
         case mesh::GeometryKind::CurveList: {
+            const std::vector<XSI::MATH::CVector3> points = HostPoints(object);
             std::vector<standin::CurveDesc> curves;
             curves.reserve(object.curves.size());
             for (const auto& curve : object.curves) {
@@ -48,7 +59,7 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
             break;
         }
         case mesh::GeometryKind::PointCloud:
-            geometry = standin::Geometry::PointCloud(points, normals);
+            geometry = standin::Geometry::PointCloud(HostPoints(object), normals);
             break;
     }
     if (!geometry.IsValid()) throw ToolError("the host refused the geometry of " + object.name);

@@ -77,6 +77,10 @@ GeometryData::GeometryData(GeometryKind kind, const std::vector<CVector3>& point
     : m_kind(kind), m_points(ArrayOf(points)),
       m_topology(std::make_shared<const GeometryTopology>(std::move(topology))) {}
 
+GeometryData::GeometryData(GeometryKind kind, const CVector3Array& points, GeometryTopology topology)
+    : m_kind(kind), m_points(std::make_shared<const CVector3Array>(points)),
+      m_topology(std::make_shared<const GeometryTopology>(std::move(topology))) {}
+
 bool GeometryData::PutPoints(const CVector3Array& positions) {
     if (positions.GetCount() != PointCount()) return false;
     try {

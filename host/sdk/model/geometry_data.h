@@ -78,6 +78,8 @@ public:
     GeometryData();
     GeometryData(GeometryKind kind, const std::vector<XSI::MATH::CVector3>& points,
                  GeometryTopology topology = {});
+    // The same sharing the array's points, not copying them.
+    GeometryData(GeometryKind kind, const Vectors& points, GeometryTopology topology);
 
     GeometryKind Kind() const { return m_kind; }
     const Vectors& Points() const { return *m_points; }
