@@ -15,3 +15,7 @@ add_compile_options(${VORREL_SANITIZER_FLAGS})
 # sanitizers' runtime the same way: it names no library beyond the C and C++ runtimes,
 # and every program that loads one is linked with the runtime.
 add_link_options("$<$<NOT:$<STREQUAL:$<TARGET_PROPERTY:TYPE>,MODULE_LIBRARY>>:${VORREL_SANITIZER_FLAGS}>")
+# Options every program of this build runs with, whoever starts it; a plug-in gets the
+# options of the program that loads it.
+add_library(vorrel_sanitizer_options OBJECT ${CMAKE_CURRENT_LIST_DIR}/sanitizer_default_options.c)
+link_libraries("$<$<STREQUAL:$<TARGET_PROPERTY:TYPE>,EXECUTABLE>:vorrel_sanitizer_options>")
