@@ -110,6 +110,9 @@ TEST(TqRandom, MapsADrawIntoTheHalfOpenRange) {
     const Case cases[] = {
         {0, -3.0f, 5.0f, 0.0f, -3.0f},
         {1 << 30, -3.0f, 5.0f, 0.5f, 1.0f},
+        // 2^30 + 64 over 2^31 lies half-way between 0.5f and the next float and rounds to
+        // even; over 2^31 - 1 it lies just above half-way and rounds up.
+        {1073741888, 0.0f, 1.0f, 0.5f, 0.5f},
         {32767, 0.0f, 65536.0f, 32767.0f / 65536.0f / 32768.0f, 32767.0f / 32768.0f},
         {2147483520, 0.0f, 1.0f, 0.99999994f, 0.99999994f},
         {2147483637, -3.0f, 5.0f, below_one, std::nextafter(5.0f, 0.0f)},
