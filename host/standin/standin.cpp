@@ -2,6 +2,7 @@
 #include "standin.h"
 
 #include "automation_objects.h"
+#include "command_object.h"
 #include "commands.h"
 #include "context_object.h"
 #include "host_state.h"
@@ -70,6 +71,13 @@ bool Host::LoadPlugin(const std::wstring& path, std::wstring* error) {
 void Host::UnloadPlugins() { sdk::UnloadPlugins(m_state.get()); }
 
 const std::vector<PluginIdentity>& Host::Plugins() const { return m_state->registry.identities; }
+
+std::optional<CommandDeclaration> Host::RegisteredCommand(const std::wstring& name) const {
+    const auto found = m_state->registry.commands.find(name);
+    if (found == m_state->registry.commands.end()) return std::nullopt;
+    const sdk::CommandObj& command = *found->second;
+    return CommandDeclaration{command.name, command.returnValue, command.arguments};
+}
 
 const std::vector<std::wstring>& Host::Errors() const { return m_state->recorder.errors; }
 
@@ -172,6 +180,11 @@ std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI:
 
 void Host::SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t) {
     if (sdk::SceneObj* o = ObjectOf(object)) o->SetLocal(t);
+}
+
+bool Host::SetTransformKey(const XSI::X3DObject& object, double frame, const XSI::MATH::CTransformation& t) {
+    sdk::SceneObj* o = ObjectOf(object);
+    return o && o->SetLocalKey(frame, t);
 }
 
 bool Host::SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value) {

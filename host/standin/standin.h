@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ using Page = sdk::Page;
 using RegisteredItem = sdk::RegisteredItem;
 using PluginIdentity = sdk::PluginIdentity;
 using Callback = sdk::Callback;
+using CommandArgument = sdk::CommandArgument;
+using CommandDeclaration = sdk::CommandDeclaration;
 
 struct MenuEntry {
     std::wstring label;
@@ -110,6 +113,9 @@ public:
     // Calls XSIUnloadPlugin of every loaded plug-in, then closes the libraries.
     void UnloadPlugins();
     const std::vector<PluginIdentity>& Plugins() const;
+    // The registered command of that name as its _Init declared it (its arguments, and
+    // whether it returns a value); none when no command of that name is registered.
+    std::optional<CommandDeclaration> RegisteredCommand(const std::wstring& name) const;
     // Errors met while calling plug-ins (a registered item's missing callback, a
     // failed _Update), in order.
     const std::vector<std::wstring>& Errors() const;
@@ -155,7 +161,12 @@ public:
                              const XSI::X3DObject& parent = XSI::X3DObject());
     // Replaces the base geometry's normals (one per point).
     bool SetNormals(const XSI::X3DObject& object, const std::vector<XSI::MATH::CVector3>& normals);
+    // Fixes the local transform at every frame (dropping its keys).
     void SetLocalTransform(const XSI::X3DObject& object, const XSI::MATH::CTransformation& t);
+    // Keys the local transform at a frame; a keyed transform holds until the next key, and
+    // before the first key the first holds. False for an invalid object or a frame that
+    // is not finite.
+    bool SetTransformKey(const XSI::X3DObject& object, double frame, const XSI::MATH::CTransformation& t);
     // Sets a key of a parameter (it is animated from then on). False for a frame that is
     // not finite or a value with no form of the parameter's type.
     bool SetKey(const XSI::Parameter& parameter, double frame, const XSI::CValue& value);

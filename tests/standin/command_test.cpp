@@ -2,6 +2,7 @@
 // commands and their journal, scripts, and menus whose entries run commands.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ CStatus CmdInit(XSI::CRef& in_context) {
     command.GetArguments().Add(L"Scale", 2.0);
     return CStatus::OK;
 }
+
+CStatus DeclareNothing(XSI::CRef&) { return CStatus::OK; }
 
 // Returns the number of objects times the scale.
 CStatus CmdExecute(XSI::CRef& in_context) {
@@ -123,6 +126,36 @@ TEST_F(CommandTest, InitRunsOnceWhenTheCommandIsRegistered) {
     Run(L"ct_cmd", Args({}));
     Run(L"ct_cmd", Args({}));
     EXPECT_EQ(g_initCalls, 1);
+}
+
+// What the command's _Init declared, in order, as a host would list it; only registered
+// commands have a declaration.
+TEST_F(CommandTest, TheDeclaredArgumentsAndReturnValueAreReadable) {
+    const std::optional<standin::CommandDeclaration> declared = host.RegisteredCommand(L"ct_cmd");
+    ASSERT_TRUE(declared.has_value());
+    EXPECT_EQ(declared->name, L"ct_cmd");
+    EXPECT_TRUE(declared->returnValue);
+    ASSERT_EQ(declared->arguments.size(), 2u);
+    EXPECT_EQ(declared->arguments[0].name, L"Objects");
+    EXPECT_EQ(declared->arguments[0].handler, L"Collection");
+    EXPECT_TRUE(declared->arguments[0].defaultValue.IsEmpty());
+    EXPECT_EQ(declared->arguments[1].name, L"Scale");
+    EXPECT_EQ(declared->arguments[1].handler, L"");
+    EXPECT_EQ(declared->arguments[1].defaultValue.GetType(), CValue::siDouble);
+    EXPECT_EQ(static_cast<double>(declared->arguments[1].defaultValue), 2.0);
+
+    // A command whose _Init declares nothing returns nothing and takes no argument.
+    standin_test::RegisterItem(host, standin::RegisteredItem::Command, L"ct_plain",
+                               {{L"Init", &DeclareNothing},
+                                {L"Execute", &CmdExecute}});
+    const std::optional<standin::CommandDeclaration> plain = host.RegisteredCommand(L"ct_plain");
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_FALSE(plain->returnValue);
+    EXPECT_TRUE(plain->arguments.empty());
+
+    EXPECT_FALSE(host.RegisteredCommand(L"ct_menu").has_value());
+    EXPECT_FALSE(host.RegisteredCommand(L"SelectObj").has_value());
+    EXPECT_FALSE(host.RegisteredCommand(L"ct_ghost").has_value());
 }
 
 TEST_F(CommandTest, ExecuteSeesTheCallersArgumentsAndItsReturnValueComesBack) {

@@ -319,6 +319,92 @@ TEST_F(GeometryTest, GlobalTransformComposesTheParentChain) {
     EXPECT_EQ(local.GetValue(0, 0), 1.0);
 }
 
+XSI::MATH::CTransformation MovedAlongX(double x) {
+    XSI::MATH::CTransformation t;
+    t.SetTranslationFromValues(x, 0, 0);
+    return t;
+}
+
+double XAt(const XSI::KinematicState& state, double time) { return state.GetTransform(time).GetMatrix4().GetValue(3, 0); }
+
+// A keyed transform holds from its key to the next; before the first key (or at a time
+// that is not a number) the first holds. A child's global transform follows its keyed
+// parent at the time asked, and "the current time" is the host's frame.
+struct KeyedTimeCase {
+    const char* name;
+    double time;
+    double host_frame;
+    double local_x;  // the parent, keyed 1 at frame 2 and 5 at frame 6
+};
+
+void PrintTo(const KeyedTimeCase& row, std::ostream* os) { *os << row.name; }
+
+class KeyedTransformTest : public GeometryTest, public ::testing::WithParamInterface<KeyedTimeCase> {};
+
+TEST_P(KeyedTransformTest, GivesTheTransformAtTheTimeAskedFor) {
+    const KeyedTimeCase& c = GetParam();
+    XSI::X3DObject parent = host.AddObject(L"parent", L"null");
+    XSI::X3DObject child = host.AddPointCloud(L"child", {{0, 0, 0}}, parent);
+    ASSERT_TRUE(host.SetTransformKey(parent, 6.0, MovedAlongX(5.0)));
+    ASSERT_TRUE(host.SetTransformKey(parent, 2.0, MovedAlongX(1.0)));
+    host.SetLocalTransform(child, MovedAlongX(10.0));
+    host.SetFrame(c.host_frame);
+
+    EXPECT_EQ(XAt(parent.GetKinematics().GetLocal(), c.time), c.local_x);
+    EXPECT_EQ(XAt(parent.GetKinematics().GetGlobal(), c.time), c.local_x);
+    EXPECT_EQ(XAt(child.GetKinematics().GetLocal(), c.time), 10.0);
+    EXPECT_EQ(XAt(child.GetKinematics().GetGlobal(), c.time), c.local_x + 10.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Times, KeyedTransformTest,
+    ::testing::Values(KeyedTimeCase{"before_the_first_key", 0.0, 9.0, 1.0},
+                      KeyedTimeCase{"at_the_first_key", 2.0, 9.0, 1.0},
+                      KeyedTimeCase{"held_between_keys", 5.5, 9.0, 1.0},
+                      KeyedTimeCase{"at_the_last_key", 6.0, 0.0, 5.0},
+                      KeyedTimeCase{"after_the_last_key", 40.0, 0.0, 5.0},
+                      KeyedTimeCase{"not_a_number", std::nan(""), 9.0, 1.0},
+                      KeyedTimeCase{"current_time_before_the_last_key", XSI::siCurrentTime, 4.0, 1.0},
+                      KeyedTimeCase{"current_time_after_the_last_key", XSI::siCurrentTime, 7.0, 5.0}),
+    vorrel_test::CaseName());
+
+// Put on a keyed object, a transform is keyed at the time given (a global one made local
+// under the parent there); on a fixed object it fixes it. A fixed transform drops the keys.
+TEST_F(GeometryTest, PuttingATransformKeysAKeyedObjectAndFixesAFixedOne) {
+    XSI::X3DObject parent = host.AddObject(L"parent", L"null");
+    XSI::X3DObject child = host.AddPointCloud(L"child", {{0, 0, 0}}, parent);
+    ASSERT_TRUE(host.SetTransformKey(parent, 0.0, MovedAlongX(1.0)));
+    ASSERT_TRUE(host.SetTransformKey(parent, 10.0, MovedAlongX(3.0)));
+    ASSERT_TRUE(host.SetTransformKey(child, 0.0, MovedAlongX(0.0)));
+
+    XSI::KinematicState global = child.GetKinematics().GetGlobal();
+    ASSERT_EQ(global.PutTransform(MovedAlongX(20.0), 10.0), XSI::CStatus::OK);
+    EXPECT_EQ(XAt(child.GetKinematics().GetLocal(), 10.0), 17.0);
+    EXPECT_EQ(XAt(global, 10.0), 20.0);
+    EXPECT_EQ(XAt(child.GetKinematics().GetLocal(), 9.0), 0.0);
+
+    host.SetFrame(4.0);
+    ASSERT_EQ(parent.GetKinematics().GetLocal().PutTransform(MovedAlongX(2.0)), XSI::CStatus::OK);
+    EXPECT_EQ(XAt(parent.GetKinematics().GetLocal(), 5.0), 2.0);
+    EXPECT_EQ(XAt(parent.GetKinematics().GetLocal(), 3.0), 1.0);
+
+    host.SetLocalTransform(parent, MovedAlongX(7.0));
+    for (const double time : {0.0, 10.0}) EXPECT_EQ(XAt(parent.GetKinematics().GetLocal(), time), 7.0) << time;
+    ASSERT_EQ(parent.GetKinematics().GetLocal().PutTransform(MovedAlongX(8.0), 10.0), XSI::CStatus::OK);
+    EXPECT_EQ(XAt(parent.GetKinematics().GetLocal(), 0.0), 8.0);
+}
+
+TEST_F(GeometryTest, AKeyAtATimeThatIsNotFiniteOrOnNoObjectIsRefused) {
+    XSI::X3DObject object = host.AddPointCloud(L"cloud", {{0, 0, 0}});
+    host.SetLocalTransform(object, MovedAlongX(4.0));
+    for (const double frame : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(frame);
+        EXPECT_FALSE(host.SetTransformKey(object, frame, MovedAlongX(9.0)));
+        EXPECT_EQ(XAt(object.GetKinematics().GetLocal(), 0.0), 4.0);
+    }
+    EXPECT_FALSE(host.SetTransformKey(XSI::X3DObject(), 0.0, MovedAlongX(9.0)));
+}
+
 TEST_F(GeometryTest, NamesAreMadeUniqueAcrossTheScene) {
     XSI::X3DObject a = host.AddPointCloud(L"cloud", {});
     XSI::X3DObject b = host.AddPointCloud(L"cloud", {}, a);

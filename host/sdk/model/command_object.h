@@ -5,15 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "records.h"
 #include "sdk_object.h"
 
 namespace sdk {
-
-struct CommandArgument {
-    std::wstring name;
-    std::wstring handler;  // "" or "Collection"
-    XSI::CValue defaultValue;
-};
 
 class CommandObj : public SdkObject {
 public:

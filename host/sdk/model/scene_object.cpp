@@ -1,6 +1,9 @@
 // Scene objects, their kinematics and the scene tree's names.
 #include "scene_object.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "host_state.h"
 #include "operator_object.h"
 #include "primitive_object.h"
@@ -70,14 +73,40 @@ XSI::CStatus SceneObj::Automation(const XSI::CString& member, long flags, const 
     return SdkObject::Automation(member, flags, args, out);
 }
 
+XSI::MATH::CTransformation SceneObj::LocalAt(double frame) const {
+    if (m_localKeys.empty()) return m_local;
+    // A frame before the first key, or one that is not a number, takes the first.
+    if (!(frame >= m_localKeys.front().first)) return m_localKeys.front().second;
+    auto after = std::upper_bound(m_localKeys.begin(), m_localKeys.end(), frame,
+                                  [](double f, const std::pair<double, XSI::MATH::CTransformation>& k) {
+                                      return f < k.first;
+                                  });
+    return (after - 1)->second;
+}
+
 void SceneObj::SetLocal(const XSI::MATH::CTransformation& t) {
     m_local = t;
+    m_localKeys.clear();
     ++m_transformVersion;
 }
 
-XSI::MATH::CTransformation SceneObj::Global() const {
-    XSI::MATH::CTransformation g = m_local;
-    for (const SceneObj* p = m_parent; p; p = p->m_parent) g.MulInPlace(p->m_local);
+bool SceneObj::SetLocalKey(double frame, const XSI::MATH::CTransformation& t) {
+    if (!std::isfinite(frame)) return false;
+    auto at = std::lower_bound(m_localKeys.begin(), m_localKeys.end(), frame,
+                               [](const std::pair<double, XSI::MATH::CTransformation>& k, double f) {
+                                   return k.first < f;
+                               });
+    if (at != m_localKeys.end() && at->first == frame)
+        at->second = t;
+    else
+        m_localKeys.insert(at, std::make_pair(frame, t));
+    ++m_transformVersion;
+    return true;
+}
+
+XSI::MATH::CTransformation SceneObj::GlobalAt(double frame) const {
+    XSI::MATH::CTransformation g = LocalAt(frame);
+    for (const SceneObj* p = m_parent; p; p = p->m_parent) g.MulInPlace(p->LocalAt(frame));
     return g;
 }
 

@@ -4,6 +4,7 @@
 #define SICPPSDK_SCENE_OBJECT_H
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "property_object.h"
@@ -48,10 +49,17 @@ public:
     Counted<PrimitiveObj> primitive;
     Counted<KinematicsObj> kinematics;
 
-    const XSI::MATH::CTransformation& Local() const { return m_local; }
+    // The local transform at a frame: the fixed one, or once keyed the key at or before
+    // the frame, held until the next (the first key before it).
+    XSI::MATH::CTransformation LocalAt(double frame) const;
+    // Fixes the local transform at every frame, dropping its keys.
     void SetLocal(const XSI::MATH::CTransformation& t);
-    // The local transform composed with every parent's.
-    XSI::MATH::CTransformation Global() const;
+    // Keys the local transform at a frame (a frame that is not finite is refused); a keyed
+    // transform is animated from then on.
+    bool SetLocalKey(double frame, const XSI::MATH::CTransformation& t);
+    bool IsAnimated() const { return !m_localKeys.empty(); }
+    // The local transform at a frame composed with every parent's at that frame.
+    XSI::MATH::CTransformation GlobalAt(double frame) const;
     // Changes whenever the local transform of this object or of a parent changes.
     std::uint64_t ChainStamp() const;
 
@@ -63,6 +71,7 @@ private:
     std::wstring m_name, m_type;
     ObjectClass m_class;
     XSI::MATH::CTransformation m_local;
+    std::vector<std::pair<double, XSI::MATH::CTransformation>> m_localKeys;  // by rising frame
     std::uint64_t m_transformVersion = 1;
 };
 

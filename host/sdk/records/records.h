@@ -1,6 +1,6 @@
 // The records that the host's state keeps and the stand-in's API hands out: the log, the
 // command journal, automation calls, property pages, registered items, plug-in
-// identities and operators' ports. The one header of sicppsdk's own that is not private to it.
+// identities, commands' declarations and operators' ports. The one header of sicppsdk's own that is not private to it.
 #ifndef SICPPSDK_RECORDS_H
 #define SICPPSDK_RECORDS_H
 
@@ -86,6 +86,20 @@ struct Port {
     XSI::CRef target;
     // The name GetInputValue knows the port's input side by: "In" + name for an IO port.
     std::wstring InputName() const { return kind == InputOutput ? L"In" + name : name; }
+};
+
+// One argument a registered command declared in its _Init.
+struct CommandArgument {
+    std::wstring name;
+    std::wstring handler;  // "" or "Collection"
+    XSI::CValue defaultValue;
+};
+
+// A registered command as its _Init declared it.
+struct CommandDeclaration {
+    std::wstring name;
+    bool returnValue = false;
+    std::vector<CommandArgument> arguments;  // in the order declared
 };
 
 // A plug-in callback as the host calls it.
