@@ -2,6 +2,8 @@
 // the inspector it opens, and the operator's page.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "loaded_plugin.h"
 
 namespace vorrel_test {
@@ -193,6 +195,19 @@ TEST_F(ApplyCommand, APrimitiveIsNoObject) {
     EXPECT_TRUE(SettingsProperties(mesh).empty());
     ASSERT_EQ(host.Log().size(), 1u);
     EXPECT_EQ(host.Log()[0].text, L"Please select one or more geometry object(s).");
+}
+
+// What a script sees of the command: one argument, "Objects", filled by the selection
+// handler when a caller gives nothing, and the created operators returned.
+TEST_F(ApplyCommand, DeclaresOneObjectsArgumentAndAReturnValue) {
+    const std::optional<standin::CommandDeclaration> declared = host.RegisteredCommand(L"tq_xsiVorrel_apply");
+    ASSERT_TRUE(declared.has_value());
+    EXPECT_TRUE(declared->returnValue);
+    ASSERT_EQ(declared->arguments.size(), 1u);
+    const standin::CommandArgument& objects = declared->arguments[0];
+    EXPECT_EQ(objects.name, L"Objects");
+    EXPECT_EQ(objects.handler, L"Collection");
+    EXPECT_TRUE(objects.defaultValue.IsEmpty());
 }
 
 TEST_F(ApplyCommand, NothingSelectedLogsTheMessage) {

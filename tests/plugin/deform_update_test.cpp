@@ -96,6 +96,46 @@ INSTANTIATE_TEST_SUITE_P(
                       SettingsCase{"swim_at_identity", Varied(), 4.0, true}),
     CaseName());
 
+// Perlin_type as the property holds it: 0 is the fractal noise; any other type in its
+// range adds no octave, so every point gives the middle of the noise range, 0.5 with the
+// range at its defaults, and moves by half the displacement along its normal.
+struct TypeCase {
+    const char* name;
+    long type;
+    bool noise;
+};
+
+class DeformWithType : public DeformUpdate, public ::testing::WithParamInterface<TypeCase> {};
+
+TEST_P(DeformWithType, MovesByTheNoiseOnlyForTypeZero) {
+    const TypeCase& c = GetParam();
+    const XSI::X3DObject mesh = DeformedMesh();
+    XSI::Property settings = Settings(mesh);
+    const NoiseSettings noise = NoiseSettings();
+    PutNoiseSettings(settings, noise);
+    ASSERT_EQ(settings.PutParameterValue(L"Perlin_type", c.type), XSI::CStatus::OK);
+    ASSERT_EQ(static_cast<long>(settings.GetParameterValue(L"Perlin_type")), c.type);
+    const double displacement = 2.5;
+    settings.PutParameterValue(L"Displacement", displacement);
+
+    const Points by_noise = Expected(SamplePoints(), SampleNormals(), noise, displacement, Full);
+    const auto by_half = [&]() {
+        Points moved;
+        for (std::size_t i = 0; i < SamplePoints().size(); ++i)
+            moved.push_back(Displaced(SamplePoints()[i], SampleNormals()[i], 0.5, 1.0, displacement));
+        return moved;
+    }();
+    // The rows tell the two apart only because the noise is not 0.5 at these points.
+    ASSERT_NE(by_noise[0], by_half[0]);
+    ExpectSameBits(Evaluated(mesh), c.noise ? by_noise : by_half);
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, DeformWithType,
+                         ::testing::Values(TypeCase{"zero_is_the_noise", 0, true}, TypeCase{"one", 1, false},
+                                           TypeCase{"three_off_the_list", 3, false},
+                                           TypeCase{"ten_the_largest", 10, false}),
+                         CaseName());
+
 // More points than one batch of samples holds, with a partial batch at the end, so
 // that every point of every batch is checked against its own noise value.
 TEST_F(DeformUpdate, ManyPointsAreEachMovedByTheNoiseAtThatPoint) {
@@ -191,6 +231,48 @@ INSTANTIATE_TEST_SUITE_P(
                       SwimCase{"under_a_moved_parent", CVector3(2.0, 0.5, 1.25), CVector3(0.3, -1.1, 2.0),
                                CVector3(-4.0, 9.0, 0.75), CVector3(20.5, -3.25, 6.0)}),
     CaseName());
+
+// An object keyed to move between frames: a swimming deformer samples the noise where
+// the object stands at the frame evaluated, keyed on the object itself or on its parent.
+struct KeyedSwimCase {
+    const char* name;
+    bool parent_keyed;
+};
+
+class DeformSwimKeyed : public DeformUpdate, public ::testing::WithParamInterface<KeyedSwimCase> {};
+
+TEST_P(DeformSwimKeyed, SamplesTheNoiseWhereTheObjectIsAtTheFrame) {
+    const XSI::X3DObject parent = host.AddObject(L"rig", L"null");
+    const XSI::X3DObject mesh = DeformedMesh(SamplePoints(), parent);
+    const XSI::X3DObject keyed = GetParam().parent_keyed ? parent : mesh;
+    XSI::Property settings = Settings(mesh);
+    const NoiseSettings noise = Varied();
+    PutNoiseSettings(settings, noise);
+    settings.PutParameterValue(L"Swim", true);
+
+    struct Placement {
+        double frame;
+        XSI::MATH::CTransformation transform;
+    };
+    Placement placements[2] = {{3.0, {}}, {8.0, {}}};
+    placements[0].transform.SetTranslationFromValues(5.0, -7.0, 11.5);
+    placements[1].transform.SetScalingFromValues(2.0, 0.5, 1.25);
+    placements[1].transform.SetRotationFromXYZAnglesValues(0.3, -1.1, 2.0, XSI::MATH::CRotation::siXYZ);
+    placements[1].transform.SetTranslationFromValues(-4.0, 9.0, 0.75);
+    for (const Placement& p : placements) ASSERT_TRUE(host.SetTransformKey(keyed, p.frame, p.transform));
+
+    // Evaluated at the later frame first, so that neither result is left from the other.
+    for (const std::size_t i : {1u, 0u}) {
+        SCOPED_TRACE(placements[i].frame);
+        host.SetFrame(placements[i].frame);
+        const XSI::MATH::CMatrix4 world = placements[i].transform.GetMatrix4();
+        ExpectSameBits(Evaluated(mesh), Expected(SamplePoints(), SampleNormals(), noise, 1.0, Full, &world));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyed, DeformSwimKeyed,
+                         ::testing::Values(KeyedSwimCase{"the_object", false}, KeyedSwimCase{"its_parent", true}),
+                         CaseName());
 
 // A second deformer moves what the first made of the points: it reads its input, which
 // carries the first one's result, not its output target, which holds the mesh's own points.

@@ -211,7 +211,8 @@ TEST_F(NoiseParameters, AtAFrameAllButTheRotationOrderAreReadThere) {
                                  {L"Perlin_time", 0.0, 40.0},       {L"Perlin_noise_min", 0.0, -0.5},
                                  {L"Perlin_complexity", 3, 6},      {L"Perlin_sclx", 1.0, 2.0},
                                  {L"Perlin_rotx", 30.0, -60.0},     {L"Perlin_roty", 45.0, 10.0},
-                                 {L"Perlin_posz", 0.0, 12.0},       {L"Perlin_rot_order", 0, 3}};
+                                 {L"Perlin_posz", 0.0, 12.0},       {L"Perlin_rot_order", 0, 3},
+                                 {L"Perlin_type", 1, 3}};
     for (const Animated& a : animated) {
         ASSERT_TRUE(host.SetKey(property.GetParameter(a.name), 1.0, a.now));
         ASSERT_TRUE(host.SetKey(property.GetParameter(a.name), 10.0, a.at_frame));
@@ -221,7 +222,9 @@ TEST_F(NoiseParameters, AtAFrameAllButTheRotationOrderAreReadThere) {
     const tq_cPerlin_noise now = Read(true, 10.0f);
     const tq_cPerlin_noise at_frame = Read(false, 10.0f);
     EXPECT_EQ(now.decay, 0.25);
+    EXPECT_EQ(now.type, 1);
     EXPECT_EQ(at_frame.decay, 0.75);
+    EXPECT_EQ(at_frame.type, 3);
     EXPECT_EQ(at_frame.frequency, 2.5 * 0.256);
     EXPECT_EQ(at_frame.time, 40.0);
     EXPECT_EQ(at_frame.noise_min, -0.5);
