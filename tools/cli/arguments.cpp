@@ -302,4 +302,10 @@ std::string UsageText() {
            "      (frames written before stay whole, no temporary file is left)\n";
 }
 
+ParameterPlan MakeParameterPlan(const Arguments& arguments) {
+    return MakeParameterPlan(arguments.presets, arguments.settings, arguments.keys);
+}
+
+HostOptions HostOptionsOf(const Arguments& arguments) { return HostOptions{arguments.plugin, arguments.fps}; }
+
 }  // namespace vorrel

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "frame_set.h"
+#include "parameter_plan.h"
+#include "host_options.h"
 
 namespace vorrel {
 
@@ -18,19 +20,6 @@ namespace vorrel {
 class UsageError : public std::runtime_error {
 public:
     explicit UsageError(const std::string& message) : std::runtime_error(message) {}
-};
-
-// NAME=VALUE, the value as written.
-struct ParameterSetting {
-    std::string name;
-    std::string value;
-};
-
-// NAME=FRAME:VALUE.
-struct ParameterKey {
-    std::string name;
-    double frame = 0.0;
-    std::string value;
 };
 
 struct ImageSize {
@@ -78,6 +67,12 @@ struct Arguments {
 
 // args excludes the program name. Throws UsageError.
 Arguments ParseArguments(const std::vector<std::string>& args);
+
+// The plan of the --preset files, --set and --key: ToolError for a bad preset.
+ParameterPlan MakeParameterPlan(const Arguments& arguments);
+
+// The driver's host options: the plug-in and the frame rate.
+HostOptions HostOptionsOf(const Arguments& arguments);
 
 // The help text: every subcommand with its options.
 std::string UsageText();

@@ -123,7 +123,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     }
     CheckFrameOutputs(a, *document, frames, previewed);
     const ParameterPlan plan = MakeParameterPlan(a);
-    CheckSettingsForFile(a, plan, frames, document->Objects(), log);
+    CheckSettingsForFile(HostOptionsOf(a), a.input, plan, frames, document->Objects(), log);
 
     FrameRun run;
     run.plugin = a.plugin;

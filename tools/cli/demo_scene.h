@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
+#include "parameter_plan.h"
 #include "mesh_document.h"
 #include "standin.h"
 #include "xsi.h"

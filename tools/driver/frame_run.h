@@ -9,7 +9,6 @@
 #include <optional>
 #include <vector>
 
-#include "arguments.h"
 #include "frame_set.h"
 #include "host_log.h"
 #include "mesh_document.h"

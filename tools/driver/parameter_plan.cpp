@@ -51,17 +51,18 @@ void AddPreset(const std::string& text, const std::string& file, ParameterPlan& 
         }
 }
 
-ParameterPlan MakeParameterPlan(const Arguments& arguments) {
+ParameterPlan MakeParameterPlan(const std::vector<std::filesystem::path>& presets,
+                                const std::vector<ParameterSetting>& settings, const std::vector<ParameterKey>& keys) {
     ParameterPlan plan;
-    for (const auto& preset : arguments.presets) {
+    for (const auto& preset : presets) {
         try {
             AddPreset(mesh::ReadWholeFile(preset), preset.string(), plan);
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }
     }
-    plan.settings.insert(plan.settings.end(), arguments.settings.begin(), arguments.settings.end());
-    plan.keys.insert(plan.keys.end(), arguments.keys.begin(), arguments.keys.end());
+    plan.settings.insert(plan.settings.end(), settings.begin(), settings.end());
+    plan.keys.insert(plan.keys.end(), keys.begin(), keys.end());
     return plan;
 }
 

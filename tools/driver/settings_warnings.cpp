@@ -31,11 +31,11 @@ struct SeenValues {
     int perlin_type = 0;
 };
 
-SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const FrameSet& frames) {
+SeenValues ValuesOverFrames(const HostOptions& options, const ParameterPlan& plan, const FrameSet& frames) {
     // A host of its own whose log nobody reads: the run's hosts show the same messages.
     HostLog unread(true, false);
-    PluginHost host(a.plugin, unread);
-    if (a.fps) host.Host().SetFrameRate(*a.fps);
+    PluginHost host(options.plugin, unread);
+    if (options.fps) host.Host().SetFrameRate(*options.fps);
     XSI::CustomProperty property = host.StandaloneSettings();
     PropertySettings(host.Host(), property, plan, nullptr).Apply(host.Host(), property);
     const auto [first, last] = std::minmax_element(frames.begin(), frames.end());
@@ -56,10 +56,10 @@ SeenValues ValuesOverFrames(const Arguments& a, const ParameterPlan& plan, const
 
 }  // namespace
 
-void CheckSettingsForFile(const Arguments& a, const ParameterPlan& plan, const FrameSet& frames,
-                          const std::vector<mesh::MeshObject>& objects, HostLog& log) {
-    const SeenValues seen = ValuesOverFrames(a, plan, frames);
-    const std::string file = a.input.string();
+void CheckSettingsForFile(const HostOptions& options, const std::filesystem::path& file_path, const ParameterPlan& plan,
+                          const FrameSet& frames, const std::vector<mesh::MeshObject>& objects, HostLog& log) {
+    const SeenValues seen = ValuesOverFrames(options, plan, frames);
+    const std::string file = file_path.string();
     if (seen.swim) {
         for (const mesh::MeshObject& o : objects)
             if (!o.nodes_that_disagree.empty())

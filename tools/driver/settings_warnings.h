@@ -4,12 +4,13 @@
 #ifndef VORREL_TOOLS_SETTINGS_WARNINGS_H
 #define VORREL_TOOLS_SETTINGS_WARNINGS_H
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "arguments.h"
 #include "frame_set.h"
 #include "host_log.h"
+#include "host_options.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
 
@@ -19,8 +20,9 @@ namespace vorrel {
 // empty).
 // ToolError for Swim on an object that several nodes place differently: one output
 // cannot hold a deformation for each place.
-void CheckSettingsForFile(const Arguments& arguments, const ParameterPlan& plan, const FrameSet& frames,
-                          const std::vector<mesh::MeshObject>& objects, HostLog& log);
+// file names the input in the messages.
+void CheckSettingsForFile(const HostOptions& options, const std::filesystem::path& file, const ParameterPlan& plan,
+                          const FrameSet& frames, const std::vector<mesh::MeshObject>& objects, HostLog& log);
 
 }  // namespace vorrel
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "arguments.h"
+#include "parameter_plan.h"
 #include "evaluation_host.h"
 #include "frame_pool.h"
 #include "host_log.h"
