@@ -5,12 +5,11 @@
 #include <mutex>
 
 #include "configured_noise.h"
+#include "deformer_run.h"
 #include "host_log.h"
-#include "number_text.h"
 #include "module_platform.h"
 #include "platform.h"
 #include "plugin_host.h"
-#include "property_settings.h"
 #include "tool_error.h"
 #include "tq_perlin_noise_fast.h"
 #include "wide_text.h"
@@ -33,14 +32,13 @@ std::filesystem::path FoundPlugin() {
 
 // A host with the plug-in loaded and one settings property, at the moment asked for.
 struct SettingsHost {
-    SettingsHost(std::vector<std::string>* warnings, Moment moment) : log(warnings), host(PluginPath(), log) {
-        host.Host().SetFrameRate(moment.fps);
-        host.Host().SetFrame(moment.frame);
-        property = host.StandaloneSettings();
+    SettingsHost(std::vector<std::string>* warnings, Moment moment)
+        : log(warnings), run(HostOptions{PluginPath(), moment.fps}, log), property(run.Settings()) {
+        run.GoTo(moment.frame);
     }
     HostLog log;
-    PluginHost host;
-    XSI::CustomProperty property;
+    DeformerRun run;
+    XSI::CustomProperty& property;
 };
 
 ValueKind KindOf(XSI::CValue::DataType type) {
@@ -97,7 +95,7 @@ void SetPluginPath(const std::filesystem::path& plugin) {
 
 std::vector<ParameterInfo> Parameters() {
     SettingsHost h(nullptr, Moment{});
-    const PageChoices choices = ChoicesOfPage(h.host.Host(), h.property);
+    const PageChoices choices = ChoicesOfPage(h.run.Host(), h.property);
     std::vector<ParameterInfo> parameters;
     const XSI::CParameterRefArray all = h.property.GetParameters();
     for (long i = 0; i < all.GetCount(); ++i) {
@@ -135,7 +133,7 @@ std::vector<LayoutTab> Layout() {
             tabs.back().groups.emplace_back();
         return tabs.back().groups.back();
     };
-    for (const standin::PageItem& item : h.host.Host().BuildPage(h.property).items) {
+    for (const standin::PageItem& item : h.run.Host().BuildPage(h.property).items) {
         LayoutControl control;
         switch (item.kind) {
             case standin::PageItem::Tab:
@@ -190,8 +188,8 @@ std::vector<LayoutTab> Layout() {
 void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment moment, double* out,
            std::vector<std::string>* warnings) {
     SettingsHost h(warnings, moment);
-    PropertySettings(h.host.Host(), h.property, plan, &h.log).Apply(h.host.Host(), h.property);
-    const tq_xsi::tq_cPerlin_noise_batch batch(ConfiguredNoise(h.host.Host(), h.property));
+    h.run.Set(plan);
+    const tq_xsi::tq_cPerlin_noise_batch batch(ConfiguredNoise(h.run.Host(), h.property));
     batch.Noise(xyz, out, n);
 }
 
@@ -207,17 +205,15 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
 
     // As `vorrel deform` runs a frame: scene, deformer, settings, then the frame.
     HostLog log(warnings);
-    PluginHost host(PluginPath(), log);
-    host.Host().SetFrameRate(moment.fps);
-    const XSI::X3DObject object = host.Host().AddGeometry(L"mesh", geometry);
-    if (!object.IsValid()) throw ToolError("the host refused the geometry");
-    XSI::CustomProperty property = host.ApplyDeformer({object}).front();
-    PropertySettings(host.Host(), property, plan, &log).Apply(host.Host(), property);
-    host.Host().SetFrame(moment.frame);
-    const std::size_t errors_before = host.Host().Errors().size();
-    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = host.Host().EvaluatedPoints(object);
-    if (host.Host().Errors().size() > errors_before)
-        throw ToolError("frame " + mesh::ShortestText(moment.frame) + ": " + ToUtf8(host.Host().Errors()[errors_before]));
+    DeformerRun run(HostOptions{PluginPath(), moment.fps}, log, [&geometry](standin::Host& host) {
+        const XSI::X3DObject object = host.AddGeometry(L"mesh", geometry);
+        if (!object.IsValid()) throw ToolError("the host refused the geometry");
+        return std::vector<XSI::X3DObject>{object};
+    });
+    run.Set(plan);
+    run.GoTo(moment.frame);
+    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = run.Evaluated(0);
+    run.CheckFrame();
     if (!deformed || deformed->GetCount() != static_cast<long>(surface.count))
         throw ToolError("the host returned no deformed points");
     const XSI::MATH::CVector3* p = deformed->GetArray();

@@ -126,9 +126,8 @@ int RunDeform(const Arguments& a, HostLog& log) {
     CheckSettingsForFile(HostOptionsOf(a), a.input, plan, frames, document->Objects(), log);
 
     FrameRun run;
-    run.plugin = a.plugin;
+    run.host = HostOptionsOf(a);
     run.frames = frames;
-    run.fps = a.fps;
     run.jobs = a.jobs;
     run.progress = &progress;
     for (const mesh::MeshObject& o : document->Objects()) {

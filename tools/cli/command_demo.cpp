@@ -43,9 +43,8 @@ int RunDemo(const Arguments& a, HostLog& log) {
     const std::filesystem::path preview = a.preview.empty() ? a.out_folder / "preview.png" : a.preview;
 
     FrameRun run;
-    run.plugin = a.plugin;
+    run.host = HostOptions{a.plugin, kDemoFps};
     for (long long f = kDemoFirst; f <= kDemoLast; ++f) run.frames.push_back(f);
-    run.fps = kDemoFps;
     run.jobs = a.jobs;
     Progress progress(run.frames.size(), a.quiet);
     run.progress = &progress;

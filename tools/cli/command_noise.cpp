@@ -7,9 +7,8 @@
 
 #include "commands.h"
 #include "configured_noise.h"
+#include "deformer_run.h"
 #include "noise_image.h"
-#include "plugin_host.h"
-#include "property_settings.h"
 #include "tool_error.h"
 #include "tq_perlin_noise_fast.h"
 
@@ -35,15 +34,12 @@ bool Blank(const std::string& line) { return line.find_first_not_of(" \t\r") == 
 }  // namespace
 
 int RunNoise(const Arguments& a, HostLog& log) {
-    PluginHost host(a.plugin, log);
-    if (a.fps) host.Host().SetFrameRate(*a.fps);
-    const double frame = a.frame.value_or(1.0);
-    host.Host().SetFrame(frame);
-    XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(host.Host(), property, MakeParameterPlan(a), &log).Apply(host.Host(), property);
+    DeformerRun run(HostOptionsOf(a), log);
+    run.GoTo(a.frame.value_or(1.0));
+    run.Set(MakeParameterPlan(a));
 
-    const tq_xsi::tq_cPerlin_noise noise = ConfiguredNoise(host.Host(), property);
-    host.ShowLog();
+    const tq_xsi::tq_cPerlin_noise noise = ConfiguredNoise(run.Host(), run.Settings());
+    run.ShowLog();
 
     if (!a.image.empty()) {
         WriteNoiseImage(noise, a.image, *a.size, *a.extent, a.z);

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "commands.h"
+#include "deformer_run.h"
 #include "parameter_table.h"
-#include "plugin_host.h"
 
 namespace vorrel {
 namespace {
@@ -66,13 +66,13 @@ std::string AsTable(const std::vector<ParameterRow>& rows) {
 }  // namespace
 
 int RunParams(const Arguments& a, HostLog& log) {
-    PluginHost host(a.plugin, log);
-    const XSI::CustomProperty property = host.StandaloneSettings();
+    // The parameters' definitions, at the host's own frame rate.
+    DeformerRun run(HostOptions{a.plugin, std::nullopt}, log);
     log.Release();
-    const std::vector<ParameterRow> rows = ParameterRows(host.Host(), property);
+    const std::vector<ParameterRow> rows = ParameterRows(run.Host(), run.Settings());
     const std::string text = a.json ? AsJson(rows) : AsTable(rows);
     std::fwrite(text.data(), 1, text.size(), stdout);
-    host.ShowLog();
+    run.ShowLog();
     return 0;
 }
 

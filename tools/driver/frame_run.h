@@ -1,6 +1,6 @@
-// The work shared by `deform` and `demo`: for each frame, each worker's own host with
-// the plug-in applied to its own copy of the scene sets the parameters for the frame,
-// evaluates the deformed geometry and hands it to a writer.
+// Frames written one after another over the cores (`deform`, `demo`, the view's
+// writing): each worker's own deformer run, on its own copy of the scene, goes to each
+// frame it takes and hands the deformed geometry to a writer.
 #ifndef VORREL_TOOLS_FRAME_RUN_H
 #define VORREL_TOOLS_FRAME_RUN_H
 
@@ -11,6 +11,7 @@
 
 #include "frame_set.h"
 #include "host_log.h"
+#include "host_options.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
 #include "progress.h"
@@ -23,9 +24,8 @@ namespace vorrel {
 using DeformedFrame = std::vector<DeformedObject>;  // per object
 
 struct FrameRun {
-    std::filesystem::path plugin;
+    HostOptions host;
     FrameSet frames;  // in the order they are started
-    std::optional<double> fps;
     int jobs = 1;
     // Puts the objects into a host's scene, one per source, in the same order.
     std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;

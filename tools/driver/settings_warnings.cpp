@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "plugin_host.h"
-#include "property_settings.h"
+#include "deformer_run.h"
 #include "tool_error.h"
 
 namespace vorrel {
@@ -34,17 +33,16 @@ struct SeenValues {
 SeenValues ValuesOverFrames(const HostOptions& options, const ParameterPlan& plan, const FrameSet& frames) {
     // A host of its own whose log nobody reads: the run's hosts show the same messages.
     HostLog unread(true, false);
-    PluginHost host(options.plugin, unread);
-    if (options.fps) host.Host().SetFrameRate(*options.fps);
-    XSI::CustomProperty property = host.StandaloneSettings();
-    PropertySettings(host.Host(), property, plan, nullptr).Apply(host.Host(), property);
+    DeformerRun run(options, unread);
+    run.Set(plan);
+    XSI::CustomProperty& property = run.Settings();
     const auto [first, last] = std::minmax_element(frames.begin(), frames.end());
     std::set<double> at{static_cast<double>(*first), static_cast<double>(*last)};
     for (const ParameterKey& k : plan.keys)
         if (k.frame > static_cast<double>(*first) && k.frame < static_cast<double>(*last)) at.insert(k.frame);
     SeenValues seen;
     for (double frame : at) {
-        host.Host().SetFrame(frame);
+        run.GoTo(frame);
         seen.swim = seen.swim || static_cast<bool>(property.GetParameterValue(XSI::CString(L"Swim")));
         const int decay = static_cast<int>(property.GetParameterValue(XSI::CString(L"Surface_decay")));
         const int type = static_cast<int>(property.GetParameterValue(XSI::CString(L"Perlin_type")));

@@ -1,67 +1,53 @@
 #include "evaluation_host.h"
 
-#include "number_text.h"
-#include "property_settings.h"
 #include "scene_objects.h"
 #include "tool_error.h"
-#include "wide_text.h"
 
 namespace vorrel::view {
 
 EvaluationHost::EvaluationHost(const SceneRecipe& recipe, HostLog& log) : m_recipe(recipe), m_log(log) { Start(); }
 
 void EvaluationHost::Start() {
-    m_properties.clear();
-    m_objects.clear();
-    m_host.reset();
-    m_host = std::make_unique<PluginHost>(m_recipe.plugin, m_log);
-    standin::Host& host = m_host->Host();
-    if (m_recipe.fps) host.SetFrameRate(*m_recipe.fps);
-    for (const ScenePiece& piece : m_recipe.pieces) {
-        // A run of points stands where its object stands, so that Swim carries it alike.
-        m_objects.push_back(AddToScene(host, *m_recipe.sources[piece.object], piece.geometry));
-    }
-    if (m_objects.empty())
-        m_properties.push_back(m_host->StandaloneSettings());
-    else
-        m_properties = m_host->ApplyDeformer(m_objects);
+    m_run.reset();
+    SceneBuilder build;
+    if (!m_recipe.pieces.empty())
+        build = [this](standin::Host& host) {
+            // A run of points stands where its object stands, so that Swim carries it alike.
+            std::vector<XSI::X3DObject> objects;
+            for (const ScenePiece& piece : m_recipe.pieces)
+                objects.push_back(AddToScene(host, *m_recipe.sources[piece.object], piece.geometry));
+            return objects;
+        };
+    m_run = std::make_unique<DeformerRun>(HostOptions{m_recipe.plugin, m_recipe.fps}, m_log, build);
     m_state.reset();
 }
 
-void EvaluationHost::Check(const ParameterPlan& change) {
-    Host();
-    PropertySettings(m_host->Host(), m_properties.front(), change, nullptr);
-}
+void EvaluationHost::Check(const ParameterPlan& change) { m_run->Check(change); }
 
 void EvaluationHost::BringTo(const std::shared_ptr<const ViewState>& state) {
-    Host();
     if (m_state && m_state->version == state->version) return;
     std::optional<ParameterPlan> change = m_state ? Delta(*m_state, *state) : PlanOf(*state);
     if (!change) {
         Start();
         change = PlanOf(*state);
     }
-    // Every piece's property has the same parameters: the change is checked once.
-    const PropertySettings settings(m_host->Host(), m_properties.front(), *change, &m_log);
-    for (XSI::CustomProperty& property : m_properties) settings.Apply(m_host->Host(), property);
-    m_host->ShowLog();
+    m_run->Set(*change);
+    m_run->ShowLog();
     m_state = state;
 }
 
 void EvaluationHost::Evaluate(double frame, std::size_t part, mesh::Point* all) {
-    standin::Host& host = Host();
-    host.SetFrame(frame);
-    const std::size_t errors_before = host.Errors().size();
+    m_run->GoTo(frame);
     for (std::size_t p = 0; p < m_recipe.pieces.size(); ++p) {
         const ScenePiece& piece = m_recipe.pieces[p];
         if (piece.part != part) continue;
         mesh::Point* out = all + m_recipe.offsets[piece.object] + piece.first;
         if (piece.whole) {
-            const DeformedObject deformed(host, m_objects[p], *m_recipe.sources[piece.object]);
+            const DeformedObject deformed = m_run->Deformed(p, *m_recipe.sources[piece.object]);
             deformed.Get(0, deformed.Count(), out);
             continue;
         }
-        const auto points = host.EvaluatedPoints(m_objects[p]);
+        const auto points = m_run->Evaluated(p);
         if (!points || points->GetCount() != static_cast<long>(piece.count))
             throw ToolError("the host returned no points for part of " + m_recipe.sources[piece.object]->name);
         for (std::size_t i = 0; i < piece.count; ++i) {
@@ -69,20 +55,12 @@ void EvaluationHost::Evaluate(double frame, std::size_t part, mesh::Point* all) 
             out[i] = mesh::Point{v.GetX(), v.GetY(), v.GetZ()};
         }
     }
-    m_host->ShowLog();
-    if (host.Errors().size() > errors_before)
-        throw ToolError("frame " + mesh::ShortestText(frame) + ": " + ToUtf8(host.Errors()[errors_before]));
+    m_run->CheckFrame();
 }
 
-XSI::CustomProperty& EvaluationHost::Settings() {
-    Host();
-    return m_properties.front();
-}
+XSI::CustomProperty& EvaluationHost::Settings() { return m_run->Settings(); }
 
-standin::Host& EvaluationHost::Host() {
-    m_host->Host().MakeCurrent();
-    return m_host->Host();
-}
+standin::Host& EvaluationHost::Host() { return m_run->Host(); }
 
 SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const std::vector<standin::Geometry>& geometry,
                      std::size_t parts) {

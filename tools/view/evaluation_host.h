@@ -1,6 +1,6 @@
-// One stand-in host with the deformer applied to its own scene, brought to a view state
-// on demand and evaluated at any frame. Used on one thread at a time; it makes itself
-// current on the thread that calls it.
+// A deformer run over the view's own scene (the file's objects, or pieces of them),
+// brought to a view state on demand and evaluated at any frame. Used on one thread at a
+// time; it makes itself current on the thread that calls it.
 #ifndef VORREL_VIEW_EVALUATION_HOST_H
 #define VORREL_VIEW_EVALUATION_HOST_H
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
+#include "deformer_run.h"
 #include "host_log.h"
 #include "mesh_document.h"
-#include "plugin_host.h"
 #include "standin.h"
 #include "view_state.h"
 #include "xsi.h"
@@ -64,9 +64,7 @@ private:
 
     const SceneRecipe& m_recipe;
     HostLog& m_log;
-    std::unique_ptr<PluginHost> m_host;
-    std::vector<XSI::X3DObject> m_objects;  // one per piece
-    std::vector<XSI::CustomProperty> m_properties;
+    std::unique_ptr<DeformerRun> m_run;  // an object per piece
     std::shared_ptr<const ViewState> m_state;
 };
 

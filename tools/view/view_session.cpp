@@ -145,9 +145,8 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
         throw RequestError(e.what());
     }
     FrameRun run;
-    run.plugin = m_options.plugin;
+    run.host = HostOptions{m_options.plugin, m_options.fps};
     run.frames = frames;
-    run.fps = m_options.fps;
     run.jobs = m_options.jobs;
     Progress progress(frames.size(), true);
     run.progress = &progress;
