@@ -7,6 +7,7 @@
 #include "configured_noise.h"
 #include "deformer_run.h"
 #include "host_log.h"
+#include "kept_run.h"
 #include "module_platform.h"
 #include "platform.h"
 #include "plugin_host.h"
@@ -30,16 +31,48 @@ std::filesystem::path FoundPlugin() {
                     ") or in " + (folder.parent_path() / "bin").string() + "; give it with vorrel.load_plugin(path)");
 }
 
-// A host with the plug-in loaded and one settings property, at the moment asked for.
-struct SettingsHost {
-    SettingsHost(std::vector<std::string>* warnings, Moment moment)
-        : log(warnings), run(HostOptions{PluginPath(), moment.fps}, log), property(run.Settings()) {
-        run.GoTo(moment.frame);
+// The runs kept from call to call: one with a settings property alone, one with a scene.
+// Never taken down: at the interpreter's exit the host's own statics may be gone before
+// a host could be.
+KeptRun& KeptSettings() {
+    static KeptRun* const kept = new KeptRun;
+    return *kept;
+}
+
+KeptRun& KeptDeformation() {
+    static KeptRun* const kept = new KeptRun;
+    return *kept;
+}
+
+// A run whose settings property holds the recipe's plan, at the frame: the kept one when
+// the call before asked for the same. Every call gives the plan's warnings.
+std::unique_ptr<DeformerRun> SettingsRun(const RunRecipe& recipe, double frame, HostLog& log) {
+    std::unique_ptr<DeformerRun> run = KeptSettings().Take(recipe, log);
+    if (run) {
+        run->Check(recipe.plan, &log);
+    } else {
+        run = std::make_unique<DeformerRun>(recipe.host, log);
+        run->Set(recipe.plan);
     }
-    HostLog log;
-    DeformerRun run;
-    XSI::CustomProperty& property;
-};
+    run->GoTo(frame);
+    return run;
+}
+
+RunRecipe SettingsRecipe(const ParameterPlan& plan, Moment moment) {
+    return RunRecipe{HostOptions{PluginPath(), moment.fps}, plan, {}};
+}
+
+// Every number the surface's geometry is made of, its sizes first.
+std::vector<double> SceneNumbers(const Surface& s) {
+    std::vector<double> numbers{static_cast<double>(s.count), static_cast<double>(s.sizes.size()),
+                                static_cast<double>(s.corners.size()), s.normals ? 1.0 : 0.0};
+    numbers.reserve(4 + (s.normals ? 6 : 3) * s.count + s.sizes.size() + s.corners.size());
+    numbers.insert(numbers.end(), s.positions, s.positions + 3 * s.count);
+    for (long size : s.sizes) numbers.push_back(static_cast<double>(size));
+    for (long corner : s.corners) numbers.push_back(static_cast<double>(corner));
+    if (s.normals) numbers.insert(numbers.end(), s.normals, s.normals + 3 * s.count);
+    return numbers;
+}
 
 ValueKind KindOf(XSI::CValue::DataType type) {
     if (type == XSI::CValue::siBool) return ValueKind::Bool;
@@ -78,6 +111,25 @@ std::vector<XSI::MATH::CVector3> Vectors(const double* xyz, std::size_t n) {
     return v;
 }
 
+// As `vorrel deform` runs a frame: scene, deformer, settings; the frame is the caller's.
+// The surface's corners move into the scene.
+std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const RunRecipe& recipe, HostLog& log) {
+    const std::vector<XSI::MATH::CVector3> points = Vectors(surface.positions, surface.count);
+    const std::vector<XSI::MATH::CVector3> normals =
+        surface.normals ? Vectors(surface.normals, surface.count) : std::vector<XSI::MATH::CVector3>();
+    const standin::Geometry geometry =
+        surface.sizes.empty() ? standin::Geometry::PointCloud(points, normals)
+                              : standin::Geometry::PolygonMesh(points, surface.sizes, std::move(surface.corners), normals);
+    if (!geometry.IsValid()) throw ToolError("the host refused the geometry");
+    auto run = std::make_unique<DeformerRun>(recipe.host, log, [&geometry](standin::Host& host) {
+        const XSI::X3DObject object = host.AddGeometry(L"mesh", geometry);
+        if (!object.IsValid()) throw ToolError("the host refused the geometry");
+        return std::vector<XSI::X3DObject>{object};
+    });
+    run->Set(recipe.plan);
+    return run;
+}
+
 }  // namespace
 
 std::filesystem::path PluginPath() {
@@ -94,10 +146,12 @@ void SetPluginPath(const std::filesystem::path& plugin) {
 }
 
 std::vector<ParameterInfo> Parameters() {
-    SettingsHost h(nullptr, Moment{});
-    const PageChoices choices = ChoicesOfPage(h.run.Host(), h.property);
+    HostLog log(nullptr);
+    const RunRecipe recipe = SettingsRecipe({}, Moment{});
+    std::unique_ptr<DeformerRun> run = SettingsRun(recipe, Moment{}.frame, log);
+    const PageChoices choices = ChoicesOfPage(run->Host(), run->Settings());
     std::vector<ParameterInfo> parameters;
-    const XSI::CParameterRefArray all = h.property.GetParameters();
+    const XSI::CParameterRefArray all = run->Settings().GetParameters();
     for (long i = 0; i < all.GetCount(); ++i) {
         const XSI::Parameter p(all[i]);
         ParameterInfo info;
@@ -114,13 +168,16 @@ std::vector<ParameterInfo> Parameters() {
         if (listed != choices.end()) info.choices = listed->second;
         parameters.push_back(std::move(info));
     }
+    KeptSettings().Give(recipe, std::move(run));
     return parameters;
 }
 
 std::vector<LayoutTab> Layout() {
-    SettingsHost h(nullptr, Moment{});
+    HostLog log(nullptr);
+    const RunRecipe recipe = SettingsRecipe({}, Moment{});
+    std::unique_ptr<DeformerRun> run = SettingsRun(recipe, Moment{}.frame, log);
     std::map<std::wstring, std::string> display_names;
-    const XSI::CParameterRefArray all = h.property.GetParameters();
+    const XSI::CParameterRefArray all = run->Settings().GetParameters();
     for (long i = 0; i < all.GetCount(); ++i) {
         const XSI::Parameter p(all[i]);
         display_names[p.GetScriptName().GetWideString()] = Text(p.GetDisplayName());
@@ -133,7 +190,9 @@ std::vector<LayoutTab> Layout() {
             tabs.back().groups.emplace_back();
         return tabs.back().groups.back();
     };
-    for (const standin::PageItem& item : h.run.Host().BuildPage(h.property).items) {
+    const standin::Page page = run->Host().BuildPage(run->Settings());
+    KeptSettings().Give(recipe, std::move(run));
+    for (const standin::PageItem& item : page.items) {
         LayoutControl control;
         switch (item.kind) {
             case standin::PageItem::Tab:
@@ -187,33 +246,27 @@ std::vector<LayoutTab> Layout() {
 
 void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment moment, double* out,
            std::vector<std::string>* warnings) {
-    SettingsHost h(warnings, moment);
-    h.run.Set(plan);
-    const tq_xsi::tq_cPerlin_noise_batch batch(ConfiguredNoise(h.run.Host(), h.property));
+    HostLog log(warnings);
+    RunRecipe recipe = SettingsRecipe(plan, moment);
+    std::unique_ptr<DeformerRun> run = SettingsRun(recipe, moment.frame, log);
+    const tq_xsi::tq_cPerlin_noise_batch batch(ConfiguredNoise(run->Host(), run->Settings()));
+    // Back before the sampling, which needs the noise alone.
+    KeptSettings().Give(std::move(recipe), std::move(run));
     batch.Noise(xyz, out, n);
 }
 
 void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings) {
     CheckSurface(surface);
-    const std::vector<XSI::MATH::CVector3> points = Vectors(surface.positions, surface.count);
-    const std::vector<XSI::MATH::CVector3> normals =
-        surface.normals ? Vectors(surface.normals, surface.count) : std::vector<XSI::MATH::CVector3>();
-    const standin::Geometry geometry =
-        surface.sizes.empty() ? standin::Geometry::PointCloud(points, normals)
-                              : standin::Geometry::PolygonMesh(points, surface.sizes, std::move(surface.corners), normals);
-    if (!geometry.IsValid()) throw ToolError("the host refused the geometry");
-
-    // As `vorrel deform` runs a frame: scene, deformer, settings, then the frame.
     HostLog log(warnings);
-    DeformerRun run(HostOptions{PluginPath(), moment.fps}, log, [&geometry](standin::Host& host) {
-        const XSI::X3DObject object = host.AddGeometry(L"mesh", geometry);
-        if (!object.IsValid()) throw ToolError("the host refused the geometry");
-        return std::vector<XSI::X3DObject>{object};
-    });
-    run.Set(plan);
-    run.GoTo(moment.frame);
-    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = run.Evaluated(0);
-    run.CheckFrame();
+    RunRecipe recipe{HostOptions{PluginPath(), moment.fps}, plan, SceneNumbers(surface)};
+    std::unique_ptr<DeformerRun> run = KeptDeformation().Take(recipe, log);
+    if (run)
+        run->Check(plan, &log);
+    else
+        run = DeformationRun(surface, recipe, log);
+    run->GoTo(moment.frame);
+    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = run->Evaluated(0);
+    run->CheckFrame();
     if (!deformed || deformed->GetCount() != static_cast<long>(surface.count))
         throw ToolError("the host returned no deformed points");
     const XSI::MATH::CVector3* p = deformed->GetArray();
@@ -222,6 +275,7 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
         out[3 * i + 1] = p[i].GetY();
         out[3 * i + 2] = p[i].GetZ();
     }
+    KeptDeformation().Give(std::move(recipe), std::move(run));
 }
 
 }  // namespace vorrel::python

@@ -1,7 +1,8 @@
-// What each function of the Python module does, in plain C++: every call makes its own
-// stand-in host on the calling thread, loads the plug-in into it and goes the command
-// line's way (its settings checker, its scene, its evaluation), so that a point moves
-// here to the bits that `vorrel deform` gives it. Nothing here touches Python: the
+// What each function of the Python module does, in plain C++: every call runs the
+// deformer on the calling thread the command line's way (its settings checker, its
+// scene, its evaluation), so that a point moves here to the bits that `vorrel deform`
+// gives it. A call that asks for the plug-in, frame rate, geometry and settings of the
+// call before reuses that call's host, at its own frame; any other makes a new one. Nothing here touches Python: the
 // module calls these with the interpreter released. Errors are ToolErrors with the
 // command line's messages.
 #ifndef VORREL_PYTHON_MODULE_CALLS_H

@@ -204,6 +204,60 @@ class AgainstTheCommandLine(Fixture):
         self.assertEqual(combos, {p["name"]: p["choices"] for p in params if p["choices"]})
 
 
+class KeptHosts(Fixture):
+    """A call that repeats the one before at another frame runs on that call's host; any
+    other call must find nothing of the calls before it."""
+
+    def test_calls_after_calls_give_what_the_command_line_gives(self):
+        positions, faces = sphere()
+        other_positions, other_faces = sphere(rings=4, segments=5, radius=0.75)
+        write_obj(os.path.join(self.path, "in.obj"), positions, faces)
+        write_obj(os.path.join(self.path, "other.obj"), other_positions, other_faces)
+        meshes = {"in.obj": (positions, faces), "other.obj": (other_positions, other_faces)}
+        settings, keys = {"Displacement": 0.8, "Perlin_rot_order": "ZYX"}, {"Perlin_time": [[1, 0], [24, 5]]}
+        for name, file, s, k, frame in [
+            ("first", "in.obj", settings, keys, 17),
+            ("the same at an earlier frame", "in.obj", settings, keys, 3),
+            ("and at the later one again", "in.obj", settings, keys, 17),
+            ("without the settings and keys", "in.obj", None, None, 17),
+            ("another mesh", "other.obj", None, None, 17),
+            ("the first mesh, settings and keys again", "in.obj", settings, keys, 3),
+            ("one setting changed", "in.obj", {**settings, "Displacement": 0.5}, keys, 3),
+        ]:
+            with self.subTest(name):
+                self.cli(["deform", file, "-o", "out_#.obj", "--frames", f"{frame}-{frame}", "--fps", "24",
+                          *cli_args(s, k)])
+                expected = read_positions(os.path.join(self.path, f"out_{frame}.obj"))
+                got = vorrel.deform(*meshes[file], settings=s, keys=k, frame=frame)
+                np.testing.assert_array_equal(bits(got), bits(expected))
+
+    def test_noise_after_noise_gives_what_the_command_line_prints(self):
+        points = np.random.default_rng(3).uniform(-4, 4, (12, 3))
+        stdin = "".join("%r %r %r\n" % tuple(p) for p in points)
+        keys = {"Perlin_time": [[1, 0], [9, 3]]}
+        for name, s, k, frame in [
+            ("first", {"Perlin_frequency": 2}, keys, 9),
+            ("the same at an earlier frame", {"Perlin_frequency": 2}, keys, 2),
+            ("without the keys", {"Perlin_frequency": 2}, None, 2),
+            ("without anything", None, None, 2),
+        ]:
+            with self.subTest(name):
+                printed = self.cli(["noise", "--frame", repr(float(frame)), "--fps", "24", *cli_args(s, k)], stdin)
+                expected = np.array([float(v) for v in printed.stdout.split()])
+                np.testing.assert_array_equal(bits(vorrel.noise(points, s, k, frame=frame)), bits(expected))
+
+    def test_a_repeated_call_warns_again(self):
+        positions, faces = sphere(rings=3, segments=4)
+        for call in (lambda: vorrel.deform(positions, faces, settings={"Perlin_frequency": 1000}),
+                     lambda: vorrel.noise(positions, {"Perlin_frequency": 1000})):
+            for attempt in range(2):
+                with self.subTest(attempt=attempt), warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    call()
+                    self.assertEqual(len(caught), 1)
+                    self.assertIn("Perlin_frequency=1000 is outside its range", str(caught[0].message))
+
+
 class Errors(Fixture):
     positions = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0.5]])
     quad = [[0, 1, 3, 2]]

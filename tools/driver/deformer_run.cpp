@@ -19,7 +19,7 @@ std::string FrameText(double frame) {
 }  // namespace
 
 DeformerRun::DeformerRun(const HostOptions& options, HostLog& log, const SceneBuilder& build)
-    : m_host(options.plugin, log), m_log(log) {
+    : m_host(options.plugin, log), m_log(&log) {
     if (options.fps) m_host.Host().SetFrameRate(*options.fps);
     if (build) {
         m_objects = build(m_host.Host());
@@ -30,17 +30,19 @@ DeformerRun::DeformerRun(const HostOptions& options, HostLog& log, const SceneBu
     m_errors_before = m_host.Host().Errors().size();
 }
 
-void DeformerRun::Check(const ParameterPlan& plan) { PropertySettings(Host(), m_properties.front(), plan, nullptr); }
+void DeformerRun::Check(const ParameterPlan& plan, HostLog* warnings) {
+    PropertySettings(Host(), m_properties.front(), plan, warnings);
+}
 
 void DeformerRun::Set(const ParameterPlan& plan) {
     standin::Host& host = Host();
-    const PropertySettings settings(host, m_properties.front(), plan, &m_log);
+    const PropertySettings settings(host, m_properties.front(), plan, m_log);
     for (XSI::CustomProperty& property : m_properties) settings.Apply(host, property);
 }
 
 void DeformerRun::Set(std::size_t object, const ParameterPlan& plan) {
     standin::Host& host = Host();
-    PropertySettings(host, m_properties.at(object), plan, &m_log).Apply(host, m_properties[object]);
+    PropertySettings(host, m_properties.at(object), plan, m_log).Apply(host, m_properties[object]);
 }
 
 void DeformerRun::GoTo(double frame) {
@@ -77,6 +79,11 @@ void DeformerRun::CheckFrame() {
 XSI::CustomProperty& DeformerRun::Settings(std::size_t object) {
     Host();
     return m_properties.at(object);
+}
+
+void DeformerRun::UseLog(HostLog& log) {
+    m_log = &log;
+    m_host.UseLog(log);
 }
 
 standin::Host& DeformerRun::Host() {

@@ -35,8 +35,8 @@ public:
     std::size_t Objects() const { return m_objects.size(); }
 
     // A plan checked against the settings, as Set would check it: ToolError for an
-    // unknown name or a value of the wrong kind, and no warnings.
-    void Check(const ParameterPlan& plan);
+    // unknown name or a value of the wrong kind; its warnings to *warnings, if given.
+    void Check(const ParameterPlan& plan, HostLog* warnings = nullptr);
     // Puts the plan on every object's settings, checked once (the properties are alike),
     // its warnings to the log; or on one object's settings.
     void Set(const ParameterPlan& plan);
@@ -61,10 +61,12 @@ public:
     standin::Host& Host();
     // Shows what the host logged since the last call.
     void ShowLog() { m_host.ShowLog(); }
+    // The log from now on, for a run kept beyond the log it was made with.
+    void UseLog(HostLog& log);
 
 private:
     PluginHost m_host;
-    HostLog& m_log;
+    HostLog* m_log;
     std::vector<XSI::X3DObject> m_objects;
     std::vector<XSI::CustomProperty> m_properties;
     std::size_t m_errors_before = 0;

@@ -21,6 +21,14 @@ std::string ValueText(const Json& value, const std::string& where) {
 
 }  // namespace
 
+bool operator==(const ParameterSetting& a, const ParameterSetting& b) { return a.name == b.name && a.value == b.value; }
+
+bool operator==(const ParameterKey& a, const ParameterKey& b) {
+    return a.name == b.name && a.frame == b.frame && a.value == b.value;
+}
+
+bool operator==(const ParameterPlan& a, const ParameterPlan& b) { return a.settings == b.settings && a.keys == b.keys; }
+
 void AddPreset(const std::string& text, const std::string& file, ParameterPlan& plan) {
     Json preset;
     try {

@@ -28,6 +28,11 @@ struct ParameterPlan {
     std::vector<ParameterKey> keys;
 };
 
+// The same names, frames and values as written, in the same order.
+bool operator==(const ParameterSetting& a, const ParameterSetting& b);
+bool operator==(const ParameterKey& a, const ParameterKey& b);
+bool operator==(const ParameterPlan& a, const ParameterPlan& b);
+
 // Reads every preset file (ToolError naming the file and what is wrong) and adds the
 // settings and keys after them. A preset holds
 //   {"set": {"NAME": VALUE, ...}, "keys": {"NAME": [[FRAME, VALUE], ...], ...}}

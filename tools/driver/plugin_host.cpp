@@ -17,7 +17,7 @@ const wchar_t* const kPropertyName = L"Vorrel";
 }  // namespace
 
 PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log)
-    : m_log(log), m_exceptions_at_start(std::uncaught_exceptions()) {
+    : m_log(&log), m_exceptions_at_start(std::uncaught_exceptions()) {
     m_host.MakeCurrent();
     m_host.SetInteractive(false);
     const std::filesystem::path path = PluginPathAsGiven(plugin);
@@ -60,7 +60,7 @@ XSI::CustomProperty PluginHost::StandaloneSettings() {
     return ApplyDeformer({holder}).front();
 }
 
-void PluginHost::ShowLog() { m_log.Show(m_host, &m_shown, &m_errors_shown); }
+void PluginHost::ShowLog() { m_log->Show(m_host, &m_shown, &m_errors_shown); }
 
 std::filesystem::path DefaultPluginPath(const char* argv0) {
     return ProgramPath(argv0).parent_path() / PluginFileName();

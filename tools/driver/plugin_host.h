@@ -34,10 +34,12 @@ public:
 
     // Shows what the host logged since the last call.
     void ShowLog();
+    // Where the log shows from now on: a host kept beyond a caller's log moves to the next.
+    void UseLog(HostLog& log) { m_log = &log; }
 
 private:
     standin::Host m_host;
-    HostLog& m_log;
+    HostLog* m_log;
     std::size_t m_shown = 0;
     std::size_t m_errors_shown = 0;
     int m_exceptions_at_start;
