@@ -16,6 +16,7 @@ packages=(
   python3-dev      # the Python module: Debian's Python, which Blender runs on too
   pybind11-dev     # the Python module's bindings
   python3-numpy    # the Python module's arrays
+  python3-venv     # the Python tests' virtual environment without NumPy
   blender          # the add-on's test and benchmark inside Blender
   lld              # windows-x64-msvc: lld-link
   llvm             # windows-x64-msvc: llvm-ar, llvm-nm for the import check

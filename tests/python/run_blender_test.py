@@ -10,5 +10,10 @@ if blender is None:
     print("SKIPPED: blender is not installed (apt-get install blender)")
     sys.exit(77)
 test = os.path.join(os.path.dirname(os.path.abspath(__file__)), "blender_addon_test.py")
-result = subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1", "--python", test])
+# Blender takes its Python's prefix from the first python3.X on PATH, which may be a virtual
+# environment's or a version manager's without NumPy; this interpreter's folder first
+# makes it the one the module was built for.
+environment = dict(os.environ, PATH=os.pathsep.join([os.path.dirname(sys.executable), os.environ.get("PATH", "")]))
+result = subprocess.run([blender, "-b", "--factory-startup", "--python-exit-code", "1", "--python", test],
+                        env=environment)
 sys.exit(result.returncode)
