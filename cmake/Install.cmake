@@ -1,47 +1,54 @@
-# What `cmake --install` puts under the prefix, and the Debian package made from it:
-#   bin/vorrel and the plug-in beside it, where vorrel looks for it;
-#   lib/vorrel/ the stand-in host's libraries, which no other program links to;
-#   share/man/man1/vorrel.1 and share/bash-completion/completions/vorrel.
-# Every RUNPATH is relative to the file's own folder, so the tree runs from any prefix
-# without LD_LIBRARY_PATH.
+# What `cmake --install` puts under the prefix (the Debian package holds the same tree
+# under /usr, see DebianPackage.cmake):
+#   bin/vorrel;
+#   lib/vorrel/ the plug-in and the stand-in host's libraries, which no other program links
+#     to: vorrel finds the plug-in there, relative to itself, and its libraries through a
+#     RUNPATH relative to its own folder, so the tree runs from any prefix without
+#     LD_LIBRARY_PATH or ldconfig;
+#   share/man/man1/vorrel.1.gz, share/bash-completion/completions/vorrel;
+#   share/doc/vorrel/ the licence (as a Debian copyright file) and the changelogs.
+# Components: "runtime" (the plug-in and the libraries), "cli" (the rest of this file),
+# and "python" (the module, see python/); the wheel takes runtime and python.
 if(NOT TARGET vorrel OR WIN32)
   return()
 endif()
 
-set(VORREL_INSTALL_LIBDIR lib/vorrel)
+# The wheel puts the libraries in vorrel.libs beside the module, where Python packages keep
+# the libraries they bring.
+option(VORREL_WHEEL_LAYOUT "Install the runtime and the Python module as the wheel lays them out" OFF)
+if(VORREL_WHEEL_LAYOUT)
+  set(VORREL_INSTALL_LIBDIR vorrel.libs)
+else()
+  set(VORREL_INSTALL_LIBDIR lib/vorrel)
+endif()
 set_target_properties(vorrel PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORREL_INSTALL_LIBDIR}")
 set_target_properties(sicppsdk sicoresdk PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS vorrel RUNTIME DESTINATION bin)
-install(TARGETS tq_xsiVorrel LIBRARY DESTINATION bin)
-install(TARGETS sicppsdk sicoresdk LIBRARY DESTINATION ${VORREL_INSTALL_LIBDIR})
+install(TARGETS tq_xsiVorrel sicppsdk sicoresdk LIBRARY DESTINATION ${VORREL_INSTALL_LIBDIR} COMPONENT runtime)
+install(TARGETS vorrel RUNTIME DESTINATION bin COMPONENT cli)
 
-# The man page is the --help text of the program just built.
+# The man page is made from the --help text of the program just built, compressed as man
+# reads it.
 set(VORREL_MAN_PAGE ${CMAKE_BINARY_DIR}/man/vorrel.1)
-add_custom_command(OUTPUT ${VORREL_MAN_PAGE}
+add_custom_command(OUTPUT ${VORREL_MAN_PAGE} ${VORREL_MAN_PAGE}.gz
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:vorrel> -DVERSION=${PROJECT_VERSION} -DOUTPUT=${VORREL_MAN_PAGE}
           -P ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
+  COMMAND gzip -n -9 -c ${VORREL_MAN_PAGE} > ${VORREL_MAN_PAGE}.gz
   DEPENDS vorrel ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
   COMMENT "Writing the man page of vorrel from its --help")
-add_custom_target(vorrel_man_page ALL DEPENDS ${VORREL_MAN_PAGE})
-install(FILES ${VORREL_MAN_PAGE} DESTINATION share/man/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/tools/completion/vorrel DESTINATION share/bash-completion/completions)
+add_custom_target(vorrel_man_page ALL DEPENDS ${VORREL_MAN_PAGE}.gz)
+install(FILES ${VORREL_MAN_PAGE}.gz DESTINATION share/man/man1 COMPONENT cli)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/completion/vorrel DESTINATION share/bash-completion/completions COMPONENT cli)
 
-# `make package`: a Debian package of the same tree under /usr.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME vorrel)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vorrel noise deformer on mesh files, with the stand-in host it runs in")
-set(CPACK_PACKAGE_CONTACT "Vorrel maintainers <maintainers@users.noreply.c-seed-806c6d34.example>")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_STRIP_FILES ON)  # a package for running, not for debugging
-# The libraries vorrel links to, found by dpkg-shlibdeps; the stand-in's own are in the
-# package. The off-screen OpenGL library for previews is opened at run time, so it is
-# named here.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS libosmesa6)
-# The Python module needs NumPy; the command line does not.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-numpy)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)
+# The licence and the changelog, in the form Debian reads them, and the changelog as written.
+set(VORREL_PACKAGE_CONTACT "Vorrel maintainers <maintainers@users.noreply.c-seed-806c6d34.example>")
+set(VORREL_DOC_DIR ${CMAKE_BINARY_DIR}/doc)
+add_custom_command(OUTPUT ${VORREL_DOC_DIR}/copyright ${VORREL_DOC_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE -DCHANGELOG=${PROJECT_SOURCE_DIR}/CHANGELOG.md
+          -DPACKAGE=vorrel "-DMAINTAINER=${VORREL_PACKAGE_CONTACT}" -DVERSION=${PROJECT_VERSION}
+          -DOUTPUT_DIR=${VORREL_DOC_DIR} -P ${CMAKE_CURRENT_LIST_DIR}/debian_docs.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${CMAKE_CURRENT_LIST_DIR}/debian_docs.cmake
+  COMMENT "Writing the copyright file and the Debian changelog"
+  VERBATIM)
+add_custom_target(vorrel_docs ALL DEPENDS ${VORREL_DOC_DIR}/copyright ${VORREL_DOC_DIR}/changelog.gz)
+install(FILES ${VORREL_DOC_DIR}/copyright ${VORREL_DOC_DIR}/changelog.gz ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+  DESTINATION share/doc/vorrel COMPONENT cli)

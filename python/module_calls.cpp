@@ -22,13 +22,11 @@ std::mutex g_plugin_mutex;
 std::filesystem::path g_plugin;  // empty: not chosen
 
 std::filesystem::path FoundPlugin() {
-    const std::filesystem::path folder = ModuleFolder();
+    const std::filesystem::path folder = HostLibraryFolder();
     const std::filesystem::path beside = folder / PluginFileName();
-    if (std::filesystem::exists(beside)) return beside;
-    const std::filesystem::path built = folder.parent_path() / "bin" / PluginFileName();
-    if (std::filesystem::exists(built)) return built;
-    throw ToolError(std::string("cannot find the plug-in ") + PluginFileName() + " beside the module (" + folder.string() +
-                    ") or in " + (folder.parent_path() / "bin").string() + "; give it with vorrel.load_plugin(path)");
+    if (!folder.empty() && std::filesystem::exists(beside)) return beside;
+    throw ToolError(std::string("cannot find the plug-in ") + PluginFileName() + " beside the host libraries (" +
+                    folder.string() + "); give it with vorrel.load_plugin(path)");
 }
 
 // The runs kept from call to call: one with a settings property alone, one with a scene.

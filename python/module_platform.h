@@ -7,8 +7,9 @@
 
 namespace vorrel::python {
 
-// The folder of the module's library file.
-std::filesystem::path ModuleFolder();
+// The folder of the host library the module runs on, which the plug-in sits beside in the
+// build, the installed tree and the wheel; empty when it cannot be told.
+std::filesystem::path HostLibraryFolder();
 
 // Python loads an extension with its symbols, and those of the libraries it brings, kept
 // to itself; the plug-in, like a host's, resolves the SDK's symbols from the process. So

@@ -1,13 +1,17 @@
 #include <dlfcn.h>
+#include <limits.h>
 
 #include "module_platform.h"
 
 namespace vorrel::python {
 
-std::filesystem::path ModuleFolder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<const void*>(&ModuleFolder), &info) == 0 || !info.dli_fname) return {};
-    return std::filesystem::absolute(info.dli_fname).parent_path();
+std::filesystem::path HostLibraryFolder() {
+    void* library = dlopen("libsicppsdk.so", RTLD_NOW | RTLD_NOLOAD);
+    if (!library) return {};
+    char origin[PATH_MAX + 1] = {};
+    const bool found = dlinfo(library, RTLD_DI_ORIGIN, origin) == 0;
+    dlclose(library);
+    return found ? std::filesystem::path(origin).lexically_normal() : std::filesystem::path();
 }
 
 bool ShareHostLibraries(std::string* error) {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: every RUNPATH relative to $ORIGIN, and the
 # installed vorrel, run from another folder without LD_LIBRARY_PATH, writes the demo's
-# frames as the build's own vorrel does, finds its plug-in beside it and has its man page
-# and bash completion.
+# frames as the build's own vorrel does, finds its plug-in in lib/vorrel and has its man
+# page, bash completion, licence and changelogs; the installed Python module finds the
+# installed plug-in.
 #   install_test.sh BUILD_FOLDER BUILT_VORREL
 set -uo pipefail
 build=$1
@@ -14,7 +15,9 @@ trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.txt" || fail "cmake --install: $(cat "$scratch/install.txt")"
 
-for file in bin/vorrel lib/vorrel/libsicppsdk.so lib/vorrel/libsicoresdk.so; do
+python_dir=$prefix/lib/python3/dist-packages
+module=$(ls "$python_dir"/vorrel.*.so) || fail "the Python module is not installed"
+for file in bin/vorrel lib/vorrel/libsicppsdk.so lib/vorrel/libsicoresdk.so "${module#"$prefix/"}"; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
   runpath=$(readelf -d "$prefix/$file" | sed -n 's/.*(RUNPATH).*\[\(.*\)\]$/\1/p')
   case $runpath in
@@ -22,14 +25,22 @@ for file in bin/vorrel lib/vorrel/libsicppsdk.so lib/vorrel/libsicoresdk.so; do
     *) fail "$file: its RUNPATH '$runpath' is not relative to its folder" ;;
   esac
 done
-[ -f "$prefix/bin/TQVORRELPlugin.so" ] || fail "the plug-in is not beside vorrel"
-grep -q -- '--shard K/N' "$prefix/share/man/man1/vorrel.1" || fail "the man page lacks the --help text"
+[ -f "$prefix/lib/vorrel/TQVORRELPlugin.so" ] || fail "the plug-in is not beside the host libraries"
+zcat "$prefix/share/man/man1/vorrel.1.gz" | grep -q -- '--shard K/N' || fail "the man page lacks the --help text"
 [ -f "$prefix/share/bash-completion/completions/vorrel" ] || fail "no bash completion"
+for file in copyright changelog.gz CHANGELOG.md; do
+  [ -s "$prefix/share/doc/vorrel/$file" ] || fail "share/doc/vorrel/$file is not installed"
+done
+grep -qF 'Copyright: 2026 the Vorrel developers' "$prefix/share/doc/vorrel/copyright" || fail "the copyright file names no holder"
 
 mkdir "$scratch/elsewhere" && cd "$scratch/elsewhere" || fail "no folder"
 version=$(env -u LD_LIBRARY_PATH "$prefix/bin/vorrel" --version) || fail "vorrel --version: $version"
-[ "$version" = "$("$built" --version | sed "s|(.*)|($prefix/bin/TQVORRELPlugin.so)|")" ] ||
+[ "$version" = "$("$built" --version | sed "s|(.*)|($prefix/lib/vorrel/TQVORRELPlugin.so)|")" ] ||
   fail "the installed vorrel says '$version'"
+# The installed module finds the installed plug-in, not the build's.
+found=$(env -u LD_LIBRARY_PATH PYTHONPATH="$python_dir" /usr/bin/python3 -c 'import vorrel; print(vorrel.plugin_path())') ||
+  fail "the installed module does not import: $found"
+[ "$found" = "$prefix/lib/vorrel/TQVORRELPlugin.so" ] || fail "the installed module takes the plug-in $found"
 env -u LD_LIBRARY_PATH "$prefix/bin/vorrel" demo --out installed -q >/dev/null || fail "the installed vorrel demo failed"
 "$built" demo --out built -q >/dev/null || fail "the built vorrel demo failed"
 [ "$(ls installed | wc -l)" -eq 97 ] || fail "the installed demo wrote $(ls installed | wc -l) files, not 96 frames and a preview"

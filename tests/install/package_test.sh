@@ -44,7 +44,9 @@ export PATH=$prefix/bin:$PATH
 [ "$(command -v vorrel)" = "$prefix/bin/vorrel" ] || fail "vorrel on PATH is $(command -v vorrel)"
 vorrel demo --out demo -q >/dev/null || fail "vorrel demo from the package failed"
 [ -s demo/sphere_0024.obj ] && [ -s demo/preview.png ] || fail "vorrel demo wrote no frames"
-[ -f "$prefix/share/man/man1/vorrel.1" ] || fail "the package has no man page"
+[ -f "$prefix/share/man/man1/vorrel.1.gz" ] || fail "the package has no man page"
+[ "$(vorrel --version | sed -n "s/^plug-in .*(\(.*\))$/\1/p")" = "$prefix/lib/vorrel/TQVORRELPlugin.so" ] ||
+  fail "vorrel from the package loads $(vorrel --version)"
 cd / && dpkg_waiting --purge "$name" || fail "dpkg --purge failed"
 [ ! -e "$prefix" ] || fail "$prefix is left after the purge"
 echo "$name: installed with dpkg, vorrel demo ran from PATH, purged"

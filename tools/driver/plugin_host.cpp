@@ -1,6 +1,7 @@
 #include "plugin_host.h"
 
 #include <exception>
+#include <system_error>
 
 #include "platform.h"
 #include "plugin_image.h"
@@ -62,8 +63,15 @@ XSI::CustomProperty PluginHost::StandaloneSettings() {
 
 void PluginHost::ShowLog() { m_log->Show(m_host, &m_shown, &m_errors_shown); }
 
+// Beside the program in the build; installed, with the host libraries in lib/vorrel (where
+// the install rules put them).
 std::filesystem::path DefaultPluginPath(const char* argv0) {
-    return ProgramPath(argv0).parent_path() / PluginFileName();
+    const std::filesystem::path folder = ProgramPath(argv0).parent_path();
+    const std::filesystem::path installed = folder.parent_path() / "lib" / "vorrel" / PluginFileName();
+    std::error_code ec;
+    if (!std::filesystem::exists(folder / PluginFileName(), ec) && std::filesystem::exists(installed, ec))
+        return installed;
+    return folder / PluginFileName();
 }
 
 }  // namespace vorrel
