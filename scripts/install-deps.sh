@@ -10,6 +10,9 @@ packages=(
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
   clang libclang-rt-14-dev
   dpkg-dev         # dpkg-shlibdeps: the Debian package's dependencies (make package)
+  lintian          # the Debian package's check
+  python3-build    # the wheel: python3 -m build --no-isolation --wheel
+  python3-venv     # the wheel's test installs it into a venv
   slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
   munge            # the authentication that cluster's daemons and commands use
   zip  # the Windows release archive
