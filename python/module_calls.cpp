@@ -136,6 +136,14 @@ std::filesystem::path PluginPath() {
     return g_plugin;
 }
 
+std::string PluginVersion() {
+    HostLog log(true, false);
+    PluginHost host(PluginPath(), log);
+    const std::vector<standin::PluginIdentity>& plugins = host.Host().Plugins();
+    if (plugins.empty()) throw ToolError("the plug-in " + PluginPath().string() + " registered no plug-in");
+    return std::to_string(plugins.front().versionMajor) + "." + std::to_string(plugins.front().versionMinor);
+}
+
 void SetPluginPath(const std::filesystem::path& plugin) {
     HostLog log(true, false);
     PluginHost check(plugin, log);

@@ -50,9 +50,11 @@ struct LayoutTab {
     std::vector<LayoutGroup> groups;
 };
 
-// Where the plug-in is loaded from: beside the module, else the build's bin/ beside its
-// folder, unless SetPluginPath chose one.
+// Where the plug-in is loaded from: beside the host libraries the module links to, unless
+// SetPluginPath chose one.
 std::filesystem::path PluginPath();
+// The version that the plug-in in use gives the host when it loads, "MAJOR.MINOR".
+std::string PluginVersion();
 // Checks that the library loads (ToolError otherwise) before choosing it.
 void SetPluginPath(const std::filesystem::path& plugin);
 

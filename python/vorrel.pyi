@@ -51,6 +51,11 @@ def load_plugin(path: Union[str, PathLike[str]]) -> None:
 def plugin_path() -> str:
     """The plug-in library in use."""
 
+__version__: str
+
+def plugin_version() -> str:
+    """The version that the plug-in in use gives the host when it loads, as 'MAJOR.MINOR'."""
+
 def parameters() -> list[Parameter]:
     """The settings property's 25 parameters as the loaded plug-in defines them."""
 

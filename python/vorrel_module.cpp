@@ -135,10 +135,14 @@ PYBIND11_MODULE(vorrel, m) {
     m.def(
         "load_plugin", [](const std::filesystem::path& path) { SetPluginPath(path); }, py::arg("path"),
         "Use the plug-in library at path from now on (checked by loading it; vorrel.Error if it\n"
-        "does not load). By default the module loads TQVORRELPlugin.so from its own folder or\n"
-        "from the build's bin/ beside it.");
+        "does not load). By default the module loads TQVORRELPlugin.so from beside the host\n"
+        "libraries it links to: the build's bin/, the installed lib/vorrel or the wheel's vorrel.libs.");
     m.def(
         "plugin_path", [] { return PluginPath().string(); }, "The plug-in library in use.");
+    m.attr("__version__") = VORREL_VERSION;
+    m.def("plugin_version", &PluginVersion,
+          "The version that the plug-in in use gives the host when it loads, as 'MAJOR.MINOR'\n"
+          "(`vorrel --version` prints it too); __version__ is the module's own.");
     m.def("parameters", &ParametersList,
           "The settings property's 25 parameters, in the loaded plug-in's order, each a dict with\n"
           "name (the script name), label, description, type ('bool', 'int' or 'float'), default,\n"

@@ -12,6 +12,7 @@ packages=(
   dpkg-dev         # dpkg-shlibdeps: the Debian package's dependencies (make package)
   lintian          # the Debian package's check
   python3-build    # the wheel: python3 -m build --no-isolation --wheel
+  python3-pybind11 # the wheel build's check that pybind11 is there
   python3-venv     # the wheel's test installs it into a venv
   slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
   munge            # the authentication that cluster's daemons and commands use

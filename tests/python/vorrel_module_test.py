@@ -357,6 +357,16 @@ class Interface(unittest.TestCase):
                 self.assertEqual(re.findall(r"(\w+): [^,)]+", signature.split("->")[0]), arguments, signature)
 
 
+class Versions(unittest.TestCase):
+    def test_the_module_and_the_plugin_give_the_versions_vorrel_version_prints(self):
+        printed = subprocess.run([PROGRAM, "--version"], capture_output=True, text=True, check=True).stdout.splitlines()
+        self.assertEqual(printed[0], f"vorrel {vorrel.__version__}")
+        plugin = re.fullmatch(r"plug-in \S+ (\d+\.\d+) \((.*)\)", printed[1])
+        self.assertIsNotNone(plugin, printed)
+        self.assertEqual(vorrel.plugin_version(), plugin.group(1))
+        self.assertEqual(os.path.realpath(vorrel.plugin_path()), os.path.realpath(plugin.group(2)))
+
+
 def resident_bytes():
     with open("/proc/self/statm") as f:
         return int(f.read().split()[1]) * os.sysconf("SC_PAGE_SIZE")
