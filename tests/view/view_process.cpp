@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -15,7 +16,8 @@
 
 extern char** environ;
 
-ViewProcess::ViewProcess(const std::vector<std::string>& args, const std::filesystem::path& folder)
+ViewProcess::ViewProcess(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                         const std::filesystem::path& opener_path)
     : m_stderr(folder.string() + ".view-stderr") {
     int out[2];
     if (pipe(out) != 0) {
@@ -30,11 +32,21 @@ ViewProcess::ViewProcess(const std::vector<std::string>& args, const std::filesy
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, m_stderr.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> all = {VORREL_PROGRAM, "view"};
     all.insert(all.end(), args.begin(), args.end());
-    all.push_back("--no-open");
+    if (opener_path.empty()) all.push_back("--no-open");
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
-    const int failed = posix_spawn(&m_pid, VORREL_PROGRAM, &actions, nullptr, argv.data(), environ);
+    std::vector<std::string> environment;
+    for (char** e = environ; *e; ++e)
+        if (opener_path.empty() || std::string(*e).rfind("PATH=", 0) != 0) environment.push_back(*e);
+    if (!opener_path.empty()) {
+        const char* path = std::getenv("PATH");
+        environment.push_back("PATH=" + opener_path.string() + ":" + (path ? path : "/usr/bin:/bin"));
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const int failed = posix_spawn(&m_pid, VORREL_PROGRAM, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (failed) {

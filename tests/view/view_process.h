@@ -15,13 +15,16 @@
 class ViewProcess {
 public:
     // Runs `vorrel view args... --no-open` in folder; Running() is false (and Error()
-    // says why) when it printed no address.
-    ViewProcess(const std::vector<std::string>& args, const std::filesystem::path& folder);
+    // says why) when it printed no address. With opener_path, the page is opened, with
+    // that folder first on PATH.
+    ViewProcess(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                const std::filesystem::path& opener_path = {});
     ~ViewProcess();
 
     bool Running() const { return m_port > 0; }
     const std::string& Error() const { return m_error; }
     int Port() const { return m_port; }
+    pid_t Pid() const { return m_pid; }
     const std::string& Token() const { return m_token; }
     const std::string& Url() const { return m_url; }
     // The path with the token added to its query.

@@ -2,11 +2,14 @@
 
 #include <httplib.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <random>
 
+#include "guarded_http_server.h"
 #include "tool_error.h"
 #include "view_assets.h"
 
@@ -16,6 +19,14 @@ namespace {
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the API's binary answers are this machine's doubles");
 
 constexpr std::size_t kLargestBody = 4 << 20;
+const char* const kTooLarge = "the body is larger than the limit of 4 MB";
+
+ConnectionLimits Limits() {
+    ConnectionLimits limits;
+    // Chunked framing can double a body of small chunks on the wire.
+    limits.body_bytes = 2 * kLargestBody + 64 * 1024;
+    return limits;
+}
 
 std::string ErrorJson(const std::string& message) { return Json{{"error", message}}.dump() + "\n"; }
 
@@ -95,6 +106,31 @@ bool HostAllowed(const std::string& header, const std::string& address, int port
     return any || name == address;
 }
 
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t"), last = text.find_last_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+}
+
+// A page of another origin that has the token could still send a POST that needs no
+// preflight (text/plain, a form): only the page's own JSON requests change anything.
+std::string CrossSiteRefusal(const httplib::Request& req) {
+    const std::string type = req.get_header_value("Content-Type");
+    if (Lower(Trimmed(type.substr(0, type.find(';')))) != "application/json")
+        return "a POST needs Content-Type: application/json (curl: -H 'Content-Type: application/json')";
+    if (req.has_header("Origin") && Lower(req.get_header_value("Origin")) != "http://" + Lower(req.get_header_value("Host")))
+        return "the request comes from a page of another origin";
+    if (req.has_header("Sec-Fetch-Site")) {
+        const std::string site = Lower(req.get_header_value("Sec-Fetch-Site"));
+        if (site != "same-origin" && site != "none") return "the request comes from a page of another site";
+    }
+    return "";
+}
+
 bool SameToken(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     unsigned char differ = 0;
@@ -109,7 +145,7 @@ struct ViewServer::Impl {
     std::string token;
     std::string address;
     int port = -1;
-    httplib::Server server;
+    GuardedHttpServer server{Limits()};
 
     Impl(ViewSession& s, std::string t) : session(s), token(std::move(t)) {}
 
@@ -118,6 +154,8 @@ struct ViewServer::Impl {
     // The session's refusals are the client's mistakes; anything else is ours.
     static httplib::Server::Handler Guarded(Handler handler) {
         return [handler](const httplib::Request& req, httplib::Response& res) {
+            // A chunked body has no length to refuse it by before it is read.
+            if (req.body.size() > kLargestBody) return Fail(res, 413, kTooLarge);
             try {
                 handler(req, res);
             } catch (const RequestError& e) {
@@ -145,6 +183,13 @@ struct ViewServer::Impl {
             Fail(res, 403, "wrong token");
             return httplib::Server::HandlerResponse::Handled;
         }
+        if (req.method == "POST") {
+            const std::string refusal = CrossSiteRefusal(req);
+            if (!refusal.empty()) {
+                Fail(res, 403, refusal);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+        }
         res.set_header("Cache-Control", "no-store");
         res.set_header("X-Content-Type-Options", "nosniff");
         return httplib::Server::HandlerResponse::Unhandled;
@@ -154,8 +199,15 @@ struct ViewServer::Impl {
         server.set_payload_max_length(kLargestBody);
         server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) { return Admit(req, res); });
         server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+            switch (LimitBroken()) {
+                case BrokenLimit::None: break;
+                case BrokenLimit::SlowRequest:
+                    return Fail(res, 408, "the request did not arrive in time (its headers within 5 s, its body within 30 s, no pause over 10 s)");
+                case BrokenLimit::LargeHeaders: return Fail(res, 431, "the request's line and headers pass 64 KB");
+                case BrokenLimit::LargeBody: return Fail(res, 413, kTooLarge);
+            }
             if (!res.body.empty()) return;
-            const char* what = res.status == 404 ? "no such path" : res.status == 413 ? "the body is too large" : "bad request";
+            const char* what = res.status == 404 ? "no such path" : res.status == 413 ? kTooLarge : "bad request";
             res.set_content(ErrorJson(what), "application/json");
         });
         server.Get("/", Guarded([this](const httplib::Request&, httplib::Response& res) {

@@ -109,18 +109,9 @@ std::string ViewSession::Preset() {
     return PresetText(*m_state);
 }
 
-std::filesystem::path ViewSession::Output(const std::string& name) const {
-    const std::filesystem::path path(name);
-    if (name.empty() || path.is_absolute() || path.has_root_name() || path.has_root_directory())
-        throw RequestError("'" + name + "': give a file name relative to the folder vorrel view runs in");
-    for (const auto& part : path)
-        if (part == "..") throw RequestError("'" + name + "': the name must not leave the folder vorrel view runs in");
-    return path;
-}
-
 void ViewSession::SavePreset(const std::string& name) {
-    const std::filesystem::path path = Output(name);
-    if (path.extension() != ".json") throw RequestError("'" + name + "': a preset is a .json file");
+    const std::filesystem::path path = m_folder.Resolve("file", name);
+    if (path.extension() != ".json") throw RequestError("'file': \"" + name + "\": a preset is a .json file");
     try {
         mesh::WriteFilesAtomically(mesh::SingleFile(path, Preset()));
     } catch (const mesh::MeshError& e) {
@@ -129,14 +120,17 @@ void ViewSession::SavePreset(const std::string& name) {
 }
 
 std::vector<std::string> ViewSession::Write(const std::string& name, long long first, long long last) {
-    const std::filesystem::path output = Output(name);
+    const std::filesystem::path resolved = m_folder.Resolve("output", name), output(name);
     if (first < m_options.frames.first || last > m_options.frames.last || last < first)
         throw RequestError("frames " + std::to_string(first) + "-" + std::to_string(last) + " are not within " +
                            std::to_string(m_options.frames.first) + "-" + std::to_string(m_options.frames.last));
     if (last > first && output.filename().string().find('#') == std::string::npos)
         throw RequestError("'" + name + "': with several frames, the name needs a run of '#' for the frame number");
     FrameSet frames;
-    for (long long f = first; f <= last; ++f) frames.push_back(f);
+    for (long long f = first; f <= last; ++f) {
+        frames.push_back(f);
+        m_folder.CheckFile("output", OutputForFrame(resolved, f));
+    }
     try {
         CheckOutputs(m_options.input, output, frames);
     } catch (const mesh::MeshError& e) {
@@ -165,7 +159,7 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
         return objects;
     };
     run.write = [&](long long frame, const DeformedFrame& deformed) {
-        m_document->Write(OutputForFrame(output, frame), DeformedPoints(deformed));
+        m_document->Write(OutputForFrame(resolved, frame), DeformedPoints(deformed));
         return OutputForFrame(output, frame).string();
     };
     try {

@@ -16,17 +16,13 @@
 #include "frame_pool.h"
 #include "host_log.h"
 #include "mesh_document.h"
+#include "request_error.h"
 #include "scene_objects.h"
+#include "served_folder.h"
 #include "state_json.h"
 #include "view_state.h"
 
 namespace vorrel::view {
-
-// A request the session refuses: the client's mistake, answered with a 4xx.
-class RequestError : public std::runtime_error {
-public:
-    explicit RequestError(const std::string& message) : std::runtime_error(message) {}
-};
 
 struct SessionOptions {
     std::filesystem::path input;
@@ -49,7 +45,8 @@ public:
     std::uint64_t Set(const std::string& preset_text);
     std::uint64_t Unkey(const std::string& name);
     std::string Preset();
-    // Writes the preset file (a relative name under the working folder).
+    // Writes the preset file (a relative name under the working folder, as ServedFolder
+    // checks it).
     void SavePreset(const std::string& name);
     // Writes frames first..last as `vorrel deform` would (a relative name under the
     // working folder, with a run of '#' for several frames); the files written.
@@ -66,9 +63,8 @@ public:
     const FrameSpan& Frames() const { return m_options.frames; }
 
 private:
-    std::filesystem::path Output(const std::string& name) const;
-
     SessionOptions m_options;
+    ServedFolder m_folder;
     HostLog& m_log;
     std::unique_ptr<mesh::MeshDocument> m_document;
     std::vector<standin::Geometry> m_geometry;
