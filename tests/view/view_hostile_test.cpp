@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <map>
@@ -280,6 +281,54 @@ TEST_F(StalledClients, AKeptAliveConnectionIsClosedAfterItsRequests) {
     for (std::size_t at = 0; (at = got.find("HTTP/1.1 200", at)) != std::string::npos; ++at) ++answers;
     EXPECT_EQ(answers, 100u) << "a connection serves 100 requests, then closes";
     EXPECT_NE(got.find("Connection: close"), std::string::npos);
+}
+
+// Every process's command line that this user may read, its arguments joined by spaces.
+std::vector<std::string> CommandLines() {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string line;
+        try {
+            line = ReadFile(entry.path() / "cmdline");
+        } catch (const std::exception&) {
+            continue;  // ended meanwhile
+        }
+        std::replace(line.begin(), line.end(), '\0', ' ');
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+TEST(ViewOpener, ThePageIsOpenedThroughAPrivateFileAndTheTokenIsOnNoCommandLine) {
+    ScratchFolder folder;
+    const fs::path bin = folder.Path() / "bin", served = folder.Path() / "served", seen = folder.Path() / "seen";
+    fs::create_directories(bin);
+    fs::create_directories(served);
+    fs::create_directories(seen);
+    WriteFile(served / "grid.obj", fixtures::ObjWithoutNormals());
+    // The opener notes what it was given, then stays a while, as a browser starting would.
+    WriteFile(bin / "xdg-open", "#!/bin/sh\nstat -c %a \"$1\" > " + (seen / "mode").string() + "\nstat -c %a \"$(dirname \"$1\")\" > " +
+                                    (seen / "folder-mode").string() + "\ncat \"$1\" > " + (seen / "page").string() +
+                                    "\nprintf '%s' \"$1\" > " + (seen / "opened.tmp").string() + "\nmv " +
+                                    (seen / "opened.tmp").string() + " " + (seen / "opened").string() + "\nsleep 5\n");
+    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    ViewProcess view({"grid.obj"}, served, bin);
+    ASSERT_TRUE(view.Running()) << view.Error();
+    for (int i = 0; i < 100 && !fs::exists(seen / "opened"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(fs::exists(seen / "opened")) << "the opener never ran: " << view.ErrorOutput();
+
+    for (const std::string& line : CommandLines()) EXPECT_EQ(line.find(view.Token()), std::string::npos) << line;
+    const fs::path page = ReadFile(seen / "opened");
+    EXPECT_EQ(ReadFile(seen / "mode"), "600\n");
+    EXPECT_EQ(ReadFile(seen / "folder-mode"), "700\n");
+    EXPECT_NE(ReadFile(seen / "page").find("url=" + view.Url()), std::string::npos) << ReadFile(seen / "page");
+    EXPECT_TRUE(fs::exists(page)) << "kept while the view runs";
+
+    EXPECT_EQ(view.Interrupt(), 130);
+    EXPECT_FALSE(fs::exists(page)) << "removed on exit";
+    EXPECT_FALSE(fs::exists(page.parent_path())) << "its folder too";
 }
 
 }  // namespace

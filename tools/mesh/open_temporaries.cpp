@@ -25,9 +25,10 @@ void ForgetTemporary(const std::filesystem::path& temporary) { Open().erase(temp
 
 void RemoveTemporariesForExit() {
     Mutex().lock();  // never unlocked: the process ends holding it
-    for (const std::filesystem::path& temporary : Open()) {
+    // Backwards, so that what a temporary folder holds goes before the folder.
+    for (auto it = Open().rbegin(); it != Open().rend(); ++it) {
         std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
+        std::filesystem::remove(*it, ignored);
     }
     Open().clear();
 }

@@ -20,8 +20,9 @@ std::unique_lock<std::mutex> HoldTemporaries();
 void AddTemporary(const std::filesystem::path& temporary);
 void ForgetTemporary(const std::filesystem::path& temporary);
 
-// Removes every temporary still open and keeps the registry held for good, so that no
-// writer makes or renames another: for a process that exits next.
+// Removes every temporary still open (a temporary folder after what it holds) and keeps
+// the registry held for good, so that no writer makes or renames another: for a process
+// that exits next.
 void RemoveTemporariesForExit();
 
 }  // namespace vorrel::mesh
