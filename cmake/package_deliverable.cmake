@@ -3,7 +3,7 @@
 # its DWARF kept in <binary>.debug, found by the debugger through the link the stripped
 # file keeps; an MSVC-ABI DLL holds no debug information to strip, only the name of its
 # PDB, which ships beside it. The same inputs give the same archive bytes: sorted
-# entries, one date for every file, no owner, no time stamp of the compressor.
+# entries, one date for every file, fixed modes, no owner, no time stamp of the compressor.
 # Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DOBJDUMP=<objdump>
 #              (-DOBJCOPY=<objcopy> | -DPDB=<the DLL's PDB>)
 #              -DSTAGE=<folder> -DARCHIVE=<.tar.gz or .zip> [-DEPOCH=<seconds>]
@@ -68,7 +68,9 @@ if(NOT result EQUAL 0 OR sections MATCHES "[ \t]\\.z?debug_[a-z_]+")
   message(FATAL_ERROR "${STAGE}/${name} still holds debug sections:\n${sections}")
 endif()
 
-file(CHMOD "${STAGE}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+# Fixed modes, whatever the builder's umask: the same bytes from every builder, and a
+# folder that a user other than the one who extracted it can open.
+file(CHMOD "${STAGE}" "${STAGE}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
 file(CHMOD "${STAGE}/${debug_name}" "${STAGE}/README.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
   WORLD_READ)

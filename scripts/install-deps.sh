@@ -17,6 +17,7 @@ packages=(
   slurm-wlm        # slurmctld, slurmd and sbatch: the Slurm job-array test's one-node cluster
   munge            # the authentication that cluster's daemons and commands use
   zip  # the Windows release archive
+  unzip            # zipinfo: the modes the Windows release archive holds, checked
   python3-dev      # the Python module: Debian's Python, which Blender runs on too
   pybind11-dev     # the Python module's bindings
   python3-numpy    # the Python module's arrays

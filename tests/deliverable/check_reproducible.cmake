@@ -1,7 +1,9 @@
 # Fails unless a second build of the deliverable, from a copy of the sources in another
 # folder and into a build folder of another name, gives the same bytes: the plug-in as
 # linked and every file of the release archive, and the archive itself. The second link
-# happens later than the first, so a time stamp shows too.
+# happens later than the first, so a time stamp shows too, and under umask 077, so a mode
+# taken from the builder's umask shows too. Fails too unless the archive's entries have
+# the modes a user expects: 0755 the folder and the plug-in, 0644 the rest.
 # Usage: cmake -DSOURCE_DIR=<tree> -DWORK_DIR=<scratch folder> -DGENERATOR=<generator>
 #              [-DTOOLCHAIN=<file>] -DCXX_COMPILER=<path> -DCXX_FLAGS=<flags> -DBUILD_TYPE=<type>
 #              [-DWERROR=ON]
@@ -42,9 +44,10 @@ if(TOOLCHAIN)
   list(APPEND args "-DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN}")
 endif()
 set(out "${copy}/out")
-run(${CMAKE_COMMAND} -S "${copy}" -B "${out}" -G "${GENERATOR}" ${args}
+set(umask_077 sh -c "umask 077 && exec \"$@\"" umask_077)
+run(${umask_077} ${CMAKE_COMMAND} -S "${copy}" -B "${out}" -G "${GENERATOR}" ${args}
     -DVORREL_BUILD_TESTS=OFF -DVORREL_BUILD_TOOLS=OFF -DVORREL_BUILD_BENCH=OFF)
-run(${CMAKE_COMMAND} --build "${out}" --target vorrel_dist --parallel 2)
+run(${umask_077} ${CMAKE_COMMAND} --build "${out}" --target vorrel_dist --parallel 2)
 
 get_filename_component(binary_name "${BINARY}" NAME)
 get_filename_component(stage_name "${STAGE}" NAME)
@@ -61,6 +64,46 @@ file(GLOB staged RELATIVE "${STAGE}" "${STAGE}/*")
 foreach(file ${staged})
   list(APPEND pairs "${STAGE}/${file}|${out}/dist/${stage_name}/${file}")
 endforeach()
+
+# The first archive's listing: each entry's mode, then its name.
+if(ARCHIVE MATCHES "\\.zip$")
+  set(list_command zipinfo "${ARCHIVE}")
+else()
+  set(list_command tar -tvzf "${ARCHIVE}")
+endif()
+execute_process(COMMAND ${list_command} RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE listing)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${list_command} failed (${result}):\n${listing}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(entries "")
+set(wrong_modes "")
+set(listed_folder OFF)
+foreach(line ${lines})
+  if(NOT line MATCHES "^([-d][-rwxsStT]+) .* ([^ ]+)$")
+    continue()  # the listing's head or totals
+  endif()
+  set(mode "${CMAKE_MATCH_1}")
+  set(path "${CMAKE_MATCH_2}")
+  list(APPEND entries "${path}")
+  if(path MATCHES "/$")
+    set(expected drwxr-xr-x)
+    set(listed_folder ON)
+  elseif(path MATCHES "/${binary_name}$")
+    set(expected -rwxr-xr-x)
+  else()
+    set(expected -rw-r--r--)
+  endif()
+  if(NOT mode STREQUAL expected)
+    string(APPEND wrong_modes "  ${path}: ${mode}, not ${expected}\n")
+  endif()
+endforeach()
+if(NOT entries OR (NOT listed_folder AND NOT ARCHIVE MATCHES "\\.zip$"))
+  message(FATAL_ERROR "${ARCHIVE} lists no folder or no files:\n${listing}")
+endif()
+if(wrong_modes)
+  message(FATAL_ERROR "${ARCHIVE} holds entries with other modes than a user expects:\n${wrong_modes}")
+endif()
 
 set(differing "")
 foreach(pair ${pairs})
