@@ -1,7 +1,6 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
 #include <cstdio>
 
-#include "commands.h"
 #include "file_io.h"
 #include "frame_run.h"
 #include "mesh_error.h"
@@ -11,6 +10,7 @@
 #include "preview_render.h"
 #include "scene_objects.h"
 #include "settings_warnings.h"
+#include "subcommands.h"
 #include "tool_error.h"
 
 namespace vorrel {

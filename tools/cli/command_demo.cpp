@@ -3,13 +3,13 @@
 // every object's frames and a preview picture.
 #include <cstdio>
 
-#include "commands.h"
-#include "file_io.h"
 #include "demo_scene.h"
+#include "file_io.h"
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "output_pattern.h"
 #include "preview_render.h"
+#include "subcommands.h"
 #include "tool_error.h"
 
 namespace vorrel {

@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "commands.h"
 #include "configured_noise.h"
 #include "deformer_run.h"
 #include "noise_image.h"
+#include "subcommands.h"
 #include "tool_error.h"
 #include "tq_perlin_noise_fast.h"
 

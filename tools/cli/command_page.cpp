@@ -1,8 +1,8 @@
 // vorrel page: the settings property's page as the inspector shows it.
 #include <cstdio>
 
-#include "commands.h"
 #include "deformer_run.h"
+#include "subcommands.h"
 #include "wide_text.h"
 
 namespace vorrel {

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "commands.h"
 #include "deformer_run.h"
 #include "parameter_table.h"
+#include "subcommands.h"
 
 namespace vorrel {
 namespace {

@@ -2,8 +2,8 @@
 // the version that the plug-in it loads gives the host.
 #include <cstdio>
 
-#include "commands.h"
 #include "plugin_host.h"
+#include "subcommands.h"
 #include "wide_text.h"
 
 namespace vorrel {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "commands.h"
+#include "subcommands.h"
 #include "tool_error.h"
 #include "view_platform.h"
 #include "view_server.h"

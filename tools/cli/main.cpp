@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "arguments.h"
-#include "commands.h"
 #include "host_log.h"
 #include "open_temporaries.h"
 #include "platform.h"
 #include "plugin_host.h"
+#include "subcommands.h"
 #include "wide_text.h"
 
 namespace {

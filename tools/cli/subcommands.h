@@ -1,7 +1,7 @@
 // The subcommands of `vorrel`, one source file each. Each returns the exit status or
 // throws ToolError (status 1).
-#ifndef VORREL_TOOLS_COMMANDS_H
-#define VORREL_TOOLS_COMMANDS_H
+#ifndef VORREL_CLI_SUBCOMMANDS_H
+#define VORREL_CLI_SUBCOMMANDS_H
 
 #include "arguments.h"
 #include "host_log.h"

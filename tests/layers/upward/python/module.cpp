@@ -1,0 +1,2 @@
+// Another face, on the driver alone.
+#include "run.h"

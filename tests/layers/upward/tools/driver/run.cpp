@@ -1,0 +1,3 @@
+// The driver, reaching up to the command line for its settings.
+#include "arguments.h"
+#include "run.h"

@@ -1,0 +1,1 @@
+// The driver's own header: including it from above is no fault.

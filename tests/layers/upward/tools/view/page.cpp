@@ -1,0 +1,3 @@
+// A face beside the command line, calling into it.
+#include "run.h"
+#include "subcommands.h"
