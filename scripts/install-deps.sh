@@ -8,6 +8,7 @@ packages=(
   libtinygltf-dev nlohmann-json3-dev
   libpng-dev libosmesa6-dev libjemalloc-dev
   g++-multilib g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
+  qemu-user        # qemu-i386 -cpu athlon: the i386 suite on a processor without SSE3
   clang libclang-rt-14-dev
   dpkg-dev         # dpkg-shlibdeps: the Debian package's dependencies (make package)
   lintian          # the Debian package's check
