@@ -100,10 +100,12 @@ BENCHMARK(BM_kernel_reference)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_kernel_batch, scalar, NoisePath::Scalar)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_kernel_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_kernel_batch, avx2, NoisePath::Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_kernel_batch, avx512, NoisePath::Avx512)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_kernel_glm_perlin_dvec4)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_noise_3_octaves_reference)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, avx2, NoisePath::Avx2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, avx512, NoisePath::Avx512)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorrel_bench

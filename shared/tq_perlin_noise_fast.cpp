@@ -2,6 +2,8 @@
 // that an update writes nothing static and takes no initialisation guard.
 #include "tq_perlin_noise_fast.h"
 
+#include <cpuid.h>
+
 #include "tq_perlin_noise_fast_paths.h"
 
 namespace tq_xsi {
@@ -16,7 +18,24 @@ bool processor_has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
-const NoisePath c_best_path = processor_has_avx2() ? NoisePath::Avx2 : NoisePath::Sse2;
+// Asked of cpuid and XCR0 here rather than of the runtime's processor model, which not
+// every runtime we build with fills beyond AVX2.
+bool processor_has_avx512() {
+    unsigned eax, ebx, ecx, edx;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx) || !(ecx & bit_OSXSAVE)) return false;
+    unsigned xcr0, xcr0_high;
+    __asm__("xgetbv" : "=a"(xcr0), "=d"(xcr0_high) : "c"(0));
+    // The system saves the SSE, AVX, opmask, upper ZMM and ZMM16-31 state on a thread switch.
+    constexpr unsigned kZmmState = 0x02 | 0x04 | 0x20 | 0x40 | 0x80;
+    if ((xcr0 & kZmmState) != kZmmState) return false;
+    if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+    return (ebx & bit_AVX512F) && (ebx & bit_AVX512DQ);
+}
+
+const bool c_has_avx2 = processor_has_avx2();
+// The AVX-512 path is built with AVX2 too (its compiler may use it).
+const bool c_has_avx512 = c_has_avx2 && processor_has_avx512();
+const NoisePath c_best_path = c_has_avx512 ? NoisePath::Avx512 : c_has_avx2 ? NoisePath::Avx2 : NoisePath::Sse2;
 
 NoisePath runnable(NoisePath path) { return Noise_path_available(path) && path != NoisePath::Best ? path : c_best_path; }
 
@@ -39,13 +58,20 @@ Noise_settings settings_of(const tq_cPerlin_noise& noise) {
 
 }  // namespace
 
-bool Noise_path_available(NoisePath path) { return path != NoisePath::Avx2 || c_best_path == NoisePath::Avx2; }
+bool Noise_path_available(NoisePath path) {
+    switch (path) {
+        case NoisePath::Avx2: return c_has_avx2;
+        case NoisePath::Avx512: return c_has_avx512;
+        default: return true;
+    }
+}
 
 NoisePath Noise_best_path() { return c_best_path; }
 
 tq_cPerlin_noise_batch::tq_cPerlin_noise_batch(const tq_cPerlin_noise& noise, NoisePath path)
     : noise_(noise), path_(runnable(path)), corner_codes_() {
     switch (path_) {
+        case NoisePath::Avx512: Corner_codes_avx512(noise_.perm, corner_codes_); break;
         case NoisePath::Avx2: Corner_codes_avx2(noise_.perm, corner_codes_); break;
         case NoisePath::Sse2: Corner_codes_sse2(noise_.perm, corner_codes_); break;
         default: Corner_codes_scalar(noise_.perm, corner_codes_); break;
@@ -55,6 +81,7 @@ tq_cPerlin_noise_batch::tq_cPerlin_noise_batch(const tq_cPerlin_noise& noise, No
 void tq_cPerlin_noise_batch::Noise(const double* xyz, double* out, std::size_t n) const {
     const Noise_settings s = settings_of(noise_);
     switch (path_) {
+        case NoisePath::Avx512: Noise_batch_avx512(s, corner_codes_, xyz, out, n); break;
         case NoisePath::Avx2: Noise_batch_avx2(s, corner_codes_, xyz, out, n); break;
         case NoisePath::Sse2: Noise_batch_sse2(s, corner_codes_, xyz, out, n); break;
         default: Noise_batch_scalar(s, corner_codes_, xyz, out, n); break;
@@ -64,6 +91,7 @@ void tq_cPerlin_noise_batch::Noise(const double* xyz, double* out, std::size_t n
 void tq_cPerlin_noise_batch::Noise_step_4D(const double* x, const double* y, const double* z, const double* w,
                                            double* out, std::size_t n) const {
     switch (path_) {
+        case NoisePath::Avx512: Noise_step_4D_batch_avx512(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
         case NoisePath::Avx2: Noise_step_4D_batch_avx2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
         case NoisePath::Sse2: Noise_step_4D_batch_sse2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
         default: Noise_step_4D_batch_scalar(noise_.perm, corner_codes_, x, y, z, w, out, n); break;

@@ -20,11 +20,13 @@ enum class NoisePath {
     Scalar,  // one point at a time, branch-free gradient selection
     Sse2,    // two points at a time; every x86 target of the plug-in has it
     Avx2,    // four points at a time, only on a processor with AVX2
+    Avx512,  // eight points at a time, only where the processor has AVX-512 F and DQ (and
+             // AVX2) and the operating system saves the opmask and ZMM registers
 };
 
 // Whether this processor can run path (Best, Scalar and Sse2 always can).
 bool Noise_path_available(NoisePath path);
-// The path that Best stands for on this processor: Avx2 or Sse2.
+// The path that Best stands for on this processor: Avx512, Avx2 or Sse2.
 NoisePath Noise_best_path();
 
 // A configured evaluator made ready for batches: it copies the evaluator, so it

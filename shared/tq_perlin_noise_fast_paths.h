@@ -1,6 +1,7 @@
 // What the dispatcher hands to each instruction-set path of the batch noise. The AVX2
-// path is compiled with -mavx2, so it must not include headers with inline functions of
-// their own (the linker could keep its AVX2 copy for everyone): this header,
+// and AVX-512 paths are compiled for their instruction sets, so they must not include
+// headers with inline functions of their own (the linker could keep their copy for
+// everyone): this header,
 // tq_perlin_noise_fast_corners.h and tq_perlin_noise_fast_pipeline.h declare only plain
 // data and internal-linkage code.
 #ifndef TQ_PERLIN_NOISE_FAST_PATHS_H
@@ -34,6 +35,7 @@ struct Noise_settings {
 void Corner_codes_scalar(const std::uint8_t* perm, std::uint64_t* corner_codes);
 void Corner_codes_sse2(const std::uint8_t* perm, std::uint64_t* corner_codes);
 void Corner_codes_avx2(const std::uint8_t* perm, std::uint64_t* corner_codes);
+void Corner_codes_avx512(const std::uint8_t* perm, std::uint64_t* corner_codes);
 
 // Each path: the full evaluation of n points (xyz interleaved) and the bare kernel, with
 // the corner codes that its Corner_codes_* function built from s.perm.
@@ -43,6 +45,8 @@ void Noise_batch_sse2(const Noise_settings& s, const std::uint64_t* corner_codes
                       std::size_t n);
 void Noise_batch_avx2(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
                       std::size_t n);
+void Noise_batch_avx512(const Noise_settings& s, const std::uint64_t* corner_codes, const double* xyz, double* out,
+                        std::size_t n);
 
 void Noise_step_4D_batch_scalar(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
                                 const double* y, const double* z, const double* w, double* out, std::size_t n);
@@ -50,6 +54,8 @@ void Noise_step_4D_batch_sse2(const std::uint8_t* perm, const std::uint64_t* cor
                               const double* y, const double* z, const double* w, double* out, std::size_t n);
 void Noise_step_4D_batch_avx2(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
                               const double* y, const double* z, const double* w, double* out, std::size_t n);
+void Noise_step_4D_batch_avx512(const std::uint8_t* perm, const std::uint64_t* corner_codes, const double* x,
+                                const double* y, const double* z, const double* w, double* out, std::size_t n);
 
 }  // namespace noise_paths
 }  // namespace tq_xsi

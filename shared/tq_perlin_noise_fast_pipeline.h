@@ -1,8 +1,8 @@
 // The chunk pipeline of the SIMD batch noise, written once over the vector width. Each
 // path (.cpp) supplies an Ops struct of its intrinsics and instantiates these templates;
 // nothing else may include this header. Everything here sits in an unnamed namespace,
-// so the AVX2 path's instantiations (compiled with -mavx2) stay in its own object and
-// the linker can never hand them to a caller on a processor without AVX2.
+// so the AVX2 and AVX-512 paths' instantiations stay in their own objects and the linker
+// can never hand them to a caller on a processor without those instructions.
 //
 // Each lane performs the reference's operations in the reference's order, so results
 // match it bit for bit; nothing here may be fused or reordered.
@@ -16,8 +16,8 @@
 // What an Ops struct provides, V being its vector of kLanes doubles:
 //   load, store (unaligned), set1, add, sub, mul, floor;
 //   load3(xyz, point): kLanes interleaved points as point[0] (x), point[1] (y), point[2] (z);
-//   greater(a, b): the mask of a > b, false where either is NaN;
-//   select(mask, if_set, if_clear);
+//   greater(a, b): the mask of a > b, false where either is NaN (a vector or an opmask);
+//   select(mask, if_set, if_clear), mask being what greater returns;
 //   store_cells(cells, floored): the low 8 bits of each truncated floor, as kLanes int32;
 //   code_of(g): the corner code of gradient number g, laid out for grad;
 //   pair_slot(lane): where the hash chain puts a lane's pair of codes among the kLanes

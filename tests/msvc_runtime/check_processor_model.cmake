@@ -1,7 +1,7 @@
 # Fails unless every feature the probe prints agrees with the flags of the first
 # processor in /proc/cpuinfo (where Linux already drops what the system does not
-# save, such as AVX without XSAVE), and the noise path is AVX2 exactly when the
-# processor has AVX2.
+# save, such as AVX without XSAVE), and the noise path is AVX-512 exactly when the
+# processor has AVX2 and AVX-512 F and DQ, else AVX2 exactly when it has AVX2.
 # Usage: cmake -DWINE_RUN=<wine-run.sh> -DBUILD_DIR=<folder> -DPROBE=<probe.exe> -P check_processor_model.cmake
 cmake_policy(SET CMP0057 NEW)
 execute_process(COMMAND ${WINE_RUN} ${BUILD_DIR} ${PROBE} OUTPUT_VARIABLE report RESULT_VARIABLE result)
@@ -34,12 +34,15 @@ foreach(line ${lines})
     math(EXPR checked "${checked} + 1")
   endif()
 endforeach()
-if(checked LESS 11)
-  message(FATAL_ERROR "the probe reported ${checked} features, not 11:\n${report}")
+if(checked LESS 13)
+  message(FATAL_ERROR "the probe reported ${checked} features, not 13:\n${report}")
 endif()
 set(expected sse2)
 if(avx2 IN_LIST flags)
   set(expected avx2)
+  if(avx512f IN_LIST flags AND avx512dq IN_LIST flags)
+    set(expected avx512)
+  endif()
 endif()
 if(NOT best STREQUAL expected)
   message(FATAL_ERROR "the noise path is '${best}', expected ${expected} on this processor")

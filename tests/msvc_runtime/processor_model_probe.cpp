@@ -17,7 +17,12 @@ int main() {
     std::printf("sse4_2 %d\n", __builtin_cpu_supports("sse4.2") ? 1 : 0);
     std::printf("avx %d\n", __builtin_cpu_supports("avx") ? 1 : 0);
     std::printf("avx2 %d\n", __builtin_cpu_supports("avx2") ? 1 : 0);
+    std::printf("avx512f %d\n", __builtin_cpu_supports("avx512f") ? 1 : 0);
+    std::printf("avx512dq %d\n", __builtin_cpu_supports("avx512dq") ? 1 : 0);
     const tq_xsi::NoisePath best = tq_xsi::Noise_best_path();
-    std::printf("best %s\n", best == tq_xsi::NoisePath::Avx2 ? "avx2" : best == tq_xsi::NoisePath::Sse2 ? "sse2" : "other");
+    std::printf("best %s\n", best == tq_xsi::NoisePath::Avx512 ? "avx512"
+                             : best == tq_xsi::NoisePath::Avx2 ? "avx2"
+                             : best == tq_xsi::NoisePath::Sse2 ? "sse2"
+                                                               : "other");
     return 0;
 }

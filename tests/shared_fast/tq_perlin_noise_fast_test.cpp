@@ -99,13 +99,14 @@ struct Path_case {
 };
 
 const Path_case kPaths[] = {{"Scalar", NoisePath::Scalar}, {"Sse2", NoisePath::Sse2}, {"Avx2", NoisePath::Avx2},
-                            {"Best", NoisePath::Best}};
+                            {"Avx512", NoisePath::Avx512}, {"Best", NoisePath::Best}};
 
 class FastNoisePath : public ::testing::TestWithParam<Path_case> {
 protected:
     void SetUp() override {
         if (!tq_xsi::Noise_path_available(GetParam().path))
-            GTEST_SKIP() << "this processor has no " << GetParam().name << "; that path cannot be tested here";
+            GTEST_SKIP() << "this processor has no " << GetParam().name
+                         << " (or its operating system does not save those registers); that path cannot be tested here";
     }
     NoisePath path() const { return GetParam().path; }
 };
@@ -214,7 +215,7 @@ TEST_P(FastNoisePath, AnyBatchLengthAndAlignmentWritesExactlyNValues) {
     const Points4 p = points4(140, 0x12);
     tq_cPerlin_noise noise;
     configure(noise, kSettings[4]);
-    for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 9u, 63u, 64u, 65u, 129u}) {
+    for (std::size_t n : {0u, 1u, 2u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 63u, 64u, 65u, 129u}) {
         SCOPED_TRACE("n = " + std::to_string(n));
         std::vector<double> out(n + 3, kUntouched), kernel_out(n + 3, kUntouched);
         const tq_xsi::tq_cPerlin_noise_batch batch(noise, path());
@@ -237,19 +238,27 @@ TEST_P(FastNoisePath, AnyBatchLengthAndAlignmentWritesExactlyNValues) {
 INSTANTIATE_TEST_SUITE_P(Paths, FastNoisePath, ::testing::ValuesIn(kPaths),
                          vorrel_test::CaseName());
 
+// The runtime's processor model (libgcc's, compiler-rt's or ours) also clears AVX and
+// AVX-512 where the operating system does not save their registers.
 TEST(FastNoiseDispatch, BestIsTheWidestPathThisProcessorRuns) {
+    __builtin_cpu_init();
+    const bool avx2 = __builtin_cpu_supports("avx2");
+    const bool avx512 = avx2 && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     EXPECT_TRUE(tq_xsi::Noise_path_available(NoisePath::Scalar));
     EXPECT_TRUE(tq_xsi::Noise_path_available(NoisePath::Sse2));
     EXPECT_TRUE(tq_xsi::Noise_path_available(NoisePath::Best));
+    EXPECT_EQ(tq_xsi::Noise_path_available(NoisePath::Avx2), avx2);
+    EXPECT_EQ(tq_xsi::Noise_path_available(NoisePath::Avx512), avx512);
     const NoisePath best = tq_xsi::Noise_best_path();
-    EXPECT_EQ(best, __builtin_cpu_supports("avx2") ? NoisePath::Avx2 : NoisePath::Sse2);
-    EXPECT_EQ(tq_xsi::Noise_path_available(NoisePath::Avx2), best == NoisePath::Avx2);
+    EXPECT_EQ(best, avx512 ? NoisePath::Avx512 : avx2 ? NoisePath::Avx2 : NoisePath::Sse2);
 
     const tq_cPerlin_noise noise;
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise).Path(), best);
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Scalar).Path(), NoisePath::Scalar);
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Sse2).Path(), NoisePath::Sse2);
-    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Avx2).Path(), best);
+    // A path the processor cannot run falls back to the best one.
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Avx2).Path(), avx2 ? NoisePath::Avx2 : best);
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Avx512).Path(), avx512 ? NoisePath::Avx512 : best);
 }
 
 // The batch samples the evaluator as it was when the batch was made.
