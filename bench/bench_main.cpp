@@ -32,6 +32,12 @@ public:
             if (run.run_type == Run::RT_Aggregate && run.run_name.function_name == "BM_deform_48_frames_200k_points" &&
                 !run.error_occurred)
                 RememberJobs(run);
+            const auto ratio = run.counters.find("ratio");
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred && ratio != run.counters.end()) {
+                const auto load = run.counters.find("load");
+                paired[run.benchmark_name()] = {ratio->second.value,
+                                                load == run.counters.end() ? -1.0 : load->second.value};
+            }
             const auto counter = run.counters.find("sec_per_sample");
             if (run.run_type != Run::RT_Iteration || run.error_occurred || counter == run.counters.end()) continue;
             times[run.benchmark_name()] = {counter->second.value,
@@ -46,7 +52,13 @@ public:
         double fastest = 0, median = 0, cv = 0, fastest_cpu = 0, median_cpu = 0, load = 0;
     };
 
+    // A paired row: the ratio of its two sides' fastest runs, and the load average.
+    struct Paired {
+        double ratio, load;
+    };
+
     std::map<std::string, Times> times;
+    std::map<std::string, Paired> paired;
     std::map<int, JobsRow> jobs;  // by number of jobs
 
 private:
@@ -84,10 +96,12 @@ const Row kRows[] = {
     {"BM_kernel_batch/scalar", "kernel: fast scalar", "BM_kernel_reference"},
     {"BM_kernel_batch/sse2", "kernel: SSE2 batch", "BM_kernel_reference"},
     {"BM_kernel_batch/avx2", "kernel: AVX2 batch", "BM_kernel_reference"},
+    {"BM_kernel_batch/avx512", "kernel: AVX-512 batch", "BM_kernel_reference"},
     {"BM_kernel_glm_perlin_dvec4", "kernel: glm::perlin(dvec4)", "BM_kernel_reference"},
     {"BM_noise_3_octaves_reference", "Noise, 3 octaves: reference", "BM_noise_3_octaves_reference"},
     {"BM_noise_3_octaves_batch/sse2", "Noise, 3 octaves: SSE2 batch", "BM_noise_3_octaves_reference"},
     {"BM_noise_3_octaves_batch/avx2", "Noise, 3 octaves: AVX2 batch", "BM_noise_3_octaves_reference"},
+    {"BM_noise_3_octaves_batch/avx512", "Noise, 3 octaves: AVX-512 batch", "BM_noise_3_octaves_reference"},
     {"BM_update_1M_point_mesh/noise", "update, 1M-point mesh, 3 octaves", nullptr},
     {"BM_update_1M_point_mesh/no_kernel", "update, 1M-point mesh, no kernel", nullptr},
 };
@@ -132,6 +146,20 @@ int main(int argc, char** argv) {
     const double octaves = per_sample("BM_noise_3_octaves_batch/avx2");
     const double update = per_sample("BM_update_1M_point_mesh/noise");
     if (kernel > 0 && octaves > 0) std::printf("3 octaves (AVX2): %.2f kernels\n", octaves / kernel);
+    const struct {
+        const char* benchmark;
+        const char* label;
+    } kPairedRows[] = {
+        {"BM_paired/kernel_avx512_over_avx2", "AVX-512 kernel, in AVX2 kernels"},
+        {"BM_paired/octaves_over_kernel_avx512", "3 octaves (AVX-512), in AVX-512 kernels"},
+        {"BM_paired/octaves_over_kernel_avx2", "3 octaves (AVX2), in AVX2 kernels"},
+    };
+    for (const auto& row : kPairedRows) {
+        const auto found = reporter.paired.find(row.benchmark);
+        if (found != reporter.paired.end())
+            std::printf("%-42s %6.3f (paired, fastest runs; load %.1f)\n", row.label, found->second.ratio,
+                        found->second.load);
+    }
     if (kernel > 0 && update > 0)
         std::printf("1M-point update: %.2fx its three AVX2 kernels per point\n", update / (3 * kernel));
 #ifdef VORREL_FRAME_BENCH

@@ -1,6 +1,7 @@
 #include "bench_points.h"
 
 #include <cstdint>
+#include <fstream>
 #include <random>
 
 namespace vorrel_bench {
@@ -27,6 +28,13 @@ void count_samples(benchmark::State& state, std::size_t samples) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(samples));
     state.counters["sec_per_sample"] = benchmark::Counter(
         static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+double load_average() {
+    std::ifstream in("/proc/loadavg");
+    double load = -1;
+    in >> load;
+    return in ? load : -1;
 }
 
 }  // namespace vorrel_bench

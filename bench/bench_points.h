@@ -1,5 +1,5 @@
-// What every row of vorrel_bench shares: the same fixed-seed points, and the counter
-// that turns an iteration's time into time per sample.
+// What every row of vorrel_bench shares: the same fixed-seed points, the counter that
+// turns an iteration's time into time per sample, and the load average of the machine.
 #ifndef VORREL_BENCH_POINTS_H
 #define VORREL_BENCH_POINTS_H
 
@@ -22,6 +22,9 @@ const Points& points();
 // Records that each iteration took `samples` samples; the summary reads the counter
 // "sec_per_sample".
 void count_samples(benchmark::State& state, std::size_t samples);
+
+// The system's one-minute load average, or -1 where there is none to read.
+double load_average();
 
 }  // namespace vorrel_bench
 

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_points.h"
 #include "program_runs.h"
 
 namespace vorrel_bench {
@@ -51,14 +52,6 @@ std::filesystem::path GridFile() {
     return file;
 }
 
-// The system's one-minute load average, or -1 where there is none to read.
-double LoadAverage() {
-    std::ifstream in("/proc/loadavg");
-    double load = -1;
-    in >> load;
-    return in ? load : -1;
-}
-
 void BM_deform_48_frames_200k_points(benchmark::State& state) {
     const std::filesystem::path input = GridFile();
     const std::filesystem::path frames = Scratch() / ("jobs" + std::to_string(state.range(0)));
@@ -77,7 +70,7 @@ void BM_deform_48_frames_200k_points(benchmark::State& state) {
             break;
         }
         state.counters["cpu_s"] = run.cpu_seconds;
-        state.counters["load"] = LoadAverage();
+        state.counters["load"] = load_average();
     }
     std::filesystem::remove_all(frames);
 }

@@ -1,8 +1,12 @@
 // The noise kernel and the fractal evaluation, per path, beside GLM's glm::perlin(dvec4)
 // (what a user would otherwise reach for) built with the same flags. One iteration
-// evaluates every point once.
+// evaluates every point once. The paired rows time two evaluations in turn within each
+// iteration, so that whatever else the machine runs slows both alike, and report the
+// ratio of their fastest runs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include <glm/gtc/noise.hpp>
@@ -96,6 +100,42 @@ void BM_noise_3_octaves_batch(benchmark::State& state, NoisePath path) {
     count_samples(state, kPointCount);
 }
 
+// The kernel or the 3-octave Noise of every point on one path, as a paired row's side.
+struct Evaluation {
+    bool octaves;  // Noise with 3 octaves, else the bare kernel
+    NoisePath path;
+};
+
+void evaluate(const tq_xsi::tq_cPerlin_noise_batch& batch, bool octaves, std::vector<double>& out) {
+    const Points& p = points();
+    if (octaves)
+        batch.Noise(p.xyz.data(), out.data(), kPointCount);
+    else
+        batch.Noise_step_4D(p.x.data(), p.y.data(), p.z.data(), p.w.data(), out.data(), kPointCount);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+}
+
+// Counter "ratio": the fastest run of `measured` over the fastest run of `base`.
+void BM_paired(benchmark::State& state, Evaluation measured, Evaluation base) {
+    if (skip_unless_available(state, measured.path) || skip_unless_available(state, base.path)) return;
+    const tq_xsi::tq_cPerlin_noise_batch measured_batch(default_noise(), measured.path);
+    const tq_xsi::tq_cPerlin_noise_batch base_batch(default_noise(), base.path);
+    std::vector<double> out(kPointCount);
+    double fastest[2] = {1e300, 1e300};
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        evaluate(measured_batch, measured.octaves, out);
+        const auto middle = std::chrono::steady_clock::now();
+        evaluate(base_batch, base.octaves, out);
+        const auto end = std::chrono::steady_clock::now();
+        fastest[0] = std::min(fastest[0], std::chrono::duration<double>(middle - start).count());
+        fastest[1] = std::min(fastest[1], std::chrono::duration<double>(end - middle).count());
+    }
+    state.counters["ratio"] = fastest[0] / fastest[1];
+    state.counters["load"] = load_average();
+}
+
 BENCHMARK(BM_kernel_reference)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_kernel_batch, scalar, NoisePath::Scalar)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_kernel_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
@@ -106,6 +146,15 @@ BENCHMARK(BM_noise_3_octaves_reference)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, sse2, NoisePath::Sse2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, avx2, NoisePath::Avx2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_noise_3_octaves_batch, avx512, NoisePath::Avx512)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_paired, kernel_avx512_over_avx2, Evaluation{false, NoisePath::Avx512},
+                  Evaluation{false, NoisePath::Avx2})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_paired, octaves_over_kernel_avx512, Evaluation{true, NoisePath::Avx512},
+                  Evaluation{false, NoisePath::Avx512})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_paired, octaves_over_kernel_avx2, Evaluation{true, NoisePath::Avx2},
+                  Evaluation{false, NoisePath::Avx2})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace vorrel_bench

@@ -52,17 +52,27 @@ __attribute__((always_inline)) static inline void corner_code_pairs_of_cell(cons
     const std::uint64_t* const cW = corner_codes + W;
     // Corners c and c + 8 get the codes of the three-letter hash h and of h + 1.
     auto pair = [&](int c, std::size_t h) { std::memcpy(out + c * stride, cW + h, 2 * sizeof *cW); };
-    // The reference's hashes less the cell index they add: a is A - Y, aa is AA - Z, ...
-    const std::size_t a = p[X], b = p[X + 1];
-    const std::size_t aa = pY[a], ab = pY[a + 1], ba = pY[b], bb = pY[b + 1];
-    pair(0, pZ[aa]);
-    pair(1, pZ[ba]);
-    pair(2, pZ[ab]);
-    pair(3, pZ[bb]);
-    pair(4, pZ[aa + 1]);
-    pair(5, pZ[ba + 1]);
-    pair(6, pZ[ab + 1]);
-    pair(7, pZ[bb + 1]);
+    // A hash and the next one are adjacent bytes, read by one 16-bit load: the chain's
+    // loads, not its arithmetic, set the pace of the widest paths.
+    auto two = [](const std::uint8_t* q) {
+        std::uint16_t v;
+        std::memcpy(&v, q, sizeof v);
+        return static_cast<unsigned>(v);
+    };
+    // The reference's hashes less the cell index they add: a is A - Y, aa is AA - Z, ...;
+    // each name x_y holds x in its low byte and y in its high one (x86 is little-endian).
+    const unsigned a_b = two(p + X);
+    const unsigned aa_ab = two(pY + (a_b & 255u)), ba_bb = two(pY + (a_b >> 8));
+    const unsigned aaa_aab = two(pZ + (aa_ab & 255u)), aba_abb = two(pZ + (aa_ab >> 8));
+    const unsigned baa_bab = two(pZ + (ba_bb & 255u)), bba_bbb = two(pZ + (ba_bb >> 8));
+    pair(0, aaa_aab & 255u);
+    pair(1, baa_bab & 255u);
+    pair(2, aba_abb & 255u);
+    pair(3, bba_bbb & 255u);
+    pair(4, aaa_aab >> 8);
+    pair(5, baa_bab >> 8);
+    pair(6, aba_abb >> 8);
+    pair(7, bba_bbb >> 8);
 }
 
 }  // namespace noise_paths

@@ -155,6 +155,8 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
         const std::size_t i = b * kLanes, next = i + kLanes;
         auto hash_next = [&](int quarter) __attribute__((always_inline)) {
             if (next < blocks * kLanes)
+                // Unrolled where a quarter holds several points, so that their chains interleave.
+#pragma GCC unroll 4
                 for (std::size_t lane = quarter * kLanes / 4; lane < (quarter + 1) * kLanes / 4; ++lane)
                     hash_point(next + lane);
         };
