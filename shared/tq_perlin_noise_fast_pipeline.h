@@ -154,11 +154,11 @@ void kernel_chunk(const std::uint8_t* perm, const std::uint64_t* corner_codes, s
     for (std::size_t b = 0; b < blocks; ++b) {
         const std::size_t i = b * kLanes, next = i + kLanes;
         auto hash_next = [&](int quarter) __attribute__((always_inline)) {
-            if (next < blocks * kLanes)
-                // Unrolled where a quarter holds several points, so that their chains interleave.
+            if (next >= blocks * kLanes) return;
+            // Unrolled where a quarter holds several points, so that their chains interleave.
+            const std::size_t first = next + quarter * kLanes / 4, end = next + (quarter + 1) * kLanes / 4;
 #pragma GCC unroll 4
-                for (std::size_t lane = quarter * kLanes / 4; lane < (quarter + 1) * kLanes / 4; ++lane)
-                    hash_point(next + lane);
+            for (std::size_t point = first; point < end; ++point) hash_point(point);
         };
         auto code = [&](int c) __attribute__((always_inline)) { return Ops::code_of_pairs(codes[b][c & 7], c >> 3); };
         const double* fw = fraction[3] + (kSameW ? 0 : i);
