@@ -86,24 +86,26 @@ TEST_F(FarmRun, OnATerminalWritesNoLinePerFrame) {
     EXPECT_THAT(Output("terminal.txt"), Not(HasSubstr("wrote")));
 }
 
-TEST_F(FarmRun, SkipExistingWritesOnlyTheMissingFrames) {
+TEST_F(FarmRun, SkipExistingWritesOnlyTheFramesNotWrittenWhole) {
     ASSERT_EQ(Run({"-o", "all_#.obj", "--frames", "1-4"}).status, 0);
-    WriteFile(folder.Path() / "part_2.obj", "written by an earlier run");
-    WriteFile(folder.Path() / "part_4.obj", "");  // even an empty one counts as there
+    const std::string earlier = Output("all_2.obj") + "# written by an earlier run\n";
+    WriteFile(folder.Path() / "part_2.obj", earlier);
+    WriteFile(folder.Path() / "part_4.obj", "");  // an empty file is no frame
     const RunResult r = Run({"-o", "part_#.obj", "--frames", "1-4", "--skip-existing"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Output("part_1.obj"), Output("all_1.obj"));
-    EXPECT_EQ(Output("part_2.obj"), "written by an earlier run");
+    EXPECT_EQ(Output("part_2.obj"), earlier);
     EXPECT_EQ(Output("part_3.obj"), Output("all_3.obj"));
-    EXPECT_EQ(Output("part_4.obj"), "");
+    EXPECT_EQ(Output("part_4.obj"), Output("all_4.obj"));
     EXPECT_THAT(r.err, HasSubstr("wrote part_1.obj"));
     EXPECT_THAT(r.err, Not(HasSubstr("wrote part_2.obj")));
+    EXPECT_THAT(r.err, HasSubstr("part_4.obj is not a whole frame (part_4.obj:"));
 
     // Nothing left to do: nothing touched, and a line that says so.
     const RunResult again = Run({"-o", "part_#.obj", "--frames", "1-4", "--skip-existing"});
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_THAT(again.ErrorLines(), ElementsAre("vorrel: nothing to do: every frame to make is written already"));
-    EXPECT_EQ(Output("part_2.obj"), "written by an earlier run");
+    EXPECT_EQ(Output("part_2.obj"), earlier);
 
     // Without the option every frame is made again.
     ASSERT_EQ(Run({"-o", "part_#.obj", "--frames", "1-4"}).status, 0);

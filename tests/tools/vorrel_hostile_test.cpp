@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -14,6 +16,7 @@
 #include "mesh_file.h"
 #include "mesh_fixtures.h"
 #include "scratch_folder.h"
+#include "temporary_names.h"
 #include "vorrel_run.h"
 
 namespace {
@@ -49,14 +52,18 @@ struct HostileCase {
     const char* name;
     // Written before the run, under the scratch folder; the run is in its folder "run".
     // "@ROOT@" in the bytes stands for the scratch folder's path; no bytes make a symbolic
-    // link to secret.bin, "<link:PATH>" one to PATH, "<fifo>" a named pipe.
+    // link to secret.bin, "<link:PATH>" one to PATH, "<fifo>" a named pipe, "<folder>" a
+    // folder. In names, "@DEAD@", "@LIVE@" and "@AWAY@" stand for the part of a temporary's
+    // name after ".tmp-" as a process of this machine that has ended, one that runs and a
+    // process of another machine would give it.
     std::vector<std::pair<std::string, std::function<std::string()>>> files;
     std::vector<std::string> args;
     int status;
     const char* message;          // in the one error line; for status 0, nothing is printed on error
-    std::vector<std::string> made = {};  // for status 0: the files that the run adds, under "run"
+    std::vector<std::string> made = {};  // for status 0: the files that the run adds or replaces, under "run"
     std::function<void(const fs::path& run)> check = nullptr;  // for status 0: the result is right
     std::string limits = "";
+    std::vector<std::string> gone = {};  // files that the run removes, under "run"
 };
 
 auto Text(std::string bytes) {
@@ -192,8 +199,64 @@ const std::vector<HostileCase>& Cases() {
                return glb;
            }}},
          {"deform", "in.glb", "-o", "out.glb"}, 1, "buffer 0 has no uri, and the file has no BIN chunk (or an empty one)"},
+        // Frames that --skip-existing must not take for written.
+        {"SkipExistingMakesAgainWhatIsNoWholeFrame",
+         {{"run/in.obj", Text(fixtures::ObjWithoutNormals())},
+          {"given.obj", Text(fixtures::ObjWithoutNormals())},
+          {"run/f_1.obj", Text("")},
+          {"run/f_2.obj", Text(fixtures::ObjWithoutNormals().substr(0, 60))},
+          {"run/f_3.obj", Text("\x89PNG not a mesh at all\n")},
+          {"run/f_4.obj", Text("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")},
+          {"run/f_5.obj", Text(fixtures::ObjWithoutNormals())}},
+         {"deform", "-q", "in.obj", "-o", "f_#.obj", "--frames", "1-5", "--skip-existing"}, 0, "",
+         {"f_1.obj", "f_2.obj", "f_3.obj", "f_4.obj"},
+         [](const fs::path& run) {
+             for (const char* f : {"f_1.obj", "f_2.obj", "f_3.obj", "f_4.obj"}) ExpectGridMoved(run / f);
+         }},
+        {"SkipExistingWithAFolderOfTheFramesName",
+         {{"run/in.obj", Text(fixtures::ObjWithoutNormals())}, {"run/f_2.obj", Text("<folder>")}},
+         {"deform", "-q", "in.obj", "-o", "f_#.obj", "--frames", "1-2", "--skip-existing"}, 1, "f_2.obj: is a folder, not a file"},
+        {"SkipExistingWithACutBuffer",
+         {{"run/in.gltf", Text(Gltf("in.bin"))}, {"run/in.bin", Text(kBuffer)}, {"given.gltf", Text(Gltf("grid.bin"))},
+          {"grid.bin", Text(kBuffer)}, {"run/f_1.gltf", Text(Gltf("f_1.bin"))}, {"run/f_1.bin", Text(kBuffer.substr(0, 10))}},
+         {"deform", "-q", "in.gltf", "-o", "f_#.gltf", "--frames", "1", "--skip-existing"}, 0, "", {"f_1.gltf", "f_1.bin"},
+         [](const fs::path& run) { ExpectGridMoved(run / "f_1.gltf"); }},
+        // Temporaries that a run killed outright (kill -9, a power cut) left behind.
+        {"TemporariesOfAnEndedRunAreSwept",
+         {{"run/in.gltf", Text(Gltf("in.bin"))}, {"run/in.bin", Text(kBuffer)}, {"given.gltf", Text(Gltf("grid.bin"))},
+          {"grid.bin", Text(kBuffer)},
+          {"run/.f_1.gltf.tmp-@DEAD@", Text("half a frame")},
+          {"run/.f_1.bin.tmp-@DEAD@", Text("half a buffer")},
+          {"run/.f_2.gltf.tmp-@DEAD@", Text("half a frame")},
+          {"run/.f_2.gltf.tmp-@LIVE@", Text("a frame being written")},
+          {"run/.f_2.gltf.tmp-@AWAY@", Text("another machine's frame being written")},
+          {"run/.other.gltf.tmp-@DEAD@", Text("another output's")},
+          {"run/.f_1.gltf.tmpfile", Text("not a temporary of ours")}},
+         {"deform", "-q", "in.gltf", "-o", "f_#.gltf", "--frames", "1-2", "--skip-existing"}, 0, "",
+         {"f_1.gltf", "f_1.bin", "f_2.gltf", "f_2.bin"},
+         [](const fs::path& run) { ExpectGridMoved(run / "f_2.gltf"); }, "",
+         {".f_1.gltf.tmp-@DEAD@", ".f_1.bin.tmp-@DEAD@", ".f_2.gltf.tmp-@DEAD@"}},
+        {"TemporariesOfAnEndedRunAreSweptWhenEveryFrameIsThere",
+         {{"run/in.obj", Text(fixtures::ObjWithoutNormals())}, {"run/f_1.obj", Text(fixtures::ObjWithoutNormals())},
+          {"run/.f_1.obj.tmp-@DEAD@", Text("half a frame")}},
+         {"deform", "-q", "in.obj", "-o", "f_#.obj", "--frames", "1", "--skip-existing"}, 0, "", {}, nullptr, "",
+         {".f_1.obj.tmp-@DEAD@"}},
     };
     return cases;
+}
+
+// What follows ".tmp-" in a temporary's name, as this machine's writers name them: for a
+// process that has ended, for one that runs (this test) and for another machine's.
+std::map<std::string, std::string> TemporaryTails() {
+    const std::string ours = vorrel::mesh::TemporaryNameFor("x", 7);
+    const std::string machine = ours.substr(ours.find(".tmp-") + 5, 8);
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    waitpid(child, nullptr, 0);
+    const std::string away = machine == "00000000" ? "00000001" : "00000000";
+    return {{"@DEAD@", machine + "-" + std::to_string(child) + "-1"},
+            {"@LIVE@", machine + "-" + std::to_string(getpid()) + "-2"},
+            {"@AWAY@", away + "-" + std::to_string(child) + "-3"}};
 }
 
 class Hostile : public ::testing::TestWithParam<HostileCase> {};
@@ -206,7 +269,14 @@ TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
     ScratchFolder scratch;
     const fs::path root = scratch.Path();
     fs::create_directories(root / "run");
-    for (const auto& [name, bytes] : c.files) {
+    const std::map<std::string, std::string> processes = TemporaryTails();
+    const auto named = [&](std::string name) {
+        for (const auto& [key, tail] : processes)
+            for (std::size_t at; (at = name.find(key)) != std::string::npos;) name.replace(at, key.size(), tail);
+        return name;
+    };
+    for (const auto& [pattern, bytes] : c.files) {
+        const std::string name = named(pattern);
         fs::create_directories((root / name).parent_path());
         std::string text = bytes ? bytes() : "<link:" + (root / "secret.bin").string() + ">";
         if (text.rfind("<link:", 0) == 0) {
@@ -217,15 +287,26 @@ TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
             ASSERT_EQ(mkfifo((root / name).c_str(), 0600), 0);
             continue;
         }
+        if (text == "<folder>") {
+            fs::create_directories(root / name);
+            continue;
+        }
         for (std::size_t at; (at = text.find("@ROOT@")) != std::string::npos;) text.replace(at, 6, root.string());
         WriteFile(root / name, text);
     }
-    const std::map<std::string, std::string> before = Tree(root);
+    std::map<std::string, std::string> before = Tree(root);
     const RunResult r = RunVorrel(c.args, root / "run", "", c.limits);
     EXPECT_EQ(r.status, c.status) << r.err;
     std::map<std::string, std::string> after = Tree(root);
     if (c.status == 0) {
-        for (const std::string& name : c.made) EXPECT_EQ(after.erase("run/" + name), 1u) << name << " was not written";
+        for (const std::string& name : c.made) {
+            EXPECT_EQ(after.erase("run/" + name), 1u) << name << " was not written";
+            before.erase("run/" + name);
+        }
+        for (const std::string& name : c.gone) {
+            EXPECT_EQ(after.count("run/" + named(name)), 0u) << named(name) << " was left";
+            before.erase("run/" + named(name));
+        }
         if (c.check) c.check(root / "run");
     } else {
         ASSERT_EQ(r.ErrorLines().size(), 1u) << r.err;

@@ -11,7 +11,9 @@
 #include "scene_objects.h"
 #include "settings_warnings.h"
 #include "subcommands.h"
+#include "temporary_names.h"
 #include "tool_error.h"
+#include "written_frames.h"
 
 namespace vorrel {
 namespace {
@@ -62,6 +64,8 @@ void CheckFrameOutputs(const Arguments& a, const mesh::MeshDocument& document, c
         }
         for (std::size_t o = 0; o < outputs.size(); ++o) {
             const std::string option = previewed(f) && o + 1 == outputs.size() ? "--preview " : "";
+            std::error_code ec;
+            if (std::filesystem::is_directory(outputs[o], ec)) throw ToolError(option + outputs[o].string() + ": is a folder, not a file");
             if (SameResolvedFile(outputs[o], resolved[o], inputs.named[0], inputs.resolved[0]))
                 throw ToolError(option + outputs[o].string() + ": the output would overwrite the input");
             for (std::size_t i = 1; i < inputs.named.size(); ++i)
@@ -75,21 +79,6 @@ void CheckFrameOutputs(const Arguments& a, const mesh::MeshDocument& document, c
     }
 }
 
-// The frames this run makes: its shard of the set, less those already written when asked
-// to skip them. A frame's main file is renamed into place last, so its presence means the
-// whole frame is there.
-FrameSet FramesToMake(const Arguments& a, const FrameSet& all) {
-    FrameSet frames = a.shard ? ShardOf(all, *a.shard) : all;
-    if (a.skip_existing) {
-        FrameSet missing;
-        std::error_code ec;
-        for (long long f : frames)
-            if (!std::filesystem::exists(OutputForFrame(a.output, f), ec)) missing.push_back(f);
-        frames.swap(missing);
-    }
-    return frames;
-}
-
 }  // namespace
 
 int RunDeform(const Arguments& a, HostLog& log) {
@@ -100,15 +89,13 @@ int RunDeform(const Arguments& a, HostLog& log) {
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
-    const FrameSet frames = FramesToMake(a, all);
-    if (frames.empty()) {
-        if (!a.quiet)
-            std::fprintf(stderr, "vorrel: nothing to do: %s\n",
-                         a.skip_existing ? "every frame to make is written already" : "this shard has no frames of the set");
+    const FrameSet shard = a.shard ? ShardOf(all, *a.shard) : all;
+    if (shard.empty()) {
+        if (!a.quiet) std::fprintf(stderr, "vorrel: nothing to do: this shard has no frames of the set\n");
         return 0;
     }
-    Progress progress(frames.size(), a.quiet);
-    progress.Stage("reading " + a.input.string());
+    auto progress = std::make_unique<Progress>(shard.size(), a.quiet);
+    progress->Stage("reading " + a.input.string());
     std::unique_ptr<mesh::MeshDocument> document;
     const bool preview_each_frame = a.preview.filename().string().find('#') != std::string::npos;
     const auto previewed = [&](long long frame) {
@@ -121,6 +108,25 @@ int RunDeform(const Arguments& a, HostLog& log) {
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
+    // What a run killed outright left of these outputs (its process gone) is no use to anyone.
+    std::vector<std::filesystem::path> outputs;
+    for (long long f : all)
+        for (const std::filesystem::path& out : FrameOutputs(a, *document, f, previewed(f))) outputs.push_back(out);
+    mesh::RemoveAbandonedTemporaries(outputs);
+    FrameSet frames = shard;
+    if (a.skip_existing) {
+        progress->Stage("reading back the frames written");
+        frames = FramesNotWrittenWhole(a.output, shard, *document, static_cast<unsigned>(a.jobs), log);
+        if (frames.empty()) {
+            progress.reset();
+            if (!a.quiet) std::fprintf(stderr, "vorrel: nothing to do: every frame to make is written already\n");
+            return 0;
+        }
+        if (frames.size() != shard.size()) {
+            progress.reset();
+            progress = std::make_unique<Progress>(frames.size(), a.quiet);
+        }
+    }
     CheckFrameOutputs(a, *document, frames, previewed);
     const ParameterPlan plan = MakeParameterPlan(a);
     CheckSettingsForFile(HostOptionsOf(a), a.input, plan, frames, document->Objects(), log);
@@ -129,13 +135,13 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.host = HostOptionsOf(a);
     run.frames = frames;
     run.jobs = a.jobs;
-    run.progress = &progress;
+    run.progress = progress.get();
     for (const mesh::MeshObject& o : document->Objects()) {
         run.sources.push_back(&o);
         run.plans.push_back(plan);
     }
     // Built once: every worker's host shares the points, polygons and normals.
-    progress.Stage("building the scene");
+    progress->Stage("building the scene");
     std::vector<standin::Geometry> geometry;
     for (const mesh::MeshObject& o : document->Objects())
         geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));

@@ -13,6 +13,7 @@
 
 #include "mesh_error.h"
 #include "open_temporaries.h"
+#include "temporary_names.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -28,13 +29,10 @@ struct FileCloser {
 // stopped run removes it.
 std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target, std::FILE** out) {
     static thread_local std::mt19937_64 random{std::random_device{}()};
-    // The temporary adds 14 bytes to the name; a name close to the system's limit of 255
-    // is cut short in the temporary's, where it would fit itself.
-    const std::string name = target.filename().string().substr(0, 200);
     int error = 0;
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::filesystem::path candidate = target;
-        candidate.replace_filename("." + name + ".tmp" + std::to_string(random() % 1000000000u));
+        candidate.replace_filename(TemporaryNameFor(target, random()));
         const auto held = HoldTemporaries();
         if (std::FILE* f = std::fopen(candidate.string().c_str(), "wbx")) {
             AddTemporary(candidate);
