@@ -24,6 +24,8 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
+}  // namespace
+
 // A new file beside target that nobody else has: "x" opens exclusively, so two runs
 // writing into one folder never share a temporary. Registered as it is made, so that a
 // stopped run removes it.
@@ -51,6 +53,8 @@ void RemoveHeldTemporary(const std::filesystem::path& temporary) {
     std::filesystem::remove(temporary, ignored);
     ForgetTemporary(temporary);
 }
+
+namespace {
 
 void RemoveTemporary(const std::filesystem::path& temporary) {
     const auto held = HoldTemporaries();
@@ -120,6 +124,8 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& target, const 
     return temporary;
 }
 
+}  // namespace
+
 // The rename of a file into its folder on the disk too. Some file systems cannot sync a
 // folder at all; their files are then as safe as the system makes them.
 void SyncFolder(const std::filesystem::path& folder) {
@@ -128,6 +134,8 @@ void SyncFolder(const std::filesystem::path& folder) {
     fsync(fd);
     close(fd);
 }
+
+namespace {
 
 template <class Bytes>
 Bytes ReadFile(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 #ifndef VORREL_MESH_FILE_IO_H
 #define VORREL_MESH_FILE_IO_H
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -51,6 +52,15 @@ void WriteFilesAtomically(const std::vector<EncodedFile>& files);
 // The same for one file whose bytes write puts into the sink it is given, a piece at a
 // time; what write throws leaves the target as it was and is thrown on.
 void WriteFileAtomically(const std::filesystem::path& target, const std::function<void(ByteSink&)>& write);
+
+// For writers that put their bytes in place themselves (caches written a frame at a time,
+// in any order): a temporary beside target, open for writing, that nobody else has and
+// that a stopped run removes (MeshError naming target when none can be made); the removal
+// of one that is not to be renamed, with HoldTemporaries held; and the flush of a folder's
+// renames to the disk.
+std::filesystem::path CreateTemporaryBeside(const std::filesystem::path& target, std::FILE** out);
+void RemoveHeldTemporary(const std::filesystem::path& temporary);
+void SyncFolder(const std::filesystem::path& folder);
 
 }  // namespace vorrel::mesh
 
