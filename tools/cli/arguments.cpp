@@ -106,6 +106,8 @@ const std::vector<OptionDesc>& Options() {
         {{"--frames"}, {C::Deform, C::View}, [](Arguments& a, const std::string& o, const std::string& v) { a.frames = Checked(o, v, ParseFrameSet); }, nullptr},
         {{"--shard"}, {C::Deform}, [](Arguments& a, const std::string& o, const std::string& v) { a.shard = Checked(o, v, ParseShard); }, nullptr},
         {{"--skip-existing"}, {C::Deform}, nullptr, [](Arguments& a) { a.skip_existing = true; }},
+        {{"--cache"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.cache = v; }, nullptr},
+        {{"--velocities"}, {C::Deform}, nullptr, [](Arguments& a) { a.velocities = true; }},
         {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
         {{"--fps"}, parameters,
          [](Arguments& a, const std::string& o, const std::string& v) {
@@ -167,11 +169,18 @@ const char* CommandName(Command c) {
 void CheckCombination(const Arguments& a) {
     if (a.command == Command::Deform) {
         if (a.input.empty()) throw UsageError("deform: no input file");
-        if (a.output.empty()) throw UsageError("deform: no output file (-o OUTPUT)");
+        if (a.output.empty() && a.cache.empty()) throw UsageError("deform: no output file (-o OUTPUT) or cache (--cache FILE)");
         const bool several = a.frames && a.frames->size() > 1;
-        if (several && a.output.filename().string().find('#') == std::string::npos)
+        if (several && !a.output.empty() && a.output.filename().string().find('#') == std::string::npos)
             throw UsageError("deform: with more than one frame, the output name needs a run of '#' for the frame number");
         if (a.shard && !a.frames) throw UsageError("deform: --shard shares out a --frames set; none given");
+        // One cache holds the whole set, written by one run: a shard or a run that skips
+        // frames would leave holes in it.
+        if (!a.cache.empty() && a.shard)
+            throw UsageError("deform: --cache holds every frame of the set, which a --shard run does not make; "
+                             "write the cache from one run over the whole set");
+        if (!a.cache.empty() && a.skip_existing)
+            throw UsageError("deform: --cache holds every frame of the set, which --skip-existing would leave out");
         if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
     }
     if (a.command == Command::View && a.input.empty()) throw UsageError("view: no input file");
@@ -266,9 +275,15 @@ std::string UsageText() {
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
            "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
            "                [--jobs N] [--preview FILE.png] [--normals surface|keep] [--allow-outside-paths]\n"
+           "                [--cache FILE.pc2|.mdd|.gltf|.glb] [--velocities]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
+           "      --cache FILE      also (or, without -o, only) one file of every frame of the set, for\n"
+           "                        one object: a PC2 or MDD point cache, or glTF with a morph target\n"
+           "                        per later frame and an animation that shows each in turn\n"
+           "      --velocities      each point's velocity (scene units per second) with every frame:\n"
+           "                        PLY vx vy vz, glTF _VELOCITY, and in a glTF cache's targets\n"
            "      --frames SET      frames A-B, A-B:STEP, or a comma-separated list of both (1,4,10-20:2)\n"
            "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
            "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"

@@ -48,6 +48,8 @@ struct Arguments {
     std::optional<double> fps;
     int jobs = 1;
     bool keep_normals = false;  // deform: --normals keep
+    std::filesystem::path cache;  // deform: one file of every frame (.pc2, .mdd, .gltf, .glb)
+    bool velocities = false;      // deform: each point's velocity written with the frame
     bool jobs_given = false;
     std::filesystem::path preview;
     std::filesystem::path out_folder = "vorrel-demo";

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "file_io.h"
+#include "frame_cache.h"
 #include "frame_run.h"
 #include "mesh_error.h"
 #include "mesh_file.h"
@@ -79,15 +80,67 @@ void CheckFrameOutputs(const Arguments& a, const mesh::MeshDocument& document, c
     }
 }
 
+// The cache of the run's one object, made before any frame so that what it cannot hold
+// is said at once; none without --cache.
+std::unique_ptr<mesh::FrameCache> MakeCache(const Arguments& a, const mesh::MeshDocument& document, const FrameSet& frames,
+                                            const std::function<bool(long long)>& previewed) {
+    if (a.cache.empty()) return nullptr;
+    const std::vector<mesh::MeshObject>& objects = document.Objects();
+    if (objects.size() != 1) {
+        std::string names;
+        for (const mesh::MeshObject& o : objects) names += (names.empty() ? "" : ", ") + o.name;
+        throw ToolError("--cache " + a.cache.string() + ": a cache holds one object; " + a.input.string() + " has " +
+                        std::to_string(objects.size()) + (objects.empty() ? "" : " (" + names + ")"));
+    }
+    const InputFiles inputs = FilesOfTheInput(a.input, document);
+    const mesh::CacheFormat format = mesh::CacheFormatOfPath(a.cache);
+    std::vector<std::filesystem::path> cache_files{a.cache};
+    if (format == mesh::CacheFormat::Gltf) cache_files.push_back(std::filesystem::path(a.cache).replace_extension(".bin"));
+    for (const std::filesystem::path& file : cache_files) {
+        std::error_code ec;
+        const std::filesystem::path resolved = std::filesystem::weakly_canonical(file, ec);
+        for (std::size_t i = 0; i < inputs.named.size(); ++i)
+            if (SameResolvedFile(file, resolved, inputs.named[i], inputs.resolved[i]))
+                throw ToolError("--cache " + file.string() + ": the cache would overwrite " +
+                                (i == 0 ? std::string("the input") : inputs.named[i].string() + ", which the input uses"));
+        if (a.output.empty()) continue;
+        for (long long f : frames)
+            for (const std::filesystem::path& out : FrameOutputs(a, document, f, previewed(f))) {
+                const std::filesystem::path resolved_out = std::filesystem::weakly_canonical(out, ec);
+                if (SameResolvedFile(file, resolved, out, resolved_out))
+                    throw ToolError("--cache " + file.string() + ": frame " + std::to_string(f) + " writes that file too");
+            }
+    }
+    mesh::CacheSettings settings;
+    settings.frames = frames;
+    // The hosts' own frame rate unless the run sets one.
+    settings.fps = a.fps ? *a.fps : standin::Host().FrameRate();
+    settings.velocities = a.velocities;
+    settings.normals = a.keep_normals ? mesh::NormalsOnWrite::AsRead : mesh::NormalsOnWrite::FollowSurface;
+    return mesh::MakeFrameCache(a.cache, objects[0], settings);
+}
+
 }  // namespace
 
 int RunDeform(const Arguments& a, HostLog& log) {
     // Without a range the scene stays at its first frame.
     const FrameSet all = a.frames.value_or(FrameSet{1});
     try {
-        CheckOutputs(a.input, a.output, all);
+        if (!a.output.empty()) CheckOutputs(a.input, a.output, all);
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
+    }
+    // Only a glTF cache has a place for them yet: the frame files carry positions alone.
+    if (a.velocities) {
+        const bool gltf_cache = !a.cache.empty() && [&] {
+            try {
+                const mesh::CacheFormat f = mesh::CacheFormatOfPath(a.cache);
+                return f == mesh::CacheFormat::Gltf || f == mesh::CacheFormat::Glb;
+            } catch (const mesh::MeshError& e) {
+                throw ToolError(e.what());
+            }
+        }();
+        if (!gltf_cache) throw ToolError("--velocities: written into a .gltf or .glb --cache, which this run does not write");
     }
     const FrameSet shard = a.shard ? ShardOf(all, *a.shard) : all;
     if (shard.empty()) {
@@ -110,8 +163,13 @@ int RunDeform(const Arguments& a, HostLog& log) {
     }
     // What a run killed outright left of these outputs (its process gone) is no use to anyone.
     std::vector<std::filesystem::path> outputs;
-    for (long long f : all)
-        for (const std::filesystem::path& out : FrameOutputs(a, *document, f, previewed(f))) outputs.push_back(out);
+    if (!a.output.empty())
+        for (long long f : all)
+            for (const std::filesystem::path& out : FrameOutputs(a, *document, f, previewed(f))) outputs.push_back(out);
+    if (!a.cache.empty()) {
+        outputs.push_back(a.cache);
+        outputs.push_back(std::filesystem::path(a.cache).replace_extension(".bin"));  // a .gltf cache's buffer
+    }
     mesh::RemoveAbandonedTemporaries(outputs);
     FrameSet frames = shard;
     if (a.skip_existing) {
@@ -127,14 +185,21 @@ int RunDeform(const Arguments& a, HostLog& log) {
             progress = std::make_unique<Progress>(frames.size(), a.quiet);
         }
     }
-    CheckFrameOutputs(a, *document, frames, previewed);
+    if (!a.output.empty()) CheckFrameOutputs(a, *document, frames, previewed);
     const ParameterPlan plan = MakeParameterPlan(a);
     CheckSettingsForFile(HostOptionsOf(a), a.input, plan, frames, document->Objects(), log);
+    std::unique_ptr<mesh::FrameCache> cache;
+    try {
+        cache = MakeCache(a, *document, frames, previewed);
+    } catch (const mesh::MeshError& e) {
+        throw ToolError(e.what());
+    }
 
     FrameRun run;
     run.host = HostOptionsOf(a);
     run.frames = frames;
     run.jobs = a.jobs;
+    run.velocities = a.velocities;
     run.progress = progress.get();
     for (const mesh::MeshObject& o : document->Objects()) {
         run.sources.push_back(&o);
@@ -153,8 +218,17 @@ int RunDeform(const Arguments& a, HostLog& log) {
     };
     // A frame's files are put in place together, the mesh last, or none of them.
     run.write = [&](long long frame, const DeformedFrame& deformed) {
-        const std::filesystem::path output = OutputForFrame(a.output, frame);
+        const std::filesystem::path output = a.output.empty() ? std::filesystem::path() : OutputForFrame(a.output, frame);
         std::string written = output.string();
+        if (cache) {
+            const auto at = std::lower_bound(frames.begin(), frames.end(), frame) - frames.begin();
+            try {
+                cache->Write(static_cast<std::size_t>(at), DeformedPoints(deformed), deformed[0].Velocities());
+            } catch (const mesh::MeshError& e) {
+                throw ToolError(e.what());
+            }
+            written += (written.empty() ? "" : ", ") + a.cache.string();
+        }
         std::string picture;
         if (previewed(frame)) {
             std::vector<PreviewObject> objects;
@@ -165,7 +239,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
         }
         try {
             mesh::PendingFiles pending;
-            document->Stage(output, DeformedPoints(deformed), pending);
+            if (!output.empty()) document->Stage(output, DeformedPoints(deformed), pending);
             if (previewed(frame)) pending.Add(mesh::EncodedFile{OutputForFrame(a.preview, frame), std::move(picture)});
             pending.Commit();
         } catch (const mesh::MeshError& e) {
@@ -174,6 +248,14 @@ int RunDeform(const Arguments& a, HostLog& log) {
         return written;
     };
     RunFrames(run, log);
+    if (cache) {
+        progress->Stage("writing " + a.cache.string());
+        try {
+            cache->Commit();
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(e.what());
+        }
+    }
     return 0;
 }
 

@@ -27,6 +27,8 @@ struct FrameRun {
     HostOptions host;
     FrameSet frames;  // in the order they are started
     int jobs = 1;
+    // Each object's velocities too, from evaluations half a frame before and after.
+    bool velocities = false;
     // Puts the objects into a host's scene, one per source, in the same order.
     std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;
     std::vector<const mesh::MeshObject*> sources;

@@ -34,9 +34,14 @@ public:
     void Get(std::size_t first, std::size_t count, mesh::Point* out) const;
     std::vector<mesh::Point> Points() const;
 
+    // One per point, in the same order, when the run asks for them; else empty.
+    const std::vector<mesh::Point>& Velocities() const { return m_velocities; }
+    void SetVelocities(std::vector<mesh::Point> velocities) { m_velocities = std::move(velocities); }
+
 private:
     std::shared_ptr<const XSI::MATH::CVector3Array> m_host;  // unless reordered
     std::vector<mesh::Point> m_reordered;
+    std::vector<mesh::Point> m_velocities;
 };
 
 // Objects first to first + count - 1 of a frame, for a writer.
