@@ -9,6 +9,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "cache_readers.h"
 #include "case_name.h"
 #include "file_io.h"
 #include "mesh_error.h"
@@ -19,22 +20,9 @@ namespace {
 
 using ::testing::HasSubstr;
 using Json = nlohmann::json;
-
-std::uint32_t Uint32At(const std::string& bytes, std::size_t at, bool big_endian) {
-    std::uint32_t v = 0;
-    for (std::size_t b = 0; b < 4; ++b) {
-        const auto byte = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes.at(at + b)));
-        v |= byte << (big_endian ? 8 * (3 - b) : 8 * b);
-    }
-    return v;
-}
-
-float FloatAt(const std::string& bytes, std::size_t at, bool big_endian) {
-    const std::uint32_t bits = Uint32At(bytes, at, big_endian);
-    float f;
-    std::memcpy(&f, &bits, 4);
-    return f;
-}
+using cache_readers::FloatAt;
+using cache_readers::Uint32At;
+using GltfReader = cache_readers::Gltf;
 
 // Three points moving differently in each frame, so that a frame in the wrong place shows.
 std::vector<Point> FramePoints(long long frame) {
@@ -223,67 +211,6 @@ TEST(FrameCache, RefusesAPointThatFloat32CannotHold) {
         }
     }
 }
-
-// A glTF cache read as a viewer reads it: the JSON, the binary buffer, the accessors.
-class GltfReader {
-public:
-    explicit GltfReader(const std::filesystem::path& path) {
-        const std::string bytes = ReadWholeFile(path);
-        if (path.extension() == ".glb") {
-            EXPECT_EQ(bytes.substr(0, 4), "glTF");
-            EXPECT_EQ(Uint32At(bytes, 4, false), 2u);
-            EXPECT_EQ(Uint32At(bytes, 8, false), bytes.size());
-            const std::uint32_t json_length = Uint32At(bytes, 12, false);
-            EXPECT_EQ(bytes.substr(16, 4), "JSON");
-            EXPECT_EQ(json_length % 4, 0u);
-            m_json = Json::parse(bytes.substr(20, json_length));
-            EXPECT_EQ(bytes.substr(24 + json_length, 4), std::string("BIN\0", 4));
-            m_bin = bytes.substr(28 + json_length, Uint32At(bytes, 20 + json_length, false));
-        } else {
-            m_json = Json::parse(bytes);
-            m_bin = ReadWholeFile(path.parent_path() / m_json["buffers"][0]["uri"].get<std::string>());
-        }
-        EXPECT_EQ(m_bin.size(), m_json["buffers"][0]["byteLength"].get<std::size_t>());
-    }
-
-    const Json& Document() const { return m_json; }
-    const Json& Primitive() const { return m_json["meshes"][0]["primitives"][0]; }
-
-    std::vector<float> Floats(std::size_t accessor) const {
-        const Json& a = m_json["accessors"][accessor];
-        EXPECT_EQ(a["componentType"], 5126);
-        const Json& view = m_json["bufferViews"][a["bufferView"].get<std::size_t>()];
-        const std::size_t width = a["type"] == "VEC3" ? 3 : 1;
-        std::vector<float> out(a["count"].get<std::size_t>() * width);
-        EXPECT_EQ(view["byteLength"].get<std::size_t>(), 4 * out.size());
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = FloatAt(m_bin, view["byteOffset"].get<std::size_t>() + 4 * i, false);
-        return out;
-    }
-
-    std::vector<std::uint32_t> Indices() const {
-        const Json& a = m_json["accessors"][Primitive()["indices"].get<std::size_t>()];
-        EXPECT_EQ(a["componentType"], 5125);
-        const Json& view = m_json["bufferViews"][a["bufferView"].get<std::size_t>()];
-        std::vector<std::uint32_t> out(a["count"].get<std::size_t>());
-        for (std::size_t i = 0; i < out.size(); ++i)
-            out[i] = Uint32At(m_bin, view["byteOffset"].get<std::size_t>() + 4 * i, false);
-        return out;
-    }
-
-    // An attribute of the frame that target k (-1: none) shows, base plus change, in float32.
-    std::vector<float> Shown(const std::string& attribute, int target) const {
-        std::vector<float> values = Floats(Primitive()["attributes"][attribute].get<std::size_t>());
-        if (target < 0) return values;
-        const std::vector<float> change = Floats(Primitive()["targets"][static_cast<std::size_t>(target)][attribute].get<std::size_t>());
-        for (std::size_t i = 0; i < values.size(); ++i) values[i] += change[i];
-        return values;
-    }
-
-private:
-    Json m_json;
-    std::string m_bin;
-};
 
 // Within the one rounding of a change from the base and the one of adding it back.
 void ExpectSameFloats(const std::vector<float>& shown, const std::vector<Point>& expected, const std::string& what) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cmath>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -81,6 +82,8 @@ Drawing DrawingOf(const MeshObject& object) {
     return d;
 }
 
+double Length(const Point& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
+
 std::string LittleEndianBytes(const std::vector<float>& values) {
     std::string bytes(4 * values.size(), '\0');
     for (std::size_t i = 0; i < values.size(); ++i) PutFloat(values[i], ByteOrder::Little, &bytes[4 * i]);
@@ -96,7 +99,11 @@ public:
         if (m_points == 0) Fail(path.string(), "an object without points makes no glTF cache");
         m_base_attributes.push_back(kPosition);
         m_target_attributes.push_back(kPosition);
-        if (!object.normals.empty()) {
+        // glTF's normals are unit vectors: the file's are made so, and a normal of no
+        // length (which no direction can be made of) leaves the cache without normals.
+        const bool normals = !object.normals.empty() && std::all_of(object.normals.begin(), object.normals.end(),
+                                                                    [](const Point& n) { return Length(n) > 0; });
+        if (normals) {
             m_base_attributes.push_back(kNormal);
             const bool follow = settings.normals == NormalsOnWrite::FollowSurface &&
                                 object.kind == GeometryKind::PolygonMesh && !object.polygons.empty();
@@ -163,7 +170,8 @@ public:
         points.Get(0, 0, m_points, positions.data());
         std::array<std::vector<float>, kAttributes> values;
         values[kPosition] = Floats(positions, index, "point");
-        if (!m_object.normals.empty()) values[kNormal] = Floats(FrameNormals(positions), index, "normal");
+        if (m_base_attributes.size() > 1 && m_base_attributes[1] == kNormal)
+            values[kNormal] = Floats(FrameNormals(positions), index, "normal");
         if (m_settings.velocities) values[kVelocity] = Floats(velocities, index, "velocity");
 
         if (index == 0) {
@@ -235,10 +243,15 @@ private:
     // The normals that the frame's own file holds: following the surface, or as read when
     // they do not or when no point moved (the format writers keep them then).
     std::vector<Point> FrameNormals(const std::vector<Point>& positions) const {
-        if (!m_groups || positions == m_object.positions) return m_object.normals;
-        const std::vector<Point> group_normals = m_groups->Normals(m_object.polygons, positions);
-        std::vector<Point> normals(m_points);
-        for (std::size_t v = 0; v < m_points; ++v) normals[v] = group_normals[m_groups->GroupOfSlot(v)];
+        std::vector<Point> normals = m_object.normals;
+        if (m_groups && positions != m_object.positions) {
+            const std::vector<Point> group_normals = m_groups->Normals(m_object.polygons, positions);
+            for (std::size_t v = 0; v < m_points; ++v) normals[v] = group_normals[m_groups->GroupOfSlot(v)];
+        }
+        for (Point& n : normals) {
+            const double length = Length(n);
+            if (length > 0) n = Point{n.x / length, n.y / length, n.z / length};
+        }
         return normals;
     }
 

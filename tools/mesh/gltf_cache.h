@@ -2,7 +2,8 @@
 // change from the first (POSITION, NORMAL where the normals follow the surface, _VELOCITY
 // when velocities are written), and an animation whose weights show frame F alone at time
 // (F - first) / fps, in STEP interpolation. Polygons are cut into triangle fans, curves
-// into line segments; a point cloud is drawn as points.
+// into line segments; a point cloud is drawn as points. Normals are made unit length, as
+// glTF has them.
 //
 // Every frame's stretch of the binary buffer has a fixed place, so frames are written
 // where they belong as they finish; one that finishes before the first frame is written
