@@ -52,7 +52,9 @@ void Put(std::string& bytes, T value) {
     bytes.append(raw, sizeof(T));
 }
 
-void WritePly(const std::filesystem::path& path) {
+}  // namespace
+
+void WriteGridPly(const std::filesystem::path& path) {
     std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(kPoints) +
                         "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
                         std::to_string(static_cast<long>(kSide - 1) * (kSide - 1)) +
@@ -71,6 +73,8 @@ void WritePly(const std::filesystem::path& path) {
         }
     std::ofstream(path, std::ios::binary) << bytes;
 }
+
+namespace {
 
 // Two triangles a quad, positions then indices in one buffer.
 void WriteGlb(const std::filesystem::path& path) {
@@ -121,7 +125,7 @@ void BM_deform_frame_1M_points(benchmark::State& state) {
     std::filesystem::create_directories(folder);
     const std::filesystem::path input = folder / ("grid." + format);
     if (format == "obj") WriteObj(input);
-    if (format == "ply") WritePly(input);
+    if (format == "ply") WriteGridPly(input);
     if (format == "glb") WriteGlb(input);
     auto command = [&](int frames) {
         return std::vector<std::string>{VORREL_PROGRAM_PATH, "deform", input.string(), "-o",

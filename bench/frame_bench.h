@@ -2,10 +2,14 @@
 #ifndef VORREL_BENCH_FRAME_BENCH_H
 #define VORREL_BENCH_FRAME_BENCH_H
 
+#include <filesystem>
 #include <map>
 #include <string>
 
 namespace vorrel_bench {
+
+// The benchmarks' 1000 x 1000 grid of quads (1M points) as a binary PLY of float points.
+void WriteGridPly(const std::filesystem::path& path);
 
 struct FrameFigures {
     double frame_seconds;     // one more frame of a running `vorrel deform`
