@@ -111,6 +111,36 @@ TEST_P(StoppedRun, KeepsTheFinishedFramesAndNoTemporary) {
     for (const std::string& name : left) EXPECT_EQ(ReadFile(run / name), ReadFile(again / name)) << name;
 }
 
+// A cache is one file of the whole set: a run stopped after some of its frames leaves
+// neither the cache nor its temporary.
+TEST(StoppedCacheRun, LeavesNoCacheAndNoTemporary) {
+    ScratchFolder scratch;
+    const std::filesystem::path run = scratch.Path() / "run";
+    std::filesystem::create_directories(run);
+    WriteFile(scratch.Path() / "in.obj", Grid(150));
+    const pid_t pid = Start({"deform", "../in.obj", "--cache", "all.pc2", "--frames", "1-400", "--jobs", "3", "--key",
+                             "Perlin_time=1:0", "--key", "Perlin_time=400:40"},
+                            run, scratch.Path() / "err");
+    ASSERT_GT(pid, 0);
+    bool written = false, ended = false;
+    int raw = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (!written && std::chrono::steady_clock::now() < deadline && !(ended = waitpid(pid, &raw, WNOHANG) == pid)) {
+        written = ReadFile(scratch.Path() / "err").find("wrote all.pc2 (frame") != std::string::npos;
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_FALSE(ended) << "the run ended before the signal: " << ReadFile(scratch.Path() / "err");
+    const std::vector<std::string> while_running = FilesIn(run);
+    kill(pid, SIGTERM);
+    ASSERT_EQ(waitpid(pid, &raw, 0), pid);
+    ASSERT_TRUE(written) << "no frame was done: " << ReadFile(scratch.Path() / "err");
+    ASSERT_EQ(while_running.size(), 1u) << "the cache's temporary, and nothing else, while frames are written";
+    EXPECT_TRUE(IsTemporary(while_running[0])) << while_running[0];
+    ASSERT_TRUE(WIFEXITED(raw)) << "killed by signal " << WTERMSIG(raw);
+    EXPECT_EQ(WEXITSTATUS(raw), 143);
+    EXPECT_EQ(FilesIn(run), std::vector<std::string>{});
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, StoppedRun,
                          ::testing::ValuesIn(std::vector<SignalCase>{
                              {"SIGINT", SIGINT, 130},
