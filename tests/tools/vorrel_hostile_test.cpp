@@ -42,6 +42,24 @@ std::string Gltf(const std::string& uri, const std::string& image = "") {
     return j.dump(2);
 }
 
+// A million points in a binary PLY: 24 MB of doubles to read, and as much again for each job.
+std::string MillionPointPly() {
+    std::string ply = "ply\nformat binary_little_endian 1.0\nelement vertex 1000000\nproperty float x\nproperty float y\n"
+                      "property float z\nend_header\n";
+    for (int i = 0; i < 1000; ++i)
+        for (int j = 0; j < 1000; ++j) {
+            const float p[3] = {static_cast<float>(i), static_cast<float>(j), 0.0f};
+            ply.append(reinterpret_cast<const char*>(p), sizeof p);
+        }
+    return ply;
+}
+
+std::vector<std::string> EightFrames() {
+    std::vector<std::string> frames;
+    for (int f = 1; f <= 8; ++f) frames.push_back("f_" + std::to_string(f) + ".ply");
+    return frames;
+}
+
 std::string ManyPropertiesPly() {
     std::string header = "ply\nformat ascii 1.0\nelement vertex 1\n";
     for (int i = 0; i < 200000; ++i) header += "property float p" + std::to_string(i) + "\n";
@@ -60,10 +78,13 @@ struct HostileCase {
     std::vector<std::string> args;
     int status;
     const char* message;          // in the one error line; for status 0, nothing is printed on error
-    std::vector<std::string> made = {};  // for status 0: the files that the run adds or replaces, under "run"
+    // For status 0: the files that the run adds or replaces, under "run". For a failure:
+    // the frames it may have finished before it failed, each whole.
+    std::vector<std::string> made = {};
     std::function<void(const fs::path& run)> check = nullptr;  // for status 0: the result is right
     std::string limits = "";
     std::vector<std::string> gone = {};  // files that the run removes, under "run"
+    const char* or_message = nullptr;     // where the failure may come at one place or another
 };
 
 auto Text(std::string bytes) {
@@ -241,6 +262,24 @@ const std::vector<HostileCase>& Cases() {
           {"run/.f_1.obj.tmp-@DEAD@", Text("half a frame")}},
          {"deform", "-q", "in.obj", "-o", "f_#.obj", "--frames", "1", "--skip-existing"}, 0, "", {}, nullptr, "",
          {".f_1.obj.tmp-@DEAD@"}},
+        // Out of address space, reading or in the frames: one line, never a signal.
+        {"OutOfAddressSpaceReading", {{"run/in.ply", MillionPointPly}},
+         {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1,
+         "vorrel: out of memory (the machine's memory or the process's address space is used up): try fewer --jobs", {}, nullptr,
+         "ulimit -v 200000 &&"},
+        {"OutOfAddressSpaceInManyJobs", {{"run/in.ply", MillionPointPly}},
+         {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1, "out of memory", EightFrames(), nullptr,
+         "ulimit -v 350000 &&", {}, "tq_xsiVorrel_Update failed with status -2; the output keeps its input"},
+        // Where a new thread's first allocation finds no room (the allocator once crashed there).
+        {"OutOfAddressSpaceWhereThreadsStart440000", {{"run/in.ply", MillionPointPly}},
+         {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1, "out of memory", EightFrames(), nullptr,
+         "ulimit -v 440000 &&", {}, "tq_xsiVorrel_Update failed with status -2; the output keeps its input"},
+        {"OutOfAddressSpaceWhereThreadsStart420000", {{"run/in.ply", MillionPointPly}},
+         {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1, "out of memory", EightFrames(), nullptr,
+         "ulimit -v 420000 &&", {}, "tq_xsiVorrel_Update failed with status -2; the output keeps its input"},
+        {"OutOfAddressSpaceWhereThreadsStart400000", {{"run/in.ply", MillionPointPly}},
+         {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1, "out of memory", EightFrames(), nullptr,
+         "ulimit -v 400000 &&", {}, "tq_xsiVorrel_Update failed with status -2; the output keeps its input"},
     };
     return cases;
 }
@@ -309,8 +348,16 @@ TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
         }
         if (c.check) c.check(root / "run");
     } else {
+        for (const std::string& name : c.made) {
+            if (!after.count("run/" + name)) continue;
+            EXPECT_EQ(vorrel::mesh::ReadMeshFile(root / "run" / name)->Objects().at(0).positions.size(),
+                      vorrel::mesh::ReadMeshFile(root / "run/in.ply")->Objects().at(0).positions.size())
+                << name << " is not whole";
+            after.erase("run/" + name);
+        }
         ASSERT_EQ(r.ErrorLines().size(), 1u) << r.err;
-        EXPECT_THAT(r.ErrorLines()[0], HasSubstr(c.message));
+        if (c.or_message) EXPECT_THAT(r.ErrorLines()[0], ::testing::AnyOf(HasSubstr(c.message), HasSubstr(c.or_message)));
+        else EXPECT_THAT(r.ErrorLines()[0], HasSubstr(c.message));
         EXPECT_EQ(r.ErrorLines()[0].rfind("vorrel: ", 0), 0u) << r.ErrorLines()[0];
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << "a raw escape byte reached the terminal";
     }

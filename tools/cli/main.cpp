@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,12 @@ int main(int argc, char** argv) {
             case Command::View: return RunView(arguments, log);
             case Command::Help: break;
         }
+    } catch (const std::bad_alloc&) {
+        // Said without allocating: there may be nothing left to allocate.
+        std::fputs("vorrel: out of memory (the machine's memory or the process's address space is used up): "
+                   "try fewer --jobs or a smaller input\n",
+                   stderr);
+        return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "vorrel: %s\n", Printable(e.what()).c_str());
         return 1;
