@@ -5,10 +5,12 @@
 #include "command_object.h"
 #include "commands.h"
 #include "context_object.h"
+#include "evaluation.h"
 #include "host_state.h"
 #include "menu_object.h"
 #include "operator_object.h"
 #include "pages.h"
+#include "plugin_calls.h"
 #include "plugin_loader.h"
 #include "primitive_object.h"
 #include "property_object.h"
@@ -35,7 +37,7 @@ sdk::SceneObj* ParentFor(sdk::HostState& host, const XSI::X3DObject& parent) {
 
 XSI::X3DObject Added(sdk::HostState& host, const XSI::X3DObject& parent, const std::wstring& name,
                      const std::wstring& type, sdk::GeometryData geometry) {
-    return XSI::X3DObject(host.AddObject(ParentFor(host, parent), name, type, std::move(geometry)).ref());
+    return XSI::X3DObject(sdk::AddObject(host, ParentFor(host, parent), name, type, std::move(geometry)).ref());
 }
 
 }  // namespace
@@ -174,7 +176,7 @@ std::shared_ptr<const XSI::MATH::CVector3Array> Host::EvaluatedPoints(const XSI:
     sdk::SceneObj* o = ObjectOf(object);
     if (!o || o->Host() != m_state.get() || !o->primitive || o->primitive->Base()->Kind() == sdk::GeometryKind::None)
         return nullptr;
-    const std::shared_ptr<const sdk::GeometryData> evaluated = o->primitive->Evaluate(m_state->clock.frame);
+    const std::shared_ptr<const sdk::GeometryData> evaluated = sdk::Evaluate(*o->primitive, m_state->clock.frame);
     return std::shared_ptr<const XSI::MATH::CVector3Array>(evaluated, &evaluated->Points());
 }
 
@@ -223,7 +225,7 @@ std::vector<MenuEntry> Host::Menu(int anchor) {
         if (item.kind != RegisteredItem::Menu || item.menuAnchor != anchor) continue;
         sdk::Counted<sdk::MenuObj> menu = sdk::Make<sdk::MenuObj>(&host, item.name);
         sdk::Counted<sdk::ContextObj> context = sdk::Make<sdk::ContextObj>(&host, menu.ref());
-        const XSI::CStatus status = host.Call(item.name, L"Init", context.ref());
+        const XSI::CStatus status = sdk::CallPlugin(host, item.name, L"Init", context.ref());
         if (status != XSI::CStatus::OK) host.recorder.Error(item.name + L"_Init failed");
         for (const sdk::Counted<sdk::MenuItemObj>& e : menu->entries)
             entries.push_back(MenuEntry{e->label, e->name, e->command});

@@ -4,6 +4,7 @@
 #include "host_state.h"
 #include "operator_object.h"
 #include "parameter_object.h"
+#include "plugin_calls.h"
 #include "property_object.h"
 #include "standin.h"
 
@@ -13,7 +14,7 @@ sdk::HostState& TestHooks::Model() const { return static_cast<const Host&>(*this
 
 void TestHooks::RegisterCallback(const std::wstring& name, sdk::Callback callback) { Model().registry.testCallbacks[name] = callback; }
 
-void TestHooks::RegisterItem(const sdk::RegisteredItem& item) { Model().Register(item); }
+void TestHooks::RegisterItem(const sdk::RegisteredItem& item) { sdk::RegisterItem(Model(), item); }
 
 long TestHooks::UpdateCount() const { return Model().recorder.updates; }
 

@@ -1,47 +1,17 @@
-// The host's state: the scene's root and shared properties, names and registered items.
+// The host's state: its log, clock, names and registered items.
 #include "host_state.h"
 
 #include <cstdio>
 
-#include "automation_objects.h"
-#include "command_object.h"
-#include "primitive_object.h"
-#include "scene_object.h"
 #include "text.h"
 
 namespace sdk {
-
-XSI::HostObject* ResolveFullName(const XSI::CString& fullName);
 
 namespace {
 
 thread_local HostState* t_current = nullptr;
 
 }  // namespace
-
-HostState::HostState() {
-    XSI::SetFullNameResolver(&ResolveFullName);
-    application = Make<ApplicationObj>(this);
-    Counted<SceneObj>& root = scene.root;
-    Counted<PropertyObj>& sharedDisplay = scene.sharedDisplay;
-    root = Make<SceneObj>(this, nullptr, L"Scene_Root", L"#model");
-    scene.Named(root.get());
-    root->kinematics = Make<KinematicsObj>(this, root.get());
-    sharedDisplay = Make<PropertyObj>(this, root.get(), L"display", L"display", false);
-    ParamDesc wirecol = HostParamDesc(L"wirecol", XSI::CValue::siInt4, 0L, 0L, 1023L);
-    wirecol.displayName = L"Wireframe color";
-    sharedDisplay->Parameters()->push_back(Make<ParameterObj>(this, sharedDisplay.get(), wirecol));
-    root->properties.push_back(sharedDisplay);
-}
-
-HostState::~HostState() {
-    if (t_current == this) t_current = nullptr;
-    scene.selection.clear();
-    recorder.inspected.clear();
-    registry.commands.clear();
-    scene.root->DetachTree();
-    scene.sharedDisplay->Detach();
-}
 
 HostState* HostState::Current() { return t_current; }
 
@@ -77,32 +47,12 @@ SceneObj* Scene::FindObjectByName(const std::wstring& name) const {
     return found == m_byName.end() ? nullptr : found->second;
 }
 
-void Scene::Named(SceneObj* object) { m_byName[object->NameText()] = object; }
+void Scene::Named(const std::wstring& name, SceneObj* object) { m_byName[name] = object; }
 
-void Scene::Unnamed(SceneObj* object) {
-    const auto found = m_byName.find(object->NameText());
+void Scene::Unnamed(const std::wstring& name, const SceneObj* object) {
+    const auto found = m_byName.find(name);
     if (found != m_byName.end() && found->second == object) m_byName.erase(found);
     m_takenBelow.clear();
-}
-
-void Scene::UnnamedTree(SceneObj* object) {
-    for (const Counted<SceneObj>& c : object->children) UnnamedTree(c.get());
-    Unnamed(object);
-}
-
-Counted<SceneObj> HostState::AddObject(SceneObj* parent, const std::wstring& name, const std::wstring& type,
-                                          GeometryData geometry) {
-    if (!parent) parent = scene.root.get();
-    Counted<SceneObj> object =
-        Make<SceneObj>(this, parent, scene.UniqueObjectName(name.empty() ? type : name), type);
-    object->primitive = Make<PrimitiveObj>(this, object.get(), type, std::move(geometry));
-    object->kinematics = Make<KinematicsObj>(this, object.get());
-    Counted<PropertyObj> display = Make<PropertyObj>(this, object.get(), L"display", L"display", false);
-    display->ShareFrom(scene.sharedDisplay);
-    object->properties.push_back(display);
-    parent->children.push_back(object);
-    scene.Named(object.get());
-    return object;
 }
 
 const RegisteredItem* Registry::FindItem(const std::wstring& name, RegisteredItem::Kind kind) const {

@@ -1,6 +1,7 @@
 // HostState: everything one stand-in host holds, in named parts: the recorder, the clock,
 // the scene, the registry of plug-ins and the faults. XSI wrappers address the current
-// thread's host.
+// thread's host. The objects of the model stand on it; what makes objects (the scene's
+// root, a new object) lives above them, and what calls the plug-ins in the runtime.
 #ifndef SICPPSDK_HOST_STATE_H
 #define SICPPSDK_HOST_STATE_H
 
@@ -66,10 +67,10 @@ struct Scene {
     std::wstring UniqueObjectName(const std::wstring& base) const;
     SceneObj* FindObjectByName(const std::wstring& name) const;
     // The name index follows the tree: an object is named when it joins the tree or takes
-    // a new name, unnamed (with everything below it) when it leaves the tree or its name.
-    void Named(SceneObj* object);
-    void Unnamed(SceneObj* object);
-    void UnnamedTree(SceneObj* object);
+    // a new name, unnamed (see UnnameTree for everything below it) when it leaves the tree
+    // or its name.
+    void Named(const std::wstring& name, SceneObj* object);
+    void Unnamed(const std::wstring& name, const SceneObj* object);
     std::uint64_t NextBufferId() { return ++m_bufferIds; }
 
 private:
@@ -118,21 +119,9 @@ public:
     Registry registry;
     Faults faults;
 
-    // Adds a new object of that type under parent (the root when null): primitive,
-    // kinematics and the shared display property.
-    Counted<SceneObj> AddObject(SceneObj* parent, const std::wstring& name, const std::wstring& type,
-                                   GeometryData geometry);
-    // The callback of that exported name: one given by the test API, else the export of
-    // the library that registered the item (the newest such library).
-    Callback FindCallback(const std::wstring& item, const std::wstring& symbol) const;
-    // Registers an item; a command is made and its _Init run.
-    void Register(const RegisteredItem& item);
-    // Calls item_callback with a context. NotFound when no such callback exists (and
-    // *found is false); an exception from the callback is reported as Fail.
-    XSI::CStatus Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
-                      bool* found = nullptr);
-
 protected:
+    // Made and taken apart above every object of the model (host_assembly.cpp): a host's
+    // state holds the objects, which know it only as their host.
     HostState();
     ~HostState();
 };

@@ -2,7 +2,6 @@
 #include "operator_object.h"
 
 #include "layout_object.h"
-#include "primitive_object.h"
 #include "text.h"
 
 namespace sdk {
@@ -55,13 +54,6 @@ bool OperatorObj::Muted() const {
 bool OperatorObj::AlwaysEvaluate() const {
     const ParameterObj* p = FindParameter(&m_params, L"alwaysevaluate");
     return p && static_cast<bool>(p->ValueAt(0.0));
-}
-
-PrimitiveObj* OperatorObj::OutputPrimitive() const {
-    for (const Port& p : ports)
-        if (p.kind != Port::Input)
-            if (PrimitiveObj* prim = As<PrimitiveObj>(p.target)) return prim;
-    return nullptr;
 }
 
 void OperatorObj::Disconnect() {

@@ -13,8 +13,6 @@
 
 namespace sdk {
 
-class PrimitiveObj;
-
 class PortGroupObj : public SdkObject {
 public:
     PortGroupObj(HostState* host, SdkObject* op, std::wstring name, long index)
@@ -80,13 +78,12 @@ public:
     std::vector<Port> ports;
     bool connected = false;
     long constructionMode = XSI::siConstructionModeDefault;  // of the last Connect call
-    PrimitiveObj* stackOwner = nullptr;  // the primitive whose stack holds the operator
+    // The primitive whose stack holds the operator (see StackOwner in primitive_object.h).
+    SdkObject* stackOwner = nullptr;
     EvaluationCache cache;
 
     bool Muted() const;
     bool AlwaysEvaluate() const;
-    // The first IO port's target, or null.
-    PrimitiveObj* OutputPrimitive() const;
     // Unhooks the operator from its ports and stack (it keeps its parameters).
     void Disconnect();
     XSI::CRef Layout();

@@ -1,15 +1,14 @@
 // Primitives, their views during evaluation, geometry and NURBS surfaces.
 #include "primitive_object.h"
 
-#include "automation_objects.h"
+#include "collection_object.h"
 #include "host_state.h"
 #include "operator_object.h"
-#include "scene_object.h"
 #include "text.h"
 
 namespace sdk {
 
-PrimitiveObj::PrimitiveObj(HostState* host, SceneObj* object, std::wstring type, GeometryData base)
+PrimitiveObj::PrimitiveObj(HostState* host, SdkObject* object, std::wstring type, GeometryData base)
     : PrimitiveBase(host), m_object(object), m_type(std::move(type)),
       m_base(std::make_shared<GeometryData>(std::move(base))), m_baseId(host->scene.NextBufferId()) {}
 
@@ -45,12 +44,14 @@ XSI::CStatus PrimitiveObj::Automation(const XSI::CString& member, long flags, co
     return SdkObject::Automation(member, flags, args, out);
 }
 
-XSI::CRef PrimitiveObj::GeometryAt(double frame) {
-    Counted<PrimitiveObj> self(this);
-    if (stack.empty() || m_evaluating)
-        return Make<GeometryObj>(Host(), self, m_base, GeometryObj::Access::Base).ref();
-    std::shared_ptr<GeometryData> result = std::const_pointer_cast<GeometryData>(Evaluate(frame));
-    return Make<GeometryObj>(Host(), self, result, GeometryObj::Access::ReadOnly).ref();
+XSI::CRef PrimitiveObj::BaseGeometry() {
+    return Make<GeometryObj>(Host(), Counted<PrimitiveObj>(this), m_base, GeometryObj::Access::Base).ref();
+}
+
+XSI::CRef PrimitiveObj::EvaluatedGeometry(std::shared_ptr<const GeometryData> result) {
+    return Make<GeometryObj>(Host(), Counted<PrimitiveObj>(this), std::const_pointer_cast<GeometryData>(std::move(result)),
+                             GeometryObj::Access::ReadOnly)
+        .ref();
 }
 
 void PrimitiveObj::BaseChanged() {
@@ -66,7 +67,7 @@ void PrimitiveObj::Detach() {
     for (Counted<ParameterObj>& p : m_params) p->Detach();
 }
 
-XSI::CRef PrimitiveViewObj::GeometryAt(double) {
+XSI::CRef PrimitiveViewObj::Geometry() {
     return Make<GeometryObj>(Host(), m_real, m_data,
                              m_input ? GeometryObj::Access::Output : GeometryObj::Access::ReadOnly, m_input)
         .ref();
@@ -115,6 +116,15 @@ XSI::CStatus GeometryObj::PutPositions(const XSI::MATH::CVector3Array& positions
     if (!m_data->PutPoints(positions)) return XSI::CStatus::Fail;
     if (m_access == Access::Base) m_primitive->BaseChanged();
     return XSI::CStatus::OK;
+}
+
+PrimitiveObj* StackOwner(const OperatorObj& op) { return static_cast<PrimitiveObj*>(op.stackOwner); }
+
+PrimitiveObj* OutputPrimitive(const OperatorObj& op) {
+    for (const Port& p : op.ports)
+        if (p.kind != Port::Input)
+            if (PrimitiveObj* prim = As<PrimitiveObj>(p.target)) return prim;
+    return nullptr;
 }
 
 XSI::CString NurbsSurfaceObj::Name() const {

@@ -13,7 +13,6 @@
 
 namespace sdk {
 
-class SceneObj;
 class OperatorObj;
 class PrimitiveObj;
 
@@ -26,14 +25,13 @@ public:
         return OneOf(c, {XSI::siPrimitiveID, XSI::siProjectItemID, XSI::siSIObjectID});
     }
     XSI::CString ClassIDName() const override { return L"Primitive"; }
-    // The geometry at a frame; an empty reference when there is none.
-    virtual XSI::CRef GeometryAt(double frame) = 0;
     virtual PrimitiveObj* Real() = 0;
 };
 
 class PrimitiveObj : public PrimitiveBase {
 public:
-    PrimitiveObj(HostState* host, SceneObj* object, std::wstring type, GeometryData base);
+    // object: the scene object the primitive belongs to.
+    PrimitiveObj(HostState* host, SdkObject* object, std::wstring type, GeometryData base);
     ~PrimitiveObj() override;
 
     XSI::CString Name() const override;
@@ -45,23 +43,28 @@ public:
     std::uint64_t Stamp() const override { return m_baseVersion; }
     XSI::CStatus Automation(const XSI::CString& member, long flags, const XSI::CValueArray& args,
                             XSI::CValue& out) override;
-    XSI::CRef GeometryAt(double frame) override;
     PrimitiveObj* Real() override { return this; }
 
-    SceneObj* Object() const { return m_object; }
     void Detach();
 
     const std::shared_ptr<GeometryData>& Base() const { return m_base; }
+    // Identifies the base's points: a new one with every change of them.
+    std::uint64_t BaseId() const { return m_baseId; }
     // Records a change of the base geometry.
     void BaseChanged();
-    // The geometry after the whole stack at a frame (the base when the stack is empty).
-    std::shared_ptr<const GeometryData> Evaluate(double frame);
+    // The base geometry, writable as a primitive's own.
+    XSI::CRef BaseGeometry();
+    // An evaluation's result, to be read only.
+    XSI::CRef EvaluatedGeometry(std::shared_ptr<const GeometryData> result);
+    // Set while its stack is evaluated: a read from inside the evaluation sees the base.
+    bool Evaluating() const { return m_evaluating; }
+    void SetEvaluating(bool evaluating) { m_evaluating = evaluating; }
 
     std::vector<Counted<OperatorObj>> stack;  // in evaluation order, bottom first
     bool refusesOperators = false;  // a fault: Connect of an operator onto it fails
 
 private:
-    SceneObj* m_object;
+    SdkObject* m_object;
     std::wstring m_type;
     ParamList m_params;
     std::shared_ptr<GeometryData> m_base;
@@ -82,8 +85,9 @@ public:
     XSI::CString Type() const override { return m_real->Type(); }
     XSI::CRef Parent() const override { return m_real->Parent(); }
     ParamList* Parameters() override { return m_real->Parameters(); }
-    XSI::CRef GeometryAt(double frame) override;
     PrimitiveObj* Real() override { return m_real.get(); }
+    // The geometry an operator reads (an input) or writes (an output).
+    XSI::CRef Geometry();
 
 private:
     Counted<PrimitiveObj> m_real;
@@ -140,6 +144,11 @@ private:
     Counted<GeometryObj> m_geometry;
     std::size_t m_index;
 };
+
+// The primitive whose stack holds the operator, or null.
+PrimitiveObj* StackOwner(const OperatorObj& op);
+// The operator's first IO port's target, or null.
+PrimitiveObj* OutputPrimitive(const OperatorObj& op);
 
 }  // namespace sdk
 

@@ -40,9 +40,9 @@ XSI::CStatus SceneObj::PutName(const XSI::CString& name) {
     // Made unique while the old name is still taken, as it is until the object has the new one.
     std::wstring unique = scene.UniqueObjectName(ToWstring(name));
     const bool inTree = scene.FindObjectByName(m_name) == this;
-    if (inTree) scene.Unnamed(this);
+    if (inTree) scene.Unnamed(m_name, this);
     m_name = std::move(unique);
-    if (inTree) scene.Named(this);
+    if (inTree) scene.Named(m_name, this);
     return XSI::CStatus::OK;
 }
 
@@ -125,6 +125,26 @@ void SceneObj::DetachTree() {
     if (primitive) primitive->Detach();
     if (kinematics) kinematics->Detach();
     m_parent = nullptr;
+}
+
+Counted<SceneObj> AddObject(HostState& host, SceneObj* parent, const std::wstring& name, const std::wstring& type,
+                            GeometryData geometry) {
+    Scene& scene = host.scene;
+    if (!parent) parent = scene.root.get();
+    Counted<SceneObj> object = Make<SceneObj>(&host, parent, scene.UniqueObjectName(name.empty() ? type : name), type);
+    object->primitive = Make<PrimitiveObj>(&host, object.get(), type, std::move(geometry));
+    object->kinematics = Make<KinematicsObj>(&host, object.get());
+    Counted<PropertyObj> display = Make<PropertyObj>(&host, object.get(), L"display", L"display", false);
+    display->ShareFrom(scene.sharedDisplay);
+    object->properties.push_back(display);
+    parent->children.push_back(object);
+    scene.Named(object->NameText(), object.get());
+    return object;
+}
+
+void UnnameTree(SceneObj& object) {
+    for (const Counted<SceneObj>& c : object.children) UnnameTree(*c);
+    object.Host()->scene.Unnamed(object.NameText(), &object);
 }
 
 XSI::CString KinematicStateObj::FullName() const {

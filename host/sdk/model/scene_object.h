@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry_data.h"
 #include "property_object.h"
 #include "xsi_math.h"
 
@@ -74,6 +75,13 @@ private:
     std::vector<std::pair<double, XSI::MATH::CTransformation>> m_localKeys;  // by rising frame
     std::uint64_t m_transformVersion = 1;
 };
+
+// Adds a new object of that type under parent (the root when null): primitive,
+// kinematics and the shared display property.
+Counted<SceneObj> AddObject(HostState& host, SceneObj* parent, const std::wstring& name, const std::wstring& type,
+                            GeometryData geometry);
+// Takes the object and everything below it out of the scene's name index.
+void UnnameTree(SceneObj& object);
 
 class KinematicStateObj : public SdkObject {
 public:

@@ -3,6 +3,7 @@
 #include <cwctype>
 
 #include "commands.h"
+#include "evaluation.h"
 #include "host_state.h"
 #include "operator_factory.h"
 #include "pages.h"
@@ -76,7 +77,7 @@ CStatus DeleteObj(HostState* host, CValueArray& args, CValue&) {
             SceneObj* parent = o->ParentObject();
             if (!parent) continue;
             RemoveFromSelection(host, r);
-            host->scene.UnnamedTree(o);
+            UnnameTree(*o);
             auto& siblings = parent->children;
             siblings.erase(std::remove(siblings.begin(), siblings.end(), Counted<SceneObj>(o)), siblings.end());
             o->DetachTree();
@@ -89,7 +90,7 @@ CStatus DeleteObj(HostState* host, CValueArray& args, CValue&) {
             p->Detach();
             any = true;
         } else if (OperatorObj* op = As<OperatorObj>(r)) {
-            if (PrimitiveObj* prim = op->stackOwner) {
+            if (PrimitiveObj* prim = StackOwner(*op)) {
                 prim->stack.erase(std::remove(prim->stack.begin(), prim->stack.end(), Counted<OperatorObj>(op)),
                                   prim->stack.end());
             }
@@ -107,7 +108,7 @@ CStatus FreezeObj(HostState* host, CValueArray& args, CValue&) {
         SceneObj* o = As<SceneObj>(r);
         if (!o || !o->primitive) continue;
         PrimitiveObj& prim = *o->primitive;
-        const GeometryData frozen = *prim.Evaluate(host->clock.CurrentFrame());
+        const GeometryData frozen = *Evaluate(prim, host->clock.CurrentFrame());
         *prim.Base() = frozen;
         std::vector<Counted<OperatorObj>> ops;
         ops.swap(prim.stack);
@@ -136,7 +137,7 @@ CStatus MoveOperator(CValueArray& args, bool before) {
     OperatorObj* other = FindStackOperator(Arg(args, 0), Arg(args, 2));
     if (!op || !other || op == other || !op->stackOwner || op->stackOwner != other->stackOwner)
         return CStatus::InvalidArgument;
-    auto& stack = op->stackOwner->stack;
+    auto& stack = StackOwner(*op)->stack;
     const Counted<OperatorObj> moving(op);
     stack.erase(std::remove(stack.begin(), stack.end(), moving), stack.end());
     auto at = std::find(stack.begin(), stack.end(), Counted<OperatorObj>(other));
@@ -236,7 +237,7 @@ CStatus CreatePrim(HostState* host, CValueArray& args, CValue& out) {
     SceneObj* parent = nullptr;
     for (const XSI::CRef& r : RefsOf(Arg(args, 3)))
         if (!parent) parent = As<SceneObj>(r);
-    out = CValue(host->AddObject(parent, name, type, g).ref());
+    out = CValue(AddObject(*host, parent, name, type, g).ref());
     return CStatus::OK;
 }
 

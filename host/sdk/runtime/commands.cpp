@@ -4,6 +4,7 @@
 #include "command_object.h"
 #include "context_object.h"
 #include "host_state.h"
+#include "plugin_calls.h"
 #include "text.h"
 
 namespace sdk {
@@ -36,7 +37,7 @@ XSI::CStatus RunRegistered(HostState* host, const Counted<CommandObj>& command, 
     Counted<ContextObj> context = Make<ContextObj>(host, command.ref());
     context->PutAttribute(L"Arguments", XSI::CValue(values));
     bool found = false;
-    const XSI::CStatus status = host->Call(command->name, L"Execute", context.ref(), &found);
+    const XSI::CStatus status = CallPlugin(*host, command->name, L"Execute", context.ref(), &found);
     if (!found) {
         host->recorder.Error(L"ExecuteCommand: no callback " + command->name + L"_Execute");
         io_return.Clear();

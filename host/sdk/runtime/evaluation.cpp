@@ -1,9 +1,12 @@
 // Evaluation of a primitive's construction stack, with a cache per operator.
+#include "evaluation.h"
+
 #include <string>
 
 #include "context_object.h"
 #include "host_state.h"
 #include "operator_object.h"
+#include "plugin_calls.h"
 #include "primitive_object.h"
 #include "text.h"
 
@@ -14,20 +17,20 @@ namespace {
 // Marks a primitive as being evaluated at a frame for as long as it lives.
 class EvaluationScope {
 public:
-    EvaluationScope(HostState* host, bool& flag, double frame) : m_host(host), m_flag(flag) {
-        m_flag = true;
+    EvaluationScope(HostState* host, PrimitiveObj& primitive, double frame) : m_host(host), m_primitive(primitive) {
+        m_primitive.SetEvaluating(true);
         m_host->clock.evaluationFrames.push_back(frame);
     }
     ~EvaluationScope() {
         m_host->clock.evaluationFrames.pop_back();
-        m_flag = false;
+        m_primitive.SetEvaluating(false);
     }
     EvaluationScope(const EvaluationScope&) = delete;
     EvaluationScope& operator=(const EvaluationScope&) = delete;
 
 private:
     HostState* m_host;
-    bool& m_flag;
+    PrimitiveObj& m_primitive;
 };
 
 std::vector<std::uint64_t> InputStamps(const OperatorObj& op) {
@@ -42,14 +45,14 @@ std::vector<std::uint64_t> InputStamps(const OperatorObj& op) {
 
 }  // namespace
 
-std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
-    HostState* host = Host();
-    EvaluationScope scope(host, m_evaluating, frame);
-    Counted<PrimitiveObj> self(this);
-    std::shared_ptr<GeometryData> current = m_base;
-    std::uint64_t currentId = m_baseId;
+std::shared_ptr<const GeometryData> Evaluate(PrimitiveObj& primitive, double frame) {
+    HostState* host = primitive.Host();
+    EvaluationScope scope(host, primitive, frame);
+    Counted<PrimitiveObj> self(&primitive);
+    std::shared_ptr<GeometryData> current = primitive.Base();
+    std::uint64_t currentId = primitive.BaseId();
     // A copy: a callback may change the stack while it runs.
-    const std::vector<Counted<OperatorObj>> ops = stack;
+    const std::vector<Counted<OperatorObj>> ops = primitive.stack;
     for (const Counted<OperatorObj>& op : ops) {
         if (op->Muted()) continue;
         const std::vector<std::uint64_t> stamps = InputStamps(*op);
@@ -71,7 +74,7 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
             host, op, inView.ref(), outView.ref(), XSI::CTime(frame, host->clock.frameRate));
         ++host->recorder.updates;
         bool found = false;
-        const XSI::CStatus status = host->Call(op->TypeName(), L"Update", context.ref(), &found);
+        const XSI::CStatus status = CallPlugin(*host, op->TypeName(), L"Update", context.ref(), &found);
         if (!found || status != XSI::CStatus::OK) {
             const std::wstring callback = op->TypeName() + L"_Update";
             host->recorder.Error(ToWstring(op->FullName()) + L": " +
@@ -92,6 +95,13 @@ std::shared_ptr<const GeometryData> PrimitiveObj::Evaluate(double frame) {
         currentId = outputId;
     }
     return current;
+}
+
+XSI::CRef GeometryAt(PrimitiveBase& primitive, double frame) {
+    if (PrimitiveViewObj* view = dynamic_cast<PrimitiveViewObj*>(&primitive)) return view->Geometry();
+    PrimitiveObj& real = *primitive.Real();
+    if (real.stack.empty() || real.Evaluating()) return real.BaseGeometry();
+    return real.EvaluatedGeometry(Evaluate(real, frame));
 }
 
 }  // namespace sdk

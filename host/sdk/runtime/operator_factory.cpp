@@ -3,6 +3,7 @@
 
 #include "context_object.h"
 #include "host_state.h"
+#include "plugin_calls.h"
 #include "primitive_object.h"
 
 namespace sdk {
@@ -15,7 +16,7 @@ Counted<OperatorObj> CreateOperator(HostState* host, const std::wstring& type) {
     Counted<OperatorObj> op = Make<OperatorObj>(host, type);
     Counted<ContextObj> context = Make<ContextObj>(host, op.ref());
     bool found = false;
-    const XSI::CStatus status = host->Call(type, L"Define", context.ref(), &found);
+    const XSI::CStatus status = CallPlugin(*host, type, L"Define", context.ref(), &found);
     if (found && status != XSI::CStatus::OK) host->recorder.Error(type + L"_Define failed");
     return op;
 }
@@ -28,7 +29,7 @@ XSI::CStatus ConnectOperator(OperatorObj& op) {
             if (p.group == static_cast<long>(g)) ++count;
         if (count < op.groups[g].min) return XSI::CStatus::Fail;
     }
-    PrimitiveObj* target = op.OutputPrimitive();
+    PrimitiveObj* target = OutputPrimitive(op);
     if (!target || target->refusesOperators) return XSI::CStatus::Fail;
     target->stack.push_back(Counted<OperatorObj>(&op));
     op.stackOwner = target;

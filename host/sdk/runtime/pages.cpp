@@ -7,6 +7,7 @@
 #include "host_state.h"
 #include "layout_object.h"
 #include "operator_object.h"
+#include "plugin_calls.h"
 #include "property_object.h"
 #include "text.h"
 
@@ -73,7 +74,7 @@ sdk::Page BuildPage(HostState* host, const XSI::CRef& item) {
     LayoutObj* layout = As<LayoutObj>(layoutRef);
     Counted<ContextObj> context = Make<ContextObj>(host, layoutRef);
     bool found = false;
-    const XSI::CStatus status = host->Call(type, L"DefineLayout", context.ref(), &found);
+    const XSI::CStatus status = CallPlugin(*host, type, L"DefineLayout", context.ref(), &found);
     if (!found) DefaultLayout(*owner, layout->page);
     else if (status != XSI::CStatus::OK) host->recorder.Error(type + L"_DefineLayout failed");
     return layout->page;

@@ -1,15 +1,17 @@
 // Finding and calling plug-in callbacks by name, and registering items.
+#include "plugin_calls.h"
+
 #include <algorithm>
 
 #include "command_object.h"
 #include "context_object.h"
-#include "host_state.h"
 #include "library_loader.h"
 #include "text.h"
 
 namespace sdk {
 
-Callback HostState::FindCallback(const std::wstring& item, const std::wstring& symbol) const {
+Callback FindCallback(const HostState& host, const std::wstring& item, const std::wstring& symbol) {
+    const Registry& registry = host.registry;
     auto given = registry.testCallbacks.find(symbol);
     if (given != registry.testCallbacks.end()) return given->second;
     // Another library's export of the same name is not this item's callback.
@@ -22,27 +24,27 @@ Callback HostState::FindCallback(const std::wstring& item, const std::wstring& s
     return nullptr;
 }
 
-void HostState::Register(const RegisteredItem& item) {
-    registry.items.push_back(item);
+void RegisterItem(HostState& host, const RegisteredItem& item) {
+    host.registry.items.push_back(item);
     if (item.kind != RegisteredItem::Command) return;
-    Counted<CommandObj> command = Make<CommandObj>(this, item.name, item.name);
-    registry.commands[item.name] = command;
-    Counted<ContextObj> context = Make<ContextObj>(this, command.ref());
-    Call(item.name, L"Init", context.ref());
+    Counted<CommandObj> command = Make<CommandObj>(&host, item.name, item.name);
+    host.registry.commands[item.name] = command;
+    Counted<ContextObj> context = Make<ContextObj>(&host, command.ref());
+    CallPlugin(host, item.name, L"Init", context.ref());
 }
 
-XSI::CStatus HostState::Call(const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
-                             bool* found) {
+XSI::CStatus CallPlugin(HostState& host, const std::wstring& item, const wchar_t* callback, const XSI::CRef& context,
+                        bool* found) {
     const std::wstring symbol = item + L"_" + callback;
-    const Callback fn = FindCallback(item, symbol);
+    const Callback fn = FindCallback(host, item, symbol);
     if (found) *found = fn != nullptr;
     if (!fn) return XSI::CStatus::NotFound;
     XSI::CRef argument(context);
-    CurrentHostScope scope(this);
+    CurrentHostScope scope(&host);
     try {
         return fn(argument);
     } catch (...) {
-        recorder.Error(symbol + L" threw an exception");
+        host.recorder.Error(symbol + L" threw an exception");
         return XSI::CStatus::Fail;
     }
 }

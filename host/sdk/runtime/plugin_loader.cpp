@@ -6,6 +6,7 @@
 #include "command_object.h"
 #include "host_state.h"
 #include "library_loader.h"
+#include "plugin_calls.h"
 #include "registrar_object.h"
 #include "xsi_pluginregistrar.h"
 
@@ -88,7 +89,7 @@ bool LoadPlugin(HostState* host, const std::wstring& path, std::wstring& error) 
     bool complete = true;
     for (const sdk::RegisteredItem& i : items) {
         const std::wstring symbol = i.name + L"_" + RequiredCallback(i.kind);
-        if (!host->FindCallback(i.name, symbol))
+        if (!FindCallback(*host, i.name, symbol))
             complete = Fail(host, error,
                             path + L": item " + i.name + L" registered but its callback " + symbol + L" is not exported");
     }

@@ -1,5 +1,6 @@
 // Primitive, Geometry, CPointRefArray, PolygonMesh, NurbsSurfaceMesh and NurbsSurface.
 #include "boundary.h"
+#include "evaluation.h"
 #include "host_state.h"
 #include "primitive_object.h"
 #include "xsi_geometry.h"
@@ -21,7 +22,7 @@ Geometry Primitive::GetGeometry(double in_time) const {
     sdk::PrimitiveBase* p = As<sdk::PrimitiveBase>(m_ref);
     if (!p) return Geometry();
     return sdk::Guarded(Geometry(), [&]() -> Geometry {
-        return Geometry(p->GeometryAt(p->Host()->clock.ResolveFrame(in_time)));
+        return Geometry(sdk::GeometryAt(*p, p->Host()->clock.ResolveFrame(in_time)));
     });
 }
 

@@ -1,5 +1,6 @@
 // PluginRegistrar and PluginItem.
 #include "boundary.h"
+#include "plugin_calls.h"
 #include "registrar_object.h"
 #include "text.h"
 #include "xsi_pluginregistrar.h"
@@ -16,7 +17,7 @@ PluginItem Register(const CRef& registrar, const wchar_t* call, sdk::RegisteredI
     if (!r || item.name.empty()) return PluginItem();
     return sdk::Guarded(PluginItem(), [&]() -> PluginItem {
         r->Identity(call).items.push_back(item);
-        r->Host()->Register(item);
+        sdk::RegisterItem(*r->Host(), item);
         return PluginItem(sdk::Make<sdk::PluginItemObj>(r->Host(), item.name).ref());
     });
 }

@@ -3,6 +3,7 @@
 #include "boundary.h"
 #include "context_object.h"
 #include "host_state.h"
+#include "plugin_calls.h"
 #include "primitive_object.h"
 #include "scene_object.h"
 #include "text.h"
@@ -77,7 +78,7 @@ Property SceneItem::AddProperty(const CString& in_type, bool in_branch, const CS
         object->properties.push_back(property);
         Counted<sdk::ContextObj> context = Make<sdk::ContextObj>(host, property.ref());
         bool found = false;
-        const CStatus status = host->Call(type, L"Define", context.ref(), &found);
+        const CStatus status = sdk::CallPlugin(*host, type, L"Define", context.ref(), &found);
         if (!found) host->recorder.Error(L"AddProperty: no callback " + type + L"_Define");
         else if (status != CStatus::OK) host->recorder.Error(type + L"_Define failed");
         return Property(property.ref());
@@ -121,8 +122,9 @@ CStatus X3DObject::AddPrimitive(const CString& in_type, const CString& in_name, 
     for (const ImplicitShape& shape : kShapes) {
         if (in_type != shape.name) continue;
         return sdk::Guarded([&]() -> CStatus {
-            Counted<sdk::SceneObj> object = parent->Host()->AddObject(
-                parent, in_name.IsEmpty() ? std::wstring(shape.type) : sdk::ToWstring(in_name), shape.type, sdk::GeometryData());
+            const std::wstring name = in_name.IsEmpty() ? std::wstring(shape.type) : sdk::ToWstring(in_name);
+            Counted<sdk::SceneObj> object =
+                sdk::AddObject(*parent->Host(), parent, name, shape.type, sdk::GeometryData());
             for (int i = 0; i < 2; ++i) {
                 if (!shape.params[i]) continue;
                 sdk::ParamDesc desc = sdk::HostParamDesc(shape.params[i], CValue::siDouble, shape.sizes[i], 0.0, 1e6);

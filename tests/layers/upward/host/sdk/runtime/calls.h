@@ -1,5 +1,5 @@
 // The runtime, reaching up to the stand-in.
-#include "object.h"
+#include "operator_object.h"
 #include "host.h"
 
 standin::Host* host;

@@ -1,3 +1,3 @@
 // An object of the model that reaches up into the runtime.
 #include "calls.h"
-#include "object.h"
+#include "operator_object.h"

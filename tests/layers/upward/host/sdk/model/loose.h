@@ -1,0 +1,1 @@
+// A file of the model in none of its rooms.
