@@ -74,8 +74,11 @@ dist: deps
 bench: build
 	$(BUILD_DIR)/bin/vorrel_bench
 	@if command -v blender >/dev/null; then \
-	  PYTHONPATH=$(CURDIR)/$(BUILD_DIR)/python VORREL_BLENDER_ADDONS=$(CURDIR)/blender \
+	  user=$$(mktemp -d) && \
+	  env -u PYTHONPATH BLENDER_USER_SCRIPTS=$$user/scripts BLENDER_USER_CONFIG=$$user/config \
+	    VORREL_BLENDER_ZIP=$$(ls $(CURDIR)/$(BUILD_DIR)/blender/vorrel_blender-*.zip) \
 	    blender -b --factory-startup --python-exit-code 1 --python bench/blender_frame_bench.py; \
+	  status=$$?; rm -rf $$user; exit $$status; \
 	else echo "blender is not installed: no benchmark of the Blender add-on"; fi
 
 # `make install PREFIX=P` puts vorrel, its plug-in, libraries, man page and bash

@@ -1,6 +1,7 @@
-"""The Blender add-on's cost per frame change on a 1M-vertex mesh, against vorrel.deform on
-the same arrays. Run by `make bench` inside `blender -b --factory-startup`; the module and
-the add-on come from the folders in PYTHONPATH and VORREL_BLENDER_ADDONS."""
+"""A frame change on a 1M-vertex mesh in Blender, in one run: the add-on's Vorrel modifier
+against Blender's own Displace modifier with a Clouds texture, each animated so that
+every frame is evaluated anew. Run by `make bench` inside `blender -b --factory-startup`,
+the add-on installed from the zip in VORREL_BLENDER_ZIP (into a scratch user folder)."""
 import os
 import sys
 import time
@@ -8,11 +9,12 @@ import time
 import bpy
 import numpy as np
 
-sys.path[:0] = [os.environ["VORREL_BLENDER_ADDONS"], *os.environ["PYTHONPATH"].split(os.pathsep)]
-import vorrel  # noqa: E402
-import vorrel_blender  # noqa: E402
-
 FRAMES = 6
+
+bpy.ops.preferences.addon_install(filepath=os.environ["VORREL_BLENDER_ZIP"], overwrite=True)
+bpy.ops.preferences.addon_enable(module="vorrel_blender")
+from vorrel_blender import deformation  # noqa: E402
+from vorrel_blender.vorrel_module import vorrel  # noqa: E402
 
 
 def best(run):
@@ -25,47 +27,67 @@ def best(run):
     return min(times)
 
 
-vorrel_blender.register()
-bpy.ops.wm.read_factory_settings(use_empty=True)
-bpy.ops.mesh.primitive_grid_add(x_subdivisions=1000, y_subdivisions=1000, size=4)
-grid = bpy.context.active_object
-mesh = grid.data
+def grid():
+    bpy.ops.wm.read_homefile(use_empty=True, use_factory_startup=True)
+    bpy.ops.mesh.primitive_grid_add(x_subdivisions=1000, y_subdivisions=1000, size=4)
+    return bpy.context.active_object
+
+
+def keyed(owner, name, first, last):
+    setattr(owner, name, first)
+    owner.keyframe_insert(name, frame=1)
+    setattr(owner, name, last)
+    owner.keyframe_insert(name, frame=FRAMES + 2)
+
+
+# Vorrel: the handler before the frame deforms the mesh, Blender evaluates the modifier,
+# the handler after the frame checks the settings that Blender's animation gave.
+obj = grid()
+mesh = obj.data
 bpy.ops.object.vorrel_apply()
+keyed(obj.vorrel, "Perlin_time", 0.0, 8.0)
 scene = bpy.context.scene
-grid.vorrel.Perlin_time = 0
-grid.vorrel.keyframe_insert("Perlin_time", frame=1)
-grid.vorrel.Perlin_time = 8
-grid.vorrel.keyframe_insert("Perlin_time", frame=FRAMES + 2)
+scene.frame_set(1)  # reads the faces once
 
-co = np.empty(len(mesh.vertices) * 3, np.float32)
-mesh.attributes["vorrel_rest"].data.foreach_get("vector", co)
-positions = co.reshape(-1, 3).astype(np.float64)
-counts = np.empty(len(mesh.polygons), np.int32)
-indices = np.empty(len(mesh.loops), np.int32)
-mesh.polygons.foreach_get("loop_total", counts)
-mesh.loops.foreach_get("vertex_index", indices)
-faces = {"counts": counts, "indices": indices}
-settings = {name: getattr(grid.vorrel, name) for name in type(grid.vorrel).__annotations__}
-
-# The handler's share of a frame change; the rest is Blender's own evaluation of the changed mesh.
 in_handler = []
-deform_in_handler = vorrel_blender.deformation.deform
+refresh = deformation.refresh
 
 
-def timed_deform(*args, **kwargs):
+def timed_refresh(*args, **kwargs):
     start = time.perf_counter()
-    deform_in_handler(*args, **kwargs)
-    in_handler.append(time.perf_counter() - start)
+    refresh(*args, **kwargs)
+    in_handler[-1] += time.perf_counter() - start
 
 
-vorrel_blender.deformation.deform = timed_deform
-scene.frame_set(1)  # reads the rest shape once
-in_handler.clear()
-add_on = best(scene.frame_set)
+def timed_frame(frame):
+    in_handler.append(0.0)
+    scene.frame_set(frame)
+
+
+deformation.refresh = timed_refresh
+add_on = best(timed_frame)
 handler = min(in_handler)
-module = best(lambda frame: vorrel.deform(positions, faces, settings=dict(settings, Perlin_time=frame), frame=frame))
-print(f"{len(mesh.vertices)} vertices, {len(mesh.polygons)} faces, best of {FRAMES}:")
-print(f"  vorrel.deform            {module * 1000:8.1f} ms")
-print(f"  add-on, one frame change {add_on * 1000:8.1f} ms   ({add_on / module:.2f}x vorrel.deform)")
-print(f"    in its frame handler   {handler * 1000:8.1f} ms   (reading settings, vorrel.deform, writing the vertices)")
-print(f"    Blender's evaluation   {(add_on - handler) * 1000:8.1f} ms   (of the changed mesh)")
+deformation.refresh = refresh
+
+rest = deformation.positions(mesh).astype(np.float64)
+faces = deformation.topology(mesh).faces
+settings = {name: getattr(obj.vorrel, name) for name in type(obj.vorrel).__annotations__}
+module = best(lambda frame: vorrel.deform(rest, faces, settings=dict(settings, Perlin_time=frame), frame=frame))
+vertices, polygons = len(mesh.vertices), len(mesh.polygons)
+
+# Displace with a Clouds texture, its strength keyed.
+obj = grid()
+displace = obj.modifiers.new("Displace", "DISPLACE")
+displace.texture = bpy.data.textures.new("Clouds", "CLOUDS")
+keyed(displace, "strength", 0.0, 1.0)
+scene = bpy.context.scene
+scene.frame_set(1)
+blender = best(scene.frame_set)
+
+print(f"{vertices} vertices, {polygons} faces, best of {FRAMES}:")
+print(f"  Vorrel modifier, one frame change   {add_on * 1000:8.1f} ms   ({add_on / blender:.2f}x Displace's)")
+print(f"    in the add-on's frame handlers    {handler * 1000:8.1f} ms   (settings, deformation, the points written)")
+print(f"    Blender's evaluation              {(add_on - handler) * 1000:8.1f} ms   (of the points and the modifier)")
+print(f"  vorrel.deform alone                 {module * 1000:8.1f} ms")
+print(f"  Displace with Clouds, one frame     {blender * 1000:8.1f} ms")
+sys.stdout.flush()

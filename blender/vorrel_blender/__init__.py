@@ -1,8 +1,9 @@
-"""Vorrel in Blender: the noise deformer on mesh objects, through the vorrel Python module.
+"""Vorrel in Blender: the noise deformer on mesh objects, as a modifier in their stacks.
 
 The settings live on each object as obj.vorrel, one property per parameter of the loaded
-plug-in; on every frame change and every change of a setting the mesh shows its rest
-shape deformed at that frame."""
+plug-in, and the host's own options as obj.vorrel_host. On every frame change, edit and
+change of a setting the object's "Vorrel" modifier shows its mesh deformed at that frame;
+the mesh itself is never changed."""
 
 bl_info = {
     "name": "Vorrel",
@@ -14,13 +15,9 @@ bl_info = {
     "category": "Object",
 }
 
-from . import module_path  # noqa: E402  (before anything imports vorrel)
+from . import deformation, host_options, operators, panel, settings  # noqa: E402
 
-module_path.add_module_path()
-
-from . import deformation, operators, panel, settings  # noqa: E402
-
-_parts = (settings, deformation, operators, panel)
+_parts = (settings, host_options, deformation, operators, panel)
 
 
 def register():

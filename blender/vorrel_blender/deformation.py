@@ -1,87 +1,191 @@
-"""The deformation of a mesh: its rest shape, kept as the point attribute "vorrel_rest"
-(so that it is saved with the file and removing Vorrel restores it), through
-vorrel.deform with the object's settings, written to the mesh's vertices."""
+"""Each Vorrel object's deformed positions, kept up to date: after a frame change, an edit,
+a change of a setting or (with Swim) a move, the object's mesh is deformed with the
+object's settings at the scene's frame and the result written to the object's points
+(points.py), which its modifier reads. The artist's mesh is only ever read.
+
+A frame change is worked out before Blender evaluates the frame, from the settings' keys,
+so that Blender evaluates the modifier once; after the frame, what Blender's own
+animation gave the settings (drivers, layers of animation) is checked against what was
+used, and the deformation is done again where they differ."""
+import warnings
+
 import bpy
 import numpy as np
-import vorrel
 from bpy.app.handlers import persistent
 
-from . import settings
-
-REST = "vorrel_rest"
-# Mesh -> (vertex, loop and polygon counts, rest positions, faces): read once, not on every
-# frame. Undo and loading make meshes anew, so they empty it.
-_surfaces = {}
+from . import node_group, points, settings
+from .vorrel_module import vorrel
 
 
-def is_applied(obj):
-    return obj is not None and obj.type == "MESH" and REST in obj.data.attributes
+class _Topology:
+    """A mesh's faces as the module takes them, read again when the counts change or
+    the mesh's geometry is updated."""
+
+    def __init__(self, mesh):
+        self.counts = (len(mesh.vertices), len(mesh.loops), len(mesh.polygons))
+        sizes = np.empty(len(mesh.polygons), np.int32)
+        starts = np.empty(len(mesh.polygons), np.int32)
+        indices = np.empty(len(mesh.loops), np.int32)
+        mesh.polygons.foreach_get("loop_total", sizes)
+        mesh.polygons.foreach_get("loop_start", starts)
+        mesh.loops.foreach_get("vertex_index", indices)
+        if np.any(starts != np.cumsum(sizes) - sizes):  # loops out of polygon order: gather them
+            indices = np.concatenate([indices[s:s + n] for s, n in zip(starts, sizes)])
+        self.faces = {"counts": sizes, "indices": indices}
+
+    def same_faces(self, other):
+        return self.counts == other.counts and all(np.array_equal(self.faces[k], other.faces[k]) for k in self.faces)
 
 
-def _surface(mesh):
-    counts = (len(mesh.vertices), len(mesh.loops), len(mesh.polygons))
-    cached = _surfaces.get(mesh.as_pointer())
-    if cached and cached[0] == counts:
-        return cached[1], cached[2]
-    rest = np.empty(counts[0] * 3, np.float32)
-    mesh.attributes[REST].data.foreach_get("vector", rest)
-    sizes = np.empty(counts[2], np.int32)
-    starts = np.empty(counts[2], np.int32)
-    indices = np.empty(counts[1], np.int32)
-    mesh.polygons.foreach_get("loop_total", sizes)
-    mesh.polygons.foreach_get("loop_start", starts)
-    mesh.loops.foreach_get("vertex_index", indices)
-    if np.any(starts != np.cumsum(sizes) - sizes):  # loops out of polygon order: gather them
-        indices = np.concatenate([indices[s:s + n] for s, n in zip(starts, sizes)]) if len(sizes) else indices
-    surface = (rest.reshape(-1, 3).astype(np.float64), {"counts": sizes, "indices": indices})
-    _surfaces[mesh.as_pointer()] = (counts, *surface)
-    return surface
+class _Deformed:
+    """What an object was last deformed from and with, and where it was written, so that
+    an update that changes none of it (the one its own writing causes, say) does nothing."""
+
+    def __init__(self, topology, positions, inputs, written_to):
+        self.topology, self.positions, self.inputs, self.written_to = topology, positions, inputs, written_to
 
 
-def deform(obj, scene, depsgraph=None):
-    """Shows obj's rest shape deformed at the scene's frame, with the settings it has
-    there (animated ones as the depsgraph evaluated them)."""
-    if not is_applied(obj) or obj.mode == "EDIT":
-        return
-    positions, faces = _surface(obj.data)
-    source = obj.evaluated_get(depsgraph) if depsgraph is not None else obj
-    moved = vorrel.deform(positions, faces, settings=settings.values(source.vorrel), frame=scene.frame_current,
-                          fps=scene.render.fps / scene.render.fps_base)
-    obj.data.vertices.foreach_set("co", moved.astype(np.float32).ravel())
-    obj.data.update()
+_topologies = {}  # mesh pointer -> _Topology
+_deformed = {}  # object pointer -> _Deformed
+_module_warnings = {}  # object pointer -> what the module warned of at its last deformation
 
 
-def apply(obj):
-    mesh = obj.data
+def positions(mesh):
     co = np.empty(len(mesh.vertices) * 3, np.float32)
     mesh.vertices.foreach_get("co", co)
-    mesh.attributes.new(REST, "FLOAT_VECTOR", "POINT").data.foreach_set("vector", co)
-    deform(obj, bpy.context.scene)
+    return co.reshape(-1, 3)
 
 
-def remove(obj):
+def topology(mesh, reread=False):
+    key = mesh.as_pointer()
+    known = _topologies.get(key)
+    counts = (len(mesh.vertices), len(mesh.loops), len(mesh.polygons))
+    if known is None or known.counts != counts or reread:
+        fresh = _Topology(mesh)
+        # The same faces keep the same object, and with it every object's kept deformation.
+        known = known if known is not None and known.same_faces(fresh) else fresh
+        _topologies[key] = known
+    return known
+
+
+def can_deform(obj):
+    """Why Vorrel cannot deform obj, or None."""
+    if obj.data.shape_keys:
+        return "shape keys"
+    return None
+
+
+def _frame(scene):
+    return scene.frame_current_final, scene.render.fps / scene.render.fps_base
+
+
+def _deform(obj, scene, rest, shape, values):
+    frame, fps = _frame(scene)
+    with warnings.catch_warnings(record=True) as said:
+        warnings.simplefilter("always", vorrel.VorrelWarning)
+        moved = vorrel.deform(rest.astype(np.float64), shape.faces, settings=values, frame=frame, fps=fps)
+    _module_warnings[obj.as_pointer()] = [str(w.message) for w in said]
+    return moved.astype(np.float32)
+
+
+def module_warnings(obj):
+    return _module_warnings.get(obj.as_pointer(), [])
+
+
+def refresh(obj, scene, values, reread_faces=False):
+    """Deforms obj with the settings values (by script name) at the scene's frame, if
+    anything it is deformed from or with has changed since the last time."""
+    mod = node_group.modifier(obj)
     mesh = obj.data
-    rest = np.empty(len(mesh.vertices) * 3, np.float32)
-    mesh.attributes[REST].data.foreach_get("vector", rest)
-    mesh.attributes.remove(mesh.attributes[REST])
-    _surfaces.pop(mesh.as_pointer(), None)
-    mesh.vertices.foreach_set("co", rest)
-    mesh.update()
+    if mod is None or mesh.is_editmode or obj.library is not None:
+        return
+    target = points.of(mod)
+    if target is None:
+        return  # given points at the next update of the scene
+    if can_deform(obj) is not None:
+        points.clear(target)
+        forget(obj)
+        return
+    shape = topology(mesh, reread_faces)
+    rest = positions(mesh)
+    inputs = (tuple(values.items()), _frame(scene))
+    last = _deformed.get(obj.as_pointer())
+    rest_changed = last is None or last.written_to != target or not np.array_equal(last.positions, rest)
+    if (not rest_changed and last.topology is shape and last.inputs == inputs
+            and len(target.data.vertices) == len(rest)):
+        return
+    points.write(target, rest, _deform(obj, scene, rest, shape, values), rest_changed)
+    _deformed[obj.as_pointer()] = _Deformed(shape, rest, inputs, target)
+
+
+def forget(obj):
+    _deformed.pop(obj.as_pointer(), None)
+    _module_warnings.pop(obj.as_pointer(), None)
+
+
+def _keyed_values(obj, frame):
+    """obj's settings at frame as its keys give them, or None where something else may
+    have a say (drivers, layers of animation, keys on a setting that is not a number)."""
+    values = settings.values(obj.vorrel)
+    animation = obj.animation_data
+    if animation is None:
+        return values
+    if (animation.nla_tracks or animation.action_influence != 1 or animation.action_blend_type != "REPLACE"
+            or any(d.data_path.startswith("vorrel.") for d in animation.drivers)):
+        return None
+    for curve in animation.action.fcurves if animation.action else ():
+        name = curve.data_path[len("vorrel."):]
+        if curve.data_path.startswith("vorrel.") and name in values:
+            if not isinstance(values[name], float) or curve.mute:
+                return None
+            values[name] = curve.evaluate(frame)
+    return values
+
+
+def _vorrel_objects():
+    return [(o, m) for o in bpy.data.objects for m in [node_group.modifier(o)] if m is not None and o.library is None]
+
+
+@persistent
+def _frame_coming(scene, _depsgraph):
+    for obj in scene.objects:
+        if node_group.modifier(obj) is not None:
+            values = _keyed_values(obj, scene.frame_current_final)
+            if values is not None:
+                refresh(obj, scene, values)
 
 
 @persistent
 def _frame_changed(scene, depsgraph):
     for obj in scene.objects:
-        deform(obj, scene, depsgraph)
+        if node_group.modifier(obj) is not None:
+            refresh(obj, scene, settings.values(obj.evaluated_get(depsgraph).vorrel))
 
 
 @persistent
-def _meshes_remade(*_):
-    _surfaces.clear()
+def _scene_updated(scene, depsgraph):
+    points.tidy(_vorrel_objects())
+    changed = {u.id.original for u in depsgraph.updates}
+    geometry = {u.id.original for u in depsgraph.updates if u.is_updated_geometry}
+    for obj in scene.objects:
+        if node_group.modifier(obj) is not None and (obj in changed or obj.data in changed):
+            refresh(obj, scene, settings.values(obj.evaluated_get(depsgraph).vorrel),
+                    reread_faces=obj.data in geometry)
 
 
-_handlers = ((bpy.app.handlers.frame_change_post, _frame_changed), (bpy.app.handlers.undo_post, _meshes_remade),
-             (bpy.app.handlers.redo_post, _meshes_remade), (bpy.app.handlers.load_post, _meshes_remade))
+@persistent
+def _data_remade(*_):
+    """Undo, redo and loading make every mesh and object anew."""
+    _topologies.clear()
+    _deformed.clear()
+    _module_warnings.clear()
+
+
+_handlers = ((bpy.app.handlers.frame_change_pre, _frame_coming),
+             (bpy.app.handlers.frame_change_post, _frame_changed),
+             (bpy.app.handlers.depsgraph_update_post, _scene_updated),
+             (bpy.app.handlers.undo_post, _data_remade), (bpy.app.handlers.redo_post, _data_remade),
+             (bpy.app.handlers.load_post, _data_remade))
 
 
 def register():
@@ -92,4 +196,4 @@ def register():
 def unregister():
     for handlers, handler in _handlers:
         handlers.remove(handler)
-    _surfaces.clear()
+    _data_remade()

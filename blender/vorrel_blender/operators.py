@@ -1,16 +1,15 @@
 """Putting Vorrel on the selected meshes, taking it off, and baking a frame range to shape keys."""
 import bpy
-import numpy as np
 
-from . import deformation
+from . import deformation, node_group, points
 
 
 def _meshes(context):
-    return [o for o in context.selected_objects if o.type == "MESH"]
+    return [o for o in context.selected_objects if o.type == "MESH" and o.library is None]
 
 
 class OBJECT_OT_vorrel_apply(bpy.types.Operator):
-    """Put Vorrel on the selected meshes"""
+    """Put Vorrel on the selected meshes, as a modifier at the end of their stacks"""
     bl_idname = "object.vorrel_apply"
     bl_label = "Apply Vorrel"
     bl_options = {"REGISTER", "UNDO"}
@@ -18,29 +17,41 @@ class OBJECT_OT_vorrel_apply(bpy.types.Operator):
     def execute(self, context):
         applied = 0
         for obj in _meshes(context):
-            if deformation.is_applied(obj):
+            if node_group.modifier(obj) is not None:
                 continue
-            if obj.data.shape_keys:  # the shape keys, not the vertices, would give the shape
-                self.report({"WARNING"}, f"{obj.name} has shape keys; Vorrel needs a mesh without")
+            if deformation.can_deform(obj) is not None:
+                self.report({"WARNING"}, f"{obj.name} has shape keys: Vorrel deforms meshes without them")
                 continue
-            deformation.apply(obj)
+            points.make(obj, node_group.add(obj))
             applied += 1
         if not applied:
-            self.report({"WARNING"}, "Please select one or more mesh objects without Vorrel.")
+            self.report({"WARNING"}, "Please select one or more mesh objects without Vorrel and without shape keys.")
             return {"CANCELLED"}
+        if any(o.data.is_editmode for o in _meshes(context)):
+            self.report({"INFO"}, "Vorrel deforms the edited mesh when you leave Edit Mode")
         return {"FINISHED"}
 
 
+def remove(obj):
+    """Takes the modifier and its points away; the mesh was never changed."""
+    mod = node_group.modifier(obj)
+    target = points.of(mod)
+    obj.modifiers.remove(mod)
+    if target is not None and target.users == 0:
+        points.remove(target)
+    deformation.forget(obj)
+
+
 class OBJECT_OT_vorrel_remove(bpy.types.Operator):
-    """Take Vorrel off the selected meshes, giving them their rest shape back"""
+    """Take Vorrel off the selected meshes: its modifier and the positions it kept"""
     bl_idname = "object.vorrel_remove"
     bl_label = "Remove Vorrel"
     bl_options = {"REGISTER", "UNDO"}
 
     def execute(self, context):
         for obj in _meshes(context):
-            if deformation.is_applied(obj):
-                deformation.remove(obj)
+            if node_group.modifier(obj) is not None:
+                remove(obj)
         return {"FINISHED"}
 
 
@@ -59,7 +70,16 @@ class OBJECT_OT_vorrel_bake(bpy.types.Operator):
 
     def execute(self, context):
         scene = context.scene
-        objects = [o for o in _meshes(context) if deformation.is_applied(o)]
+        objects = []
+        for o in _meshes(context):
+            mod = node_group.modifier(o)
+            if mod is None or deformation.can_deform(o) is not None:
+                continue
+            if o.data.is_editmode or any(m != mod and m.show_viewport for m in o.modifiers):
+                # Only Vorrel's deformation goes into the keys: another modifier's would be baked too.
+                self.report({"WARNING"}, f"{o.name}: bake needs Vorrel as its only modifier, in Object Mode")
+                continue
+            objects.append(o)
         if not objects or self.frame_end < self.frame_start:
             self.report({"WARNING"}, "Nothing to bake: select meshes with Vorrel and a frame range")
             return {"CANCELLED"}
@@ -68,12 +88,11 @@ class OBJECT_OT_vorrel_bake(bpy.types.Operator):
         shapes = {o.name: [] for o in objects}
         for frame in frames:
             scene.frame_set(frame)  # the frame handler deforms each mesh
+            depsgraph = context.evaluated_depsgraph_get()
             for o in objects:
-                co = np.empty(len(o.data.vertices) * 3, np.float32)
-                o.data.vertices.foreach_get("co", co)
-                shapes[o.name].append(co)
+                shapes[o.name].append(deformation.positions(o.evaluated_get(depsgraph).data).ravel())
         for o in objects:
-            deformation.remove(o)
+            remove(o)
             o.shape_key_add(name="Basis", from_mix=False)
             for frame, co in zip(frames, shapes[o.name]):
                 key = o.shape_key_add(name=f"Vorrel {frame:04d}", from_mix=False)

@@ -1,14 +1,24 @@
-"""The settings page in the object properties, drawn from vorrel.layout(): its tabs as a
-row of buttons, its groups as boxes, its rows and controls as the page has them."""
+"""The settings page in the object properties: what Vorrel has to say about the object,
+the host's options (the vertex group), then the page drawn from vorrel.layout(): its tabs
+as a row of buttons, its groups as boxes, its rows and controls as the page has them."""
 import textwrap
 
 import bpy
-import vorrel
 
-from . import deformation
+from . import node_group, object_warnings
+from .vorrel_module import vorrel
 
 _layout = []
 _tabs = []  # the menu's items: Blender keeps no copy of their strings
+
+
+def _wrapped(layout, text, icon="NONE"):
+    """Text in lines that fit the panel; with an icon, the lines after the first indented
+    as far as it."""
+    column = layout.column(align=True)
+    for paragraph in text.splitlines():
+        for i, piece in enumerate(textwrap.wrap(paragraph, 60) or [""]):
+            column.label(text=piece, icon=icon if i == 0 or icon == "NONE" else "BLANK1")
 
 
 class OBJECT_PT_vorrel(bpy.types.Panel):
@@ -23,12 +33,20 @@ class OBJECT_PT_vorrel(bpy.types.Panel):
 
     def draw(self, context):
         obj = context.object
-        if not deformation.is_applied(obj):
+        if node_group.modifier(obj) is None:
             self.layout.operator("object.vorrel_apply")
             return
         buttons = self.layout.row(align=True)
         buttons.operator("object.vorrel_remove")
         buttons.operator("object.vorrel_bake")
+        said = object_warnings.warnings(obj)
+        if said:
+            box = self.layout.box()
+            for warning in said:
+                _wrapped(box, warning, icon="ERROR")
+        host = self.layout.row(align=True)
+        host.prop_search(obj.vorrel_host, "vertex_group", obj, "vertex_groups", text="Vertex Group")
+        host.prop(obj.vorrel_host, "invert_vertex_group", text="", icon="ARROW_LEFTRIGHT")
         self.layout.row().prop(context.window_manager, "vorrel_tab", expand=True)
         tab = _layout[int(context.window_manager.vorrel_tab)]
         for group in tab["groups"]:
@@ -39,10 +57,7 @@ class OBJECT_PT_vorrel(bpy.types.Panel):
                 line = box.row()
                 for control in row:
                     if control["kind"] == "text":
-                        column = line.column(align=True)
-                        for paragraph in control["text"].splitlines():
-                            for piece in textwrap.wrap(paragraph, 60) or [""]:
-                                column.label(text=piece)
+                        _wrapped(line, control["text"])
                     else:
                         line.prop(obj.vorrel, control["name"], text=control["label"])
 

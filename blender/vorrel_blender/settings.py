@@ -1,8 +1,10 @@
 """obj.vorrel: a property group made from the parameters that the loaded plug-in defines,
 with their labels, defaults and ranges; a parameter with a combo on the page becomes a
-menu of its choices."""
+menu of its choices. A change of a setting tags the object, and the deformation follows
+it on the next update of the scene."""
 import bpy
-import vorrel
+
+from .vorrel_module import vorrel
 
 _group = None
 
@@ -13,9 +15,8 @@ def _precision(layout):
             for c in row if c["kind"] != "text" and "Decimals" in c["attributes"]}
 
 
-def _settings_changed(group, context):
-    from . import deformation
-    deformation.deform(group.id_data, context.scene)
+def _settings_changed(group, _context):
+    group.id_data.update_tag()
 
 
 def _property(p, precision):

@@ -1,5 +1,7 @@
-"""The Blender add-on, inside Blender: a UV sphere with Vorrel, settings set and keyed through
-obj.vorrel, a frame set; the evaluated mesh against vorrel.deform of the rest shape."""
+"""The Blender add-on inside Blender, installed from its zip as an artist installs it (into a
+scratch user folder, nothing on PYTHONPATH): meshes with the Vorrel modifier, settings set
+and keyed through obj.vorrel, frames set, edits made; the mesh the artist made against
+what it was, the evaluated mesh against vorrel.deform of it."""
 import os
 import subprocess
 import sys
@@ -7,14 +9,22 @@ import tempfile
 import types
 import unittest
 
+import bmesh
 import bpy
 import numpy as np
 
-PATHS = [os.environ["VORREL_BLENDER_ADDONS"], *os.environ["PYTHONPATH"].split(os.pathsep)]
-sys.path[:0] = PATHS
-import vorrel  # noqa: E402
-import vorrel_blender  # noqa: E402
-import vorrel_blender.panel  # noqa: E402
+ZIP = os.environ["VORREL_BLENDER_ZIP"]
+
+
+def install():
+    assert bpy.ops.preferences.addon_install(filepath=ZIP, overwrite=True) == {"FINISHED"}
+    assert bpy.ops.preferences.addon_enable(module="vorrel_blender") == {"FINISHED"}
+
+
+install()
+import vorrel_blender  # noqa: E402  (where Blender installed it)
+from vorrel_blender import node_group, panel, points  # noqa: E402
+from vorrel_blender.vorrel_module import vorrel  # noqa: E402
 
 
 def positions(obj, evaluated=True):
@@ -29,6 +39,41 @@ def faces(mesh):
     return [list(p.vertices) for p in mesh.polygons]
 
 
+_VALUE = {"FLOAT_VECTOR": "vector", "FLOAT2": "vector", "FLOAT_COLOR": "color", "BYTE_COLOR": "color"}
+
+
+def mesh_as_made(mesh):
+    """Everything of a mesh that the artist made: positions, faces, every attribute by name
+    with its domain, type and values, the UV maps and the vertex groups' weights."""
+    def values(a):
+        key = _VALUE.get(a.data_type, "value")
+        return [tuple(getattr(d, key)) if key != "value" else d.value for d in a.data]
+
+    co = np.empty(len(mesh.vertices) * 3, np.float32)
+    mesh.vertices.foreach_get("co", co)
+    return (co.reshape(-1, 3).tolist(), faces(mesh),
+            {a.name: (a.domain, a.data_type, values(a)) for a in mesh.attributes},
+            {uv.name: [tuple(d.uv) for d in uv.data] for uv in mesh.uv_layers},
+            [[(g.group, g.weight) for g in v.groups] for v in mesh.vertices])
+
+
+def points_objects():
+    """The objects that hold Vorrel's deformed positions."""
+    return [o for o in bpy.data.objects if o.get(points.MARK)]
+
+
+def settings_of(obj):
+    return {p["name"]: getattr(obj.vorrel, p["name"]) for p in vorrel.parameters()}
+
+
+def expected(obj, rest, frame=None):
+    """vorrel.deform of rest with the settings obj.vorrel shows at the scene's frame, as float32."""
+    scene = bpy.context.scene
+    frame = scene.frame_current if frame is None else frame
+    return vorrel.deform(np.asarray(rest, np.float64), faces(obj.data), settings=settings_of(obj), frame=frame,
+                         fps=scene.render.fps).astype(np.float32)
+
+
 class Drawing:
     """A panel's layout that records what is drawn on it, from every row, box and column."""
 
@@ -40,8 +85,8 @@ class Drawing:
 
     row = box = column = _part
 
-    def label(self, text):
-        self.calls.append(("label", text))
+    def label(self, text, icon="NONE"):
+        self.calls.append(("label", text, icon) if icon != "NONE" else ("label", text))
 
     def operator(self, name, **_):
         self.calls.append(("operator", name))
@@ -50,28 +95,54 @@ class Drawing:
         getattr(data, name)  # the property exists
         self.calls.append(("prop", name, text) if text else ("prop", name))
 
+    def prop_search(self, data, name, search_data, search_name, text=""):
+        getattr(data, name), getattr(search_data, search_name)
+        self.calls.append(("prop_search", name, search_name))
 
-def setUpModule():
-    vorrel_blender.register()
+
+def drawn(obj):
+    drawing = Drawing()
+    context = types.SimpleNamespace(object=obj, window_manager=bpy.context.window_manager)
+    panel.OBJECT_PT_vorrel.draw(types.SimpleNamespace(layout=drawing), context)
+    return drawing.calls
 
 
-def tearDownModule():
-    vorrel_blender.unregister()
+def warnings_drawn(obj):
+    return " ".join(c[1] for c in drawn(obj) if c[0] == "label" and c[2:] in (("ERROR",), ("BLANK1",)))
+
+
+def select_only(*objects):
+    bpy.ops.object.select_all(action="DESELECT")
+    for o in objects:
+        o.select_set(True)
+    bpy.context.view_layer.objects.active = objects[0]
+
+
+class Installed(unittest.TestCase):
+    def test_the_zip_brings_the_module_and_the_plugin_inside_the_addon(self):
+        self.assertEqual(os.environ.get("PYTHONPATH", ""), "")
+        folder = os.path.dirname(vorrel_blender.__file__)
+        self.assertTrue(folder.startswith(os.environ["BLENDER_USER_SCRIPTS"]), folder)
+        self.assertEqual(os.path.dirname(vorrel.__file__), folder)
+        self.assertEqual(os.path.dirname(vorrel.plugin_path()), folder)
+        self.assertNotIn("vorrel", sys.modules)  # nothing of the same name was found on the path
+
+    def test_the_addons_version_is_the_projects(self):
+        version = tuple(int(v) for v in os.environ["VORREL_VERSION"].split("."))
+        self.assertEqual(vorrel_blender.bl_info["version"], version + (0,) * (3 - len(version)))
 
 
 class AddOn(unittest.TestCase):
     def setUp(self):
-        bpy.ops.wm.read_factory_settings(use_empty=True)
+        bpy.ops.wm.read_homefile(use_empty=True, use_factory_startup=True)
         bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12, radius=1.5)
         self.sphere = bpy.context.active_object
+        self.made = mesh_as_made(self.sphere.data)
         self.rest = positions(self.sphere, evaluated=False).copy()
         self.scene = bpy.context.scene
 
-    def expected(self, frame):
-        """vorrel.deform of the rest shape with the settings obj.vorrel shows at the frame."""
-        settings = {p["name"]: getattr(self.sphere.vorrel, p["name"]) for p in vorrel.parameters()}
-        return vorrel.deform(self.rest.astype(np.float64), faces(self.sphere.data), settings=settings, frame=frame,
-                             fps=self.scene.render.fps)
+    def assertMeshAsMade(self):
+        self.assertEqual(mesh_as_made(self.sphere.data), self.made)
 
     def test_the_settings_are_the_plugins_parameters(self):
         rna = type(self.sphere.vorrel).bl_rna.properties
@@ -88,27 +159,27 @@ class AddOn(unittest.TestCase):
                 else:
                     self.assertEqual(prop.default, p["default"])
 
-    def test_the_panel_draws_each_tab_of_the_page(self):
-        drawn = Drawing()
-        context = types.SimpleNamespace(object=self.sphere, window_manager=bpy.context.window_manager)
-        vorrel_blender.panel.OBJECT_PT_vorrel.draw(types.SimpleNamespace(layout=drawn), context)
-        self.assertEqual(drawn.calls, [("operator", "object.vorrel_apply")])
+    def test_the_panel_draws_the_host_options_and_each_tab_of_the_page(self):
+        self.assertEqual(drawn(self.sphere), [("operator", "object.vorrel_apply")])
         bpy.ops.object.vorrel_apply()
         for index, tab in enumerate(vorrel.layout()):
             with self.subTest(tab["title"]):
-                context.window_manager.vorrel_tab = str(index)
-                drawn = Drawing()
-                vorrel_blender.panel.OBJECT_PT_vorrel.draw(types.SimpleNamespace(layout=drawn), context)
+                bpy.context.window_manager.vorrel_tab = str(index)
+                calls = drawn(self.sphere)
+                self.assertIn(("prop_search", "vertex_group", "vertex_groups"), calls)
+                self.assertIn(("prop", "invert_vertex_group"), calls)
                 wanted = [("prop", c["name"], c["label"]) for g in tab["groups"] for r in g["rows"] for c in r
                           if c["kind"] != "text"]
-                self.assertEqual([c for c in drawn.calls if c[0] == "prop" and c[1] != "vorrel_tab"], wanted)
+                self.assertEqual([c for c in calls if c[0] == "prop" and c[1] not in ("vorrel_tab",
+                                                                                      "invert_vertex_group")], wanted)
                 # Group titles, and the page's texts wrapped to the panel's width: the same words in order.
                 words = [w for g in tab["groups"] for w in (g["title"] or "").split() +
                          [w for r in g["rows"] for c in r if c["kind"] == "text" for w in c["text"].split()]]
-                self.assertEqual(" ".join(c[1] for c in drawn.calls if c[0] == "label").split(), words)
+                self.assertEqual(" ".join(c[1] for c in calls if c[0] == "label").split(), words)
 
-    def test_a_frame_shows_the_deformed_rest_shape_and_removing_gives_it_back(self):
+    def test_frames_and_settings_deform_through_the_modifier_and_the_mesh_stays_as_made(self):
         self.assertEqual(bpy.ops.object.vorrel_apply(), {"FINISHED"})
+        self.assertEqual([m.type for m in self.sphere.modifiers], ["NODES"])
         v = self.sphere.vorrel
         v.Displacement, v.Perlin_frequency, v.Perlin_rotx, v.Perlin_rot_order = 0.4, 2.5, 30, "ZYX"
         v.Perlin_time = 0
@@ -118,20 +189,148 @@ class AddOn(unittest.TestCase):
         self.scene.frame_set(6)
         self.assertTrue(0 < v.Perlin_time < 3, v.Perlin_time)  # Blender's animation gives the value
         at6 = positions(self.sphere)
-        np.testing.assert_array_equal(at6, self.expected(6).astype(np.float32))
+        np.testing.assert_array_equal(at6, expected(self.sphere, self.rest))
         self.assertGreater(np.abs(at6 - self.rest).max(), 0.05)
+        self.assertMeshAsMade()
 
         self.scene.frame_set(9)
         self.assertFalse(np.array_equal(positions(self.sphere), at6))
-        np.testing.assert_array_equal(positions(self.sphere), self.expected(9).astype(np.float32))
-
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
         v.Displacement = 0.9  # a change of a setting shows at once
-        np.testing.assert_array_equal(positions(self.sphere), self.expected(9).astype(np.float32))
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+        self.assertMeshAsMade()
 
-        self.assertEqual(bpy.ops.object.vorrel_remove(), {"FINISHED"})
+        # The modifier's own toggle: off, the mesh as made; on again, the deformation.
+        self.sphere.modifiers[0].show_viewport = False
         np.testing.assert_array_equal(positions(self.sphere), self.rest)
+        self.sphere.modifiers[0].show_viewport = True
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+
+    def test_an_edit_is_kept_and_the_deformation_follows_it(self):
+        def in_edit_mode(obj):
+            bpy.ops.object.mode_set(mode="EDIT")
+            edited = bmesh.from_edit_mesh(obj.data)
+            edited.verts.ensure_lookup_table()
+            edited.verts[0].co.z += 0.5
+            bmesh.update_edit_mesh(obj.data)
+            # Meanwhile the modifier carries the last deformation along with the edit.
+            carried = positions(obj)
+            bpy.ops.object.mode_set(mode="OBJECT")
+            return carried
+
+        def through_the_api(obj):
+            obj.data.vertices[0].co.z += 0.5
+            obj.data.update()
+
+        for name, edit in (("in Edit Mode", in_edit_mode), ("through the API", through_the_api)):
+            with self.subTest(name):
+                self.setUp()
+                bpy.ops.object.vorrel_apply()
+                self.sphere.vorrel.Displacement = 0.6
+                before = positions(self.sphere).copy()
+                carried = edit(self.sphere)
+                edited = self.rest.copy()
+                edited[0, 2] += 0.5
+                np.testing.assert_array_equal(positions(self.sphere, evaluated=False), edited)  # kept
+                if carried is not None:
+                    np.testing.assert_allclose(carried[0], before[0] + [0, 0, 0.5], rtol=0, atol=1e-6)
+                np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, edited))
+                self.scene.frame_set(4)
+                np.testing.assert_array_equal(positions(self.sphere, evaluated=False), edited)  # still kept
+                np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, edited))
+
+    def test_linked_duplicates_each_have_their_own_settings(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        bpy.ops.object.duplicate_move_linked()
+        twin = bpy.context.active_object
+        self.assertIsNot(twin, self.sphere)
+        self.assertEqual(twin.data, self.sphere.data)
+        twin.vorrel.Displacement, twin.vorrel.Perlin_frequency = 0.0, 3.0
+        self.scene.frame_set(2)
+        np.testing.assert_array_equal(positions(twin), self.rest)
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+        self.assertGreater(np.abs(positions(self.sphere) - self.rest).max(), 0.05)
+        twin.vorrel.Displacement = -0.7
+        np.testing.assert_array_equal(positions(twin), expected(twin, self.rest))
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+        self.assertMeshAsMade()
+        self.assertEqual(len({points.of(node_group.modifier(o)) for o in (self.sphere, twin)}), 2)
+
+    def test_a_vertex_group_masks_the_displacement(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        top = self.rest[:, 2] > 0.2
+        self.sphere.vertex_groups.new(name="Top").add(np.flatnonzero(top).tolist(), 1.0, "REPLACE")
+        self.made = mesh_as_made(self.sphere.data)
+        deformed = expected(self.sphere, self.rest)
+        for invert, inside in ((False, top), (True, ~top)):
+            with self.subTest(invert=invert):
+                self.sphere.vorrel_host.vertex_group = "Top"
+                self.sphere.vorrel_host.invert_vertex_group = invert
+                self.assertEqual(self.sphere.vorrel_host.vertex_group, "Top")
+                now = positions(self.sphere)
+                np.testing.assert_array_equal(now[~inside], self.rest[~inside])
+                np.testing.assert_array_equal(now[inside], deformed[inside])
+        self.sphere.vorrel_host.vertex_group = "Nowhere"
+        self.sphere.vorrel_host.invert_vertex_group = False
+        np.testing.assert_array_equal(positions(self.sphere), self.rest)
+        self.assertIn('no vertex group "Nowhere"', warnings_drawn(self.sphere))
+        self.assertMeshAsMade()
+
+    def test_remove_leaves_the_mesh_exactly_as_made(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.8
         self.scene.frame_set(3)
+        self.assertFalse(np.array_equal(positions(self.sphere), self.rest))
+        self.assertEqual(bpy.ops.object.vorrel_remove(), {"FINISHED"})
+        self.assertEqual(list(self.sphere.modifiers), [])
+        self.assertEqual(points_objects(), [])
+        self.assertEqual(mesh_as_made(self.sphere.data), self.made)
+        self.scene.frame_set(5)
         np.testing.assert_array_equal(positions(self.sphere), self.rest)
+        self.assertEqual(mesh_as_made(self.sphere.data), self.made)
+
+    def test_the_modifiers_own_remove_and_apply_leave_nothing_of_vorrel_behind(self):
+        for action in ("remove", "apply"):
+            with self.subTest(action):
+                self.setUp()
+                bpy.ops.object.vorrel_apply()
+                self.sphere.vorrel.Displacement = 0.5
+                deformed = positions(self.sphere).copy()
+                if action == "remove":
+                    self.sphere.modifiers.remove(self.sphere.modifiers[0])
+                else:
+                    bpy.ops.object.modifier_apply(modifier=self.sphere.modifiers[0].name)
+                bpy.context.evaluated_depsgraph_get()
+                self.assertEqual(points_objects(), [])
+                if action == "remove":
+                    self.assertMeshAsMade()
+                else:
+                    np.testing.assert_array_equal(positions(self.sphere, evaluated=False), deformed)
+
+    def test_shape_keys_are_refused_with_a_message(self):
+        self.sphere.shape_key_add(name="Basis")
+        self.assertEqual(bpy.ops.object.vorrel_apply(), {"CANCELLED"})
+        self.assertIsNone(node_group.modifier(self.sphere))
+        # Shape keys added after Vorrel: it says so, and shows the mesh as its keys make it.
+        self.setUp()
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        self.assertFalse(np.array_equal(positions(self.sphere), self.rest))
+        self.sphere.shape_key_add(name="Basis")
+        self.scene.frame_set(2)
+        np.testing.assert_array_equal(positions(self.sphere), self.rest)
+        self.assertIn("shape keys", warnings_drawn(self.sphere))
+
+    def test_settings_that_do_nothing_on_a_mesh_show_in_the_panel(self):
+        bpy.ops.object.vorrel_apply()
+        self.assertEqual(warnings_drawn(self.sphere), "")
+        self.sphere.vorrel.Surface_decay = "V"
+        self.assertIn("NURBS surfaces only", warnings_drawn(self.sphere))
+        self.sphere.vorrel.Surface_decay = "None"
+        self.sphere.vorrel.Swim = True
+        self.assertIn("Swim changes nothing", warnings_drawn(self.sphere))
 
     def test_a_bake_holds_each_frame_in_shape_keys(self):
         bpy.ops.object.vorrel_apply()
@@ -143,18 +342,42 @@ class AddOn(unittest.TestCase):
         wanted = {}
         for frame in (1, 2, 3):
             self.scene.frame_set(frame)
-            wanted[frame] = self.expected(frame).astype(np.float32)
+            wanted[frame] = expected(self.sphere, self.rest)
         self.assertEqual(bpy.ops.object.vorrel_bake(frame_start=1, frame_end=3), {"FINISHED"})
         self.assertEqual(len(self.sphere.data.shape_keys.key_blocks), 4)
-        np.testing.assert_array_equal(positions(self.sphere, evaluated=False), self.rest)  # Vorrel is off
+        self.assertIsNone(node_group.modifier(self.sphere))  # Vorrel is off
+        np.testing.assert_array_equal(positions(self.sphere, evaluated=False), self.rest)
         for frame in (1, 2, 3):
             self.scene.frame_set(frame)
             np.testing.assert_allclose(positions(self.sphere), wanted[frame], rtol=0, atol=1e-6)
 
 
+class EditModeApply(unittest.TestCase):
+    def test_apply_in_edit_mode_on_a_cube_leaves_a_cube(self):
+        bpy.ops.wm.read_homefile(use_empty=True, use_factory_startup=True)
+        bpy.ops.mesh.primitive_cube_add()
+        cube = bpy.context.active_object
+        made = mesh_as_made(cube.data)
+        bpy.ops.object.mode_set(mode="EDIT")
+        self.assertEqual(bpy.ops.object.vorrel_apply(), {"FINISHED"})
+        cube.vorrel.Displacement = 0.3
+        bpy.ops.object.mode_set(mode="OBJECT")
+        self.assertEqual(mesh_as_made(cube.data)[:2], made[:2])
+        np.testing.assert_array_equal(positions(cube), expected(cube, made[0]))
+        self.assertGreater(np.abs(positions(cube) - made[0]).max(), 0.01)
+        bpy.context.scene.frame_set(7)
+        np.testing.assert_array_equal(positions(cube), expected(cube, made[0]))
+        # Remove in Edit Mode too.
+        bpy.ops.object.mode_set(mode="EDIT")
+        self.assertEqual(bpy.ops.object.vorrel_remove(), {"FINISHED"})
+        bpy.ops.object.mode_set(mode="OBJECT")
+        self.assertEqual(mesh_as_made(cube.data), made)
+        np.testing.assert_array_equal(positions(cube), made[0])
+
+
 class Rendering(unittest.TestCase):
     def test_a_rendered_animation_shows_each_frames_deformation(self):
-        bpy.ops.wm.read_factory_settings(use_empty=False)  # a camera and a light
+        bpy.ops.wm.read_homefile(use_factory_startup=True)  # a camera and a light
         bpy.data.objects.remove(bpy.data.objects["Cube"])
         bpy.ops.mesh.primitive_uv_sphere_add(segments=24, ring_count=12)
         bpy.ops.object.vorrel_apply()
@@ -171,7 +394,7 @@ class Rendering(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             blend = os.path.join(folder, "scene.blend")
             bpy.ops.wm.save_as_mainfile(filepath=blend, copy=True)
-            enable = "import sys; sys.path[:0] = %r; import vorrel_blender; vorrel_blender.register()" % PATHS
+            enable = "import addon_utils; addon_utils.enable('vorrel_blender', default_set=True)"
             for output, frames in (("anim_", ["-a"]), ("alone_", ["-f", "3"])):
                 subprocess.run([bpy.app.binary_path, "-b", blend, "--python-expr", enable, "-o",
                                 os.path.join(folder, output), "-F", "PNG", *frames], check=True, capture_output=True)
