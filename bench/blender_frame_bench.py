@@ -69,10 +69,11 @@ add_on = best(timed_frame)
 handler = min(in_handler)
 deformation.refresh = refresh
 
-rest = deformation.positions(mesh).astype(np.float64)
+rest = deformation.positions(mesh)
 faces = deformation.topology(mesh).faces
 settings = {name: getattr(obj.vorrel, name) for name in type(obj.vorrel).__annotations__}
-module = best(lambda frame: vorrel.deform(rest, faces, settings=dict(settings, Perlin_time=frame), frame=frame))
+kept = vorrel.Deformer(faces)
+module = best(lambda frame: kept.deform(rest, settings=dict(settings, Perlin_time=frame), frame=frame))
 vertices, polygons = len(mesh.vertices), len(mesh.polygons)
 
 # Displace with a Clouds texture, its strength keyed.
@@ -88,6 +89,6 @@ print(f"{vertices} vertices, {polygons} faces, best of {FRAMES}:")
 print(f"  Vorrel modifier, one frame change   {add_on * 1000:8.1f} ms   ({add_on / blender:.2f}x Displace's)")
 print(f"    in the add-on's frame handlers    {handler * 1000:8.1f} ms   (settings, deformation, the points written)")
 print(f"    Blender's evaluation              {(add_on - handler) * 1000:8.1f} ms   (of the points and the modifier)")
-print(f"  vorrel.deform alone                 {module * 1000:8.1f} ms")
+print(f"  vorrel.Deformer alone, kept host    {module * 1000:8.1f} ms")
 print(f"  Displace with Clouds, one frame     {blender * 1000:8.1f} ms")
 sys.stdout.flush()

@@ -64,11 +64,13 @@ RunRecipe SettingsRecipe(const ParameterPlan& plan, Moment moment) {
 std::vector<double> SceneNumbers(const Surface& s) {
     std::vector<double> numbers{static_cast<double>(s.count), static_cast<double>(s.sizes.size()),
                                 static_cast<double>(s.corners.size()), s.normals ? 1.0 : 0.0};
-    numbers.reserve(4 + (s.normals ? 6 : 3) * s.count + s.sizes.size() + s.corners.size());
+    numbers.reserve(5 + (s.normals ? 6 : 3) * s.count + s.sizes.size() + s.corners.size() + 16);
     numbers.insert(numbers.end(), s.positions, s.positions + 3 * s.count);
     for (long size : s.sizes) numbers.push_back(static_cast<double>(size));
     for (long corner : s.corners) numbers.push_back(static_cast<double>(corner));
     if (s.normals) numbers.insert(numbers.end(), s.normals, s.normals + 3 * s.count);
+    numbers.push_back(s.transform ? 1.0 : 0.0);
+    if (s.transform) numbers.insert(numbers.end(), s.transform->begin(), s.transform->end());
     return numbers;
 }
 
@@ -80,7 +82,35 @@ ValueKind KindOf(XSI::CValue::DataType type) {
 
 std::string Text(const XSI::CString& s) { return ToUtf8(s.GetWideString()); }
 
-// The index the host would refuse, with the command line's wording for a file's.
+std::vector<XSI::MATH::CVector3> Vectors(const double* xyz, std::size_t n) {
+    std::vector<XSI::MATH::CVector3> v;
+    v.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) v.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
+    return v;
+}
+
+}  // namespace
+
+void EvaluatedFrame(DeformerRun& run, double frame, std::size_t count, double* out) {
+    run.GoTo(frame);
+    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = run.Evaluated(0);
+    run.CheckFrame();
+    if (!deformed || deformed->GetCount() != static_cast<long>(count)) throw ToolError("the host returned no deformed points");
+    const XSI::MATH::CVector3* p = deformed->GetArray();
+    for (std::size_t i = 0; i < count; ++i) {
+        out[3 * i] = p[i].GetX();
+        out[3 * i + 1] = p[i].GetY();
+        out[3 * i + 2] = p[i].GetZ();
+    }
+}
+
+void Place(standin::Host& host, const XSI::X3DObject& object, const Transform& m) {
+    XSI::MATH::CTransformation placed;
+    placed.SetMatrix4(XSI::MATH::CMatrix4(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
+                                          m[12], m[13], m[14], m[15]));
+    host.SetLocalTransform(object, placed);
+}
+
 void CheckSurface(const Surface& s) {
     for (std::size_t i = 0; i < 3 * s.count; ++i)
         if (!std::isfinite(s.positions[i]))
@@ -102,16 +132,8 @@ void CheckSurface(const Surface& s) {
                         std::to_string(s.corners.size()) + " indices");
 }
 
-std::vector<XSI::MATH::CVector3> Vectors(const double* xyz, std::size_t n) {
-    std::vector<XSI::MATH::CVector3> v;
-    v.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) v.emplace_back(xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]);
-    return v;
-}
-
-// As `vorrel deform` runs a frame: scene, deformer, settings; the frame is the caller's.
-// The surface's corners move into the scene.
-std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const RunRecipe& recipe, HostLog& log) {
+std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const HostOptions& options, const ParameterPlan& plan,
+                                            HostLog& log, XSI::X3DObject* object) {
     const std::vector<XSI::MATH::CVector3> points = Vectors(surface.positions, surface.count);
     const std::vector<XSI::MATH::CVector3> normals =
         surface.normals ? Vectors(surface.normals, surface.count) : std::vector<XSI::MATH::CVector3>();
@@ -119,16 +141,17 @@ std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const RunRecipe& r
         surface.sizes.empty() ? standin::Geometry::PointCloud(points, normals)
                               : standin::Geometry::PolygonMesh(points, surface.sizes, std::move(surface.corners), normals);
     if (!geometry.IsValid()) throw ToolError("the host refused the geometry");
-    auto run = std::make_unique<DeformerRun>(recipe.host, log, [&geometry](standin::Host& host) {
-        const XSI::X3DObject object = host.AddGeometry(L"mesh", geometry);
-        if (!object.IsValid()) throw ToolError("the host refused the geometry");
-        return std::vector<XSI::X3DObject>{object};
+    XSI::X3DObject added;
+    auto run = std::make_unique<DeformerRun>(options, log, [&](standin::Host& host) {
+        added = host.AddGeometry(L"mesh", geometry);
+        if (!added.IsValid()) throw ToolError("the host refused the geometry");
+        if (surface.transform) Place(host, added, *surface.transform);
+        return std::vector<XSI::X3DObject>{added};
     });
-    run->Set(recipe.plan);
+    run->Set(plan);
+    if (object) *object = added;
     return run;
 }
-
-}  // namespace
 
 std::filesystem::path PluginPath() {
     std::lock_guard<std::mutex> lock(g_plugin_mutex);
@@ -269,18 +292,8 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
     if (run)
         run->Check(plan, &log);
     else
-        run = DeformationRun(surface, recipe, log);
-    run->GoTo(moment.frame);
-    const std::shared_ptr<const XSI::MATH::CVector3Array> deformed = run->Evaluated(0);
-    run->CheckFrame();
-    if (!deformed || deformed->GetCount() != static_cast<long>(surface.count))
-        throw ToolError("the host returned no deformed points");
-    const XSI::MATH::CVector3* p = deformed->GetArray();
-    for (std::size_t i = 0; i < surface.count; ++i) {
-        out[3 * i] = p[i].GetX();
-        out[3 * i + 1] = p[i].GetY();
-        out[3 * i + 2] = p[i].GetZ();
-    }
+        run = DeformationRun(surface, recipe.host, plan, log, nullptr);
+    EvaluatedFrame(*run, moment.frame, surface.count, out);
     KeptDeformation().Give(std::move(recipe), std::move(run));
 }
 

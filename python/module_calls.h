@@ -8,12 +8,18 @@
 #ifndef VORREL_PYTHON_MODULE_CALLS_H
 #define VORREL_PYTHON_MODULE_CALLS_H
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "deformer_run.h"
+#include "host_log.h"
+#include "host_options.h"
 #include "page_choices.h"
 #include "parameter_plan.h"
 
@@ -71,18 +77,38 @@ struct Moment {
 void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment moment, double* out,
            std::vector<std::string>* warnings);
 
+// An object's global transform as the host takes it: 4x4 row by row, a point a row vector
+// times it (translation in the fourth row).
+using Transform = std::array<double, 16>;
+
 // A surface as polygon sizes and their corners (0-based; checked here), or a point cloud
-// when there are no polygons. normals: null, or 3 n values.
+// when there are no polygons. normals: null, or 3 n values. transform: where the object
+// stands in the world, which Swim samples the noise in; none is the identity.
 struct Surface {
     const double* positions = nullptr;
     std::size_t count = 0;
     std::vector<long> sizes;
     std::vector<long> corners;
     const double* normals = nullptr;
+    std::optional<Transform> transform;
 };
 
 // out (3 n values) = the positions that `vorrel deform` writes for the same surface.
 void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings);
+
+// What Deform is made of, for a deformation kept from call to call (kept_surface.h).
+// ToolError for an index the host would refuse, with the command line's wording for a
+// file's, or a coordinate that is not finite.
+void CheckSurface(const Surface& surface);
+// A run with the surface in its scene (its corners moved there) and the plan on it; the
+// scene's object in *object when asked.
+std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const HostOptions& options, const ParameterPlan& plan,
+                                            HostLog& log, XSI::X3DObject* object);
+// Goes to the frame and writes the object's deformed points to out (3 count values);
+// ToolError for a frame the deformer failed.
+void EvaluatedFrame(DeformerRun& run, double frame, std::size_t count, double* out);
+// Puts the object where the transform says, as its global transform (it stands under the root).
+void Place(standin::Host& host, const XSI::X3DObject& object, const Transform& transform);
 
 }  // namespace vorrel::python
 

@@ -135,6 +135,24 @@ void ReadFaces(const py::handle& faces, Surface* surface) {
     }
 }
 
+std::optional<Transform> TransformOf(const py::handle& transform) {
+    if (transform.is_none()) return std::nullopt;
+    const auto m = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(transform);
+    if (!m) {
+        PyErr_Clear();
+        throw ToolError("transform: expected a (4, 4) array of numbers");
+    }
+    if (m.ndim() != 2 || m.shape(0) != 4 || m.shape(1) != 4) throw ToolError("transform: expected shape (4, 4), got " + Shape(m));
+    Transform host;
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column) {
+            const double v = m.at(row, column);
+            if (!std::isfinite(v)) throw ToolError("transform: the matrix has a number that is not finite");
+            host[static_cast<std::size_t>(4 * column + row)] = v;  // the host multiplies row vectors
+        }
+    return host;
+}
+
 Moment MomentOf(double frame, double fps) {
     if (!std::isfinite(frame)) throw ToolError("frame: expected a finite number");
     if (!std::isfinite(fps) || fps <= 0) throw ToolError("fps: expected a positive number");

@@ -6,6 +6,8 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <optional>
+
 #include "module_calls.h"
 #include "parameter_plan.h"
 
@@ -25,6 +27,11 @@ ParameterPlan PlanOf(const py::handle& settings, const py::handle& keys);
 void ReadFaces(const py::handle& faces, Surface* surface);
 
 Moment MomentOf(double frame, double fps);
+
+// None, or a (4, 4) matrix of finite numbers that carries a point p into the world as
+// M @ [p, 1] (NumPy's and Blender's way, the translation in the last column), in the
+// host's form.
+std::optional<Transform> TransformOf(const py::handle& transform);
 
 }  // namespace vorrel::python
 

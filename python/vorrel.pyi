@@ -79,5 +79,23 @@ def deform(
     keys: Union[Keys, None] = None,
     frame: float = 1,
     fps: float = 24,
+    transform: Union[numpy.typing.ArrayLike, None] = None,
 ) -> numpy.ndarray:
-    """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s."""
+    """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s; transform,
+    a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise."""
+
+class Deformer:
+    """One object's surface deformed call after call, its host kept in between."""
+
+    def __init__(self, faces: Faces) -> None: ...
+    def deform(
+        self,
+        positions: numpy.typing.ArrayLike,
+        settings: Union[Settings, None] = None,
+        frame: float = 1,
+        fps: float = 24,
+        transform: Union[numpy.typing.ArrayLike, None] = None,
+        warnings: Union[list[str], None] = None,
+    ) -> numpy.ndarray:
+        """The deformed (n, 3) positions: float32 for float32 positions, float64 otherwise;
+        the warnings into the list when one is given."""

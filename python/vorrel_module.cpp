@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 #include <pybind11/stl/filesystem.h>
 
+#include "kept_surface.h"
 #include "module_calls.h"
 #include "module_platform.h"
 #include "python_inputs.h"
@@ -180,12 +181,13 @@ PYBIND11_MODULE(vorrel, m) {
     m.def(
         "deform",
         [](const py::object& positions, const py::object& faces, const py::object& normals, const py::object& settings,
-           const py::object& keys, double frame, double fps) {
+           const py::object& keys, double frame, double fps, const py::object& transform) {
             const py::array_t<double> xyz = PointArray(positions, "positions");
             Surface surface;
             surface.positions = xyz.data();
             surface.count = static_cast<std::size_t>(xyz.shape(0));
             ReadFaces(faces, &surface);
+            surface.transform = TransformOf(transform);
             py::array_t<double> given;
             if (!normals.is_none()) {
                 given = PointArray(normals, "normals");
@@ -207,11 +209,59 @@ PYBIND11_MODULE(vorrel, m) {
             return out;
         },
         py::arg("positions"), py::arg("faces"), py::arg("normals") = py::none(), py::arg("settings") = py::none(),
-        py::arg("keys") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0,
+        py::arg("keys") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0, py::arg("transform") = py::none(),
         "The deformed positions, an (n, 3) float64 array, bit-identical to what `vorrel deform`\n"
         "writes for a file holding the same positions and faces.\n\n"
         "positions: (n, 3) array-like. faces: 0-based, as a sequence of index sequences, an (m, k)\n"
         "integer array, a dict {'counts': ..., 'indices': ...}, or None or [] for a point cloud.\n"
-        "normals: (n, 3), else the host computes them from the surface. settings, keys, frame, fps\n"
-        "and the errors and warnings: as for noise().");
+        "normals: (n, 3), else the host computes them from the surface. transform: the object's\n"
+        "place in the world, a (4, 4) matrix M that carries a point p there as M @ [p, 1] (the\n"
+        "translation in its last column, as NumPy and Blender write it), which Swim samples the\n"
+        "noise in; None is the identity. settings, keys, frame, fps and the errors and warnings:\n"
+        "as for noise().");
+
+    py::class_<KeptSurface>(m, "Deformer",
+                            "One object's surface deformed call after call (frame after frame): the host\n"
+                            "with the surface in its scene is built once and kept, and built again only for\n"
+                            "new positions or another frame rate. Each call gives the bits that deform()\n"
+                            "gives for the same arguments.")
+        .def(py::init([](const py::object& faces) {
+                 Surface surface;
+                 ReadFaces(faces, &surface);
+                 return std::make_unique<KeptSurface>(std::move(surface.sizes), std::move(surface.corners));
+             }),
+             py::arg("faces"), "faces: as deform() takes them, the object's for good.")
+        .def(
+            "deform",
+            [](KeptSurface& kept, const py::object& positions, const py::object& settings, double frame, double fps,
+               const py::object& transform, const py::object& warnings_into) {
+                const bool single = py::isinstance<py::array>(positions) &&
+                                    py::reinterpret_borrow<py::array>(positions).dtype().is(py::dtype::of<float>());
+                const py::array_t<double> xyz = PointArray(positions, "positions");
+                const vorrel::ParameterPlan plan = PlanOf(settings, py::none());
+                const Moment moment = MomentOf(frame, fps);
+                const std::optional<Transform> placed = TransformOf(transform);
+                const std::size_t n = static_cast<std::size_t>(xyz.shape(0));
+                py::array_t<double> moved({static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(3)});
+                std::vector<std::string> warnings;
+                {
+                    py::gil_scoped_release release;
+                    kept.Deform(xyz.data(), n, plan, moment, placed, moved.mutable_data(), &warnings);
+                }
+                if (warnings_into.is_none()) {
+                    Warn(warnings, warning);
+                } else {
+                    if (!py::isinstance<py::list>(warnings_into)) throw vorrel::ToolError("warnings: expected a list");
+                    for (const std::string& w : warnings) warnings_into.attr("append")(w);
+                }
+                if (!single) return py::array(moved);
+                return py::array(py::array_t<float>(moved));
+            },
+            py::arg("positions"), py::arg("settings") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0,
+            py::arg("transform") = py::none(), py::arg("warnings") = py::none(),
+            "The deformed positions, (n, 3): float32 for float32 positions (the float64 result\n"
+            "rounded), float64 otherwise. settings: the values at the frame, as deform() takes\n"
+            "them; the errors and warnings, frame, fps and transform: as for deform(). warnings:\n"
+            "a list to put the warnings' messages in instead of warning (Python's warnings are\n"
+            "the process's, not a thread's).");
 }

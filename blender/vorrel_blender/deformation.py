@@ -6,8 +6,11 @@ object's settings at the scene's frame and the result written to the object's po
 A frame change is worked out before Blender evaluates the frame, from the settings' keys,
 so that Blender evaluates the modifier once; after the frame, what Blender's own
 animation gave the settings (drivers, layers of animation) is checked against what was
-used, and the deformation is done again where they differ."""
-import warnings
+used, and the deformation is done again where they differ. While Blender evaluates a
+frame, the next frame's deformation is worked out on another thread (the module lets go
+of Python while it deforms), so that frames played one after the other cost Blender's
+evaluation alone; a frame other than the one expected is deformed when it comes."""
+import concurrent.futures
 
 import bpy
 import numpy as np
@@ -38,16 +41,34 @@ class _Topology:
 
 
 class _Deformed:
-    """What an object was last deformed from and with, and where it was written, so that
-    an update that changes none of it (the one its own writing causes, say) does nothing."""
+    """An object's kept deformer (the module keeps the host with the mesh in it from call
+    to call), and what the object was last deformed from and with and where it was
+    written, so that an update that changes none of it (the one its own writing causes,
+    say) does nothing."""
 
-    def __init__(self, topology, positions, inputs, written_to):
-        self.topology, self.positions, self.inputs, self.written_to = topology, positions, inputs, written_to
+    def __init__(self, topology):
+        self.topology = topology
+        self.deformer = vorrel.Deformer(topology.faces)
+        self.positions = self.inputs = self.written_to = None
 
 
 _topologies = {}  # mesh pointer -> _Topology
 _deformed = {}  # object pointer -> _Deformed
 _module_warnings = {}  # object pointer -> what the module warned of at its last deformation
+_ahead = {}  # object pointer -> _Ahead
+_worker = concurrent.futures.ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorrel-ahead")
+
+
+class _Ahead:
+    """A deformation started before it is asked for, with what it was started from."""
+
+    def __init__(self, deformed, rest, inputs, run):
+        self.deformed, self.rest, self.inputs = deformed, rest, inputs
+        self.said = []
+        self.result = _worker.submit(run, self.said)
+
+    def serves(self, deformed, rest, inputs):
+        return self.deformed is deformed and self.inputs == inputs and np.array_equal(self.rest, rest)
 
 
 def positions(mesh):
@@ -79,22 +100,47 @@ def _frame(scene):
     return scene.frame_current_final, scene.render.fps / scene.render.fps_base
 
 
-def _deform(obj, scene, rest, shape, values):
-    frame, fps = _frame(scene)
-    with warnings.catch_warnings(record=True) as said:
-        warnings.simplefilter("always", vorrel.VorrelWarning)
-        moved = vorrel.deform(rest.astype(np.float64), shape.faces, settings=values, frame=frame, fps=fps)
-    _module_warnings[obj.as_pointer()] = [str(w.message) for w in said]
-    return moved.astype(np.float32)
+def _inputs(values, frame, fps, transform):
+    return tuple(values.items()), frame, fps, None if transform is None else transform.tobytes()
+
+
+def _transform(values, world):
+    """Only a swimming object's noise depends on where it stands."""
+    return np.array(world, np.float64) if values.get("Swim") else None
+
+
+def _deform(obj, deformed, rest, values, frame, fps, transform):
+    ahead = _ahead.pop(obj.as_pointer(), None)
+    if ahead is not None and ahead.serves(deformed, rest, _inputs(values, frame, fps, transform)):
+        moved, said = ahead.result.result(), ahead.said
+    else:
+        said = []
+        moved = deformed.deformer.deform(rest, settings=values, frame=frame, fps=fps, transform=transform,
+                                         warnings=said)
+    _module_warnings[obj.as_pointer()] = said
+    return moved
+
+
+def deform_ahead(obj, values, frame, fps, world):
+    """Starts obj's deformation at frame, with values, on the worker thread."""
+    last = _deformed.get(obj.as_pointer())
+    if last is None or last.positions is None:
+        return
+    transform = _transform(values, world)
+    deformer, rest = last.deformer, last.positions
+    _ahead[obj.as_pointer()] = _Ahead(
+        last, rest, _inputs(values, frame, fps, transform),
+        lambda said: deformer.deform(rest, settings=values, frame=frame, fps=fps, transform=transform, warnings=said))
 
 
 def module_warnings(obj):
     return _module_warnings.get(obj.as_pointer(), [])
 
 
-def refresh(obj, scene, values, reread_faces=False):
-    """Deforms obj with the settings values (by script name) at the scene's frame, if
-    anything it is deformed from or with has changed since the last time."""
+def refresh(obj, scene, values, world, reread_faces=False):
+    """Deforms obj with the settings values (by script name) at the scene's frame, standing
+    where the world matrix puts it, if anything it is deformed from or with has changed
+    since the last time."""
     mod = node_group.modifier(obj)
     mesh = obj.data
     if mod is None or mesh.is_editmode or obj.library is not None:
@@ -108,19 +154,23 @@ def refresh(obj, scene, values, reread_faces=False):
         return
     shape = topology(mesh, reread_faces)
     rest = positions(mesh)
-    inputs = (tuple(values.items()), _frame(scene))
+    transform = _transform(values, world)
+    frame, fps = _frame(scene)
+    inputs = _inputs(values, frame, fps, transform)
     last = _deformed.get(obj.as_pointer())
-    rest_changed = last is None or last.written_to != target or not np.array_equal(last.positions, rest)
-    if (not rest_changed and last.topology is shape and last.inputs == inputs
-            and len(target.data.vertices) == len(rest)):
+    if last is None or last.topology is not shape:
+        last = _deformed[obj.as_pointer()] = _Deformed(shape)
+    rest_changed = last.written_to != target or not np.array_equal(last.positions, rest)
+    if not rest_changed and last.inputs == inputs and len(target.data.vertices) == len(rest):
         return
-    points.write(target, rest, _deform(obj, scene, rest, shape, values), rest_changed)
-    _deformed[obj.as_pointer()] = _Deformed(shape, rest, inputs, target)
+    points.write(target, rest, _deform(obj, last, rest, values, frame, fps, transform), rest_changed)
+    last.positions, last.inputs, last.written_to = rest, inputs, target
 
 
 def forget(obj):
     _deformed.pop(obj.as_pointer(), None)
     _module_warnings.pop(obj.as_pointer(), None)
+    _ahead.pop(obj.as_pointer(), None)
 
 
 def _keyed_values(obj, frame):
@@ -152,14 +202,19 @@ def _frame_coming(scene, _depsgraph):
         if node_group.modifier(obj) is not None:
             values = _keyed_values(obj, scene.frame_current_final)
             if values is not None:
-                refresh(obj, scene, values)
+                refresh(obj, scene, values, obj.matrix_world)
+            following = scene.frame_current_final + scene.frame_step
+            values = _keyed_values(obj, following)
+            if values is not None:
+                deform_ahead(obj, values, following, _frame(scene)[1], obj.matrix_world)
 
 
 @persistent
 def _frame_changed(scene, depsgraph):
     for obj in scene.objects:
         if node_group.modifier(obj) is not None:
-            refresh(obj, scene, settings.values(obj.evaluated_get(depsgraph).vorrel))
+            evaluated = obj.evaluated_get(depsgraph)
+            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world)
 
 
 @persistent
@@ -169,7 +224,8 @@ def _scene_updated(scene, depsgraph):
     geometry = {u.id.original for u in depsgraph.updates if u.is_updated_geometry}
     for obj in scene.objects:
         if node_group.modifier(obj) is not None and (obj in changed or obj.data in changed):
-            refresh(obj, scene, settings.values(obj.evaluated_get(depsgraph).vorrel),
+            evaluated = obj.evaluated_get(depsgraph)
+            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world,
                     reread_faces=obj.data in geometry)
 
 
@@ -179,6 +235,7 @@ def _data_remade(*_):
     _topologies.clear()
     _deformed.clear()
     _module_warnings.clear()
+    _ahead.clear()
 
 
 _handlers = ((bpy.app.handlers.frame_change_pre, _frame_coming),

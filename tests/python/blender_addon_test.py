@@ -67,11 +67,12 @@ def settings_of(obj):
 
 
 def expected(obj, rest, frame=None):
-    """vorrel.deform of rest with the settings obj.vorrel shows at the scene's frame, as float32."""
+    """vorrel.deform of rest with the settings obj.vorrel shows at the scene's frame, the
+    object where its world matrix puts it, as float32."""
     scene = bpy.context.scene
     frame = scene.frame_current if frame is None else frame
     return vorrel.deform(np.asarray(rest, np.float64), faces(obj.data), settings=settings_of(obj), frame=frame,
-                         fps=scene.render.fps).astype(np.float32)
+                         fps=scene.render.fps, transform=np.array(obj.matrix_world)).astype(np.float32)
 
 
 class Drawing:
@@ -322,6 +323,27 @@ class AddOn(unittest.TestCase):
         self.scene.frame_set(2)
         np.testing.assert_array_equal(positions(self.sphere), self.rest)
         self.assertIn("shape keys", warnings_drawn(self.sphere))
+
+    def test_swim_takes_the_objects_world_matrix_and_follows_its_moves(self):
+        bpy.ops.object.vorrel_apply()
+        v = self.sphere.vorrel
+        v.Displacement, v.Perlin_frequency = 0.6, 1.3
+        home = positions(self.sphere).copy()
+        v.Swim = True
+        np.testing.assert_array_equal(positions(self.sphere), home)  # at the origin, unturned: the same
+        self.sphere.location = (2.5, -1.0, 0.5)
+        self.sphere.rotation_euler = (0.3, 0.0, 1.1)
+        self.sphere.keyframe_insert("location", frame=1)
+        self.sphere.location = (-1.0, 3.0, 0.0)
+        self.sphere.keyframe_insert("location", frame=5)
+        for frame in (1, 3, 5):
+            with self.subTest(frame=frame):
+                self.scene.frame_set(frame)
+                np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+                self.assertGreater(np.abs(positions(self.sphere) - home).max(), 1e-3)
+        v.Swim = False
+        np.testing.assert_array_equal(positions(self.sphere), home)
+        self.assertMeshAsMade()
 
     def test_settings_that_do_nothing_on_a_mesh_show_in_the_panel(self):
         bpy.ops.object.vorrel_apply()

@@ -258,6 +258,114 @@ class KeptHosts(Fixture):
                     self.assertIn("Perlin_frequency=1000 is outside its range", str(caught[0].message))
 
 
+class KeptDeformer(Fixture):
+    """vorrel.Deformer keeps one object's host from call to call: each call must give what
+    the command line writes for the same data, whatever the calls before it asked."""
+
+    def test_call_after_call_gives_what_the_command_line_writes(self):
+        positions, faces = sphere()
+        moved = positions * [1.0, 0.5, 1.25] + [0.0, 0.25, 0.0]
+        write_obj(os.path.join(self.path, "in.obj"), positions, faces)
+        write_obj(os.path.join(self.path, "moved.obj"), moved, faces)
+        deformer = vorrel.Deformer(faces)
+        settings = {"Displacement": 0.8, "Perlin_rot_order": "ZYX", "Perlin_time": 1.5}
+        for name, file, points, s, frame, fps in [
+            ("first", "in.obj", positions, settings, 4, 24),
+            ("another frame", "in.obj", positions, settings, 9, 24),
+            ("a setting changed at the same frame", "in.obj", positions, {**settings, "Displacement": -0.3}, 9, 24),
+            ("fewer settings: the others at their defaults", "in.obj", positions, {"Perlin_time": 1.5}, 9, 24),
+            ("the positions moved", "moved.obj", moved, settings, 9, 24),
+            ("the first positions again", "in.obj", positions, settings, 4, 24),
+            ("another frame rate", "in.obj", positions, settings, 4, 30),
+        ]:
+            with self.subTest(name):
+                self.cli(["deform", file, "-o", "out_#.obj", "--frames", f"{frame}-{frame}", "--fps", str(fps),
+                          *cli_args(s, None)])
+                expected = read_positions(os.path.join(self.path, f"out_{frame}.obj"))
+                got = deformer.deform(points, settings=s, frame=frame, fps=fps)
+                self.assertEqual(got.dtype, np.float64)
+                np.testing.assert_array_equal(bits(got), bits(expected))
+
+    def test_float32_positions_give_the_float64_result_rounded(self):
+        positions, faces = sphere(rings=5, segments=7)
+        single = positions.astype(np.float32)
+        deformer = vorrel.Deformer(np.array([f for f in faces if len(f) == 4]))
+        quads = [f for f in faces if len(f) == 4]
+        for frame in (1, 5):
+            with self.subTest(frame=frame):
+                got = deformer.deform(single, settings={"Perlin_time": frame * 0.7}, frame=frame)
+                self.assertEqual(got.dtype, np.float32)
+                expected = vorrel.deform(single, quads, settings={"Perlin_time": frame * 0.7}, frame=frame)
+                np.testing.assert_array_equal(got, expected.astype(np.float32))
+
+    def test_swim_samples_the_noise_where_the_transform_puts_the_object(self):
+        positions, faces = sphere()
+        shift = np.array([3.25, -1.5, 0.75])
+        translation = np.identity(4)
+        translation[:3, 3] = shift  # carried into the world as M @ [p, 1]
+        turned = np.array([[0.0, -2.0, 0.0, 1.0], [1.5, 0.0, 0.0, -2.0], [0.0, 0.0, 0.5, 0.25], [0, 0, 0, 1]])
+        swim = {"Swim": True, "Displacement": 0.7, "Perlin_frequency": 1.7}
+        still = {**swim, "Swim": False}
+        deformer = vorrel.Deformer(faces)
+        alone = vorrel.deform(positions, faces, settings=swim)
+        # Without Swim the object's place changes nothing; with Swim the identity neither.
+        np.testing.assert_array_equal(bits(vorrel.deform(positions, faces, settings=still, transform=turned)),
+                                      bits(vorrel.deform(positions, faces, settings=still)))
+        np.testing.assert_array_equal(bits(vorrel.deform(positions, faces, settings=swim, transform=np.identity(4))),
+                                      bits(alone))
+        # Swimming, a moved object samples the noise where the world has it: as the same
+        # object built there without Swim, moved back (the normals are the same).
+        placed = vorrel.deform(positions, faces, settings=swim, transform=translation)
+        there = vorrel.deform(positions + shift, faces, settings=still) - shift
+        self.assertGreater(np.abs(placed - alone).max(), 1e-3)
+        np.testing.assert_allclose(placed, there, rtol=0, atol=1e-12)
+        # The kept deformer places its object as deform() does, call after call.
+        for name, transform in (("moved", translation), ("turned and scaled", turned), ("back home", None),
+                                ("moved again", translation)):
+            with self.subTest(name):
+                np.testing.assert_array_equal(
+                    bits(deformer.deform(positions, settings=swim, transform=transform)),
+                    bits(vorrel.deform(positions, faces, settings=swim, transform=transform)))
+
+    def test_warnings_go_to_python_or_into_a_list(self):
+        positions, faces = sphere(rings=3, segments=4)
+        deformer = vorrel.Deformer(faces)
+        message = "Perlin_frequency=1000 is outside its range"
+        for attempt in range(2):
+            with self.subTest(attempt=attempt), warnings.catch_warnings(record=True) as caught:
+                warnings.simplefilter("always")
+                deformer.deform(positions, settings={"Perlin_frequency": 1000})
+                self.assertEqual(len(caught), 1)
+                self.assertIn(message, str(caught[0].message))
+                said = []
+                deformer.deform(positions, settings={"Perlin_frequency": 1000}, warnings=said)
+                self.assertEqual(len(caught), 1)  # none more
+                self.assertEqual(len(said), 1)
+                self.assertIn(message, said[0])
+
+    def test_bad_arguments_fail_naming_what_is_wrong(self):
+        positions, faces = sphere(rings=3, segments=4)
+        deformer = vorrel.Deformer(faces)
+        for name, call, message in [
+            ("a transform of another shape", lambda: deformer.deform(positions, transform=np.identity(3)),
+             "transform: expected shape (4, 4), got (3, 3)"),
+            ("a transform that is not numbers", lambda: vorrel.deform(positions, faces, transform="left"),
+             "transform: expected a (4, 4) array of numbers"),
+            ("a transform with a NaN", lambda: deformer.deform(positions, transform=np.full((4, 4), np.nan)),
+             "transform: the matrix has a number that is not finite"),
+            ("fewer positions than the faces use", lambda: deformer.deform(positions[:5]),
+             "faces: face 4 uses vertex 5, out of range (there are 5 positions)"),
+            ("an unknown setting", lambda: deformer.deform(positions, settings={"Perlin_speed": 1}),
+             "Perlin_speed"),
+        ]:
+            with self.subTest(name):
+                with self.assertRaises(vorrel.Error) as caught:
+                    call()
+                self.assertIn(message, str(caught.exception))
+        # A failed call leaves the deformer as good as new.
+        np.testing.assert_array_equal(bits(deformer.deform(positions)), bits(vorrel.deform(positions, faces)))
+
+
 class Errors(Fixture):
     positions = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0.5]])
     quad = [[0, 1, 3, 2]]
