@@ -58,8 +58,9 @@ fuzz: fuzz-build
 test-fuzz: fuzz-build
 	ctest --preset fuzz
 
-# dist/: each deliverable's archive, built with just what the plug-in needs, and their
-# SHA256SUMS.
+# dist/: each deliverable's archive, built with just what the plug-in needs, the Blender
+# add-on's zip (the native build's module, plug-in and host libraries inside it), and
+# their SHA256SUMS.
 dist: deps
 	rm -rf dist
 	mkdir -p dist
@@ -69,6 +70,9 @@ dist: deps
 	  [ -n "$$archives" ] || { echo "build/$$p/dist holds no archive" >&2; exit 1; }; \
 	  cp $$archives dist/; \
 	done
+	rm -f build/native/blender/vorrel_blender-*.zip
+	cmake --preset native >/dev/null && cmake --build --preset native -j $(JOBS) --target vorrel_blender_zip
+	cp build/native/blender/vorrel_blender-*.zip dist/
 	cd dist && sha256sum -- * > SHA256SUMS && cat SHA256SUMS
 
 bench: build
