@@ -116,6 +116,11 @@ void CheckSurface(const Surface& s) {
         if (!std::isfinite(s.positions[i]))
             throw ToolError("positions[" + std::to_string(i / 3) + "] has a coordinate that is not finite (" +
                             std::to_string(s.positions[i]) + ")");
+    // A normal that is not a number would move its point by NaN.
+    for (std::size_t i = 0; s.normals && i < 3 * s.count; ++i)
+        if (!std::isfinite(s.normals[i]))
+            throw ToolError("normals[" + std::to_string(i / 3) + "] has a coordinate that is not finite (" +
+                            std::to_string(s.normals[i]) + ")");
     std::size_t corner = 0;
     for (std::size_t f = 0; f < s.sizes.size(); ++f) {
         if (s.sizes[f] < 0 || corner + static_cast<std::size_t>(s.sizes[f]) > s.corners.size())

@@ -431,6 +431,8 @@ class Errors(Fixture):
              "faces: indices: expected a 1-D array of integers"),
             (lambda: vorrel.deform([[0, 0, float("inf")]], []),
              "positions[0] has a coordinate that is not finite (inf)"),
+            (lambda: vorrel.deform(p, self.quad, normals=[[0, 0, 1], [0, 0, 1], [0, float("inf"), 1], [0, 0, 1]]),
+             "normals[2] has a coordinate that is not finite (inf)"),
             (lambda: vorrel.noise(p, {"Displacement": [1]}),
              "settings.Displacement: expected a number, true/false or a choice's label, not list"),
             (lambda: vorrel.noise(p, frame=float("nan")), "frame: expected a finite number"),

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -367,5 +368,43 @@ TEST_P(Hostile, RefusesWithOneLineOrGivesTheRightResultAndLeavesTheInputAlone) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Hostile, ::testing::ValuesIn(Cases()),
                          [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace
+
+namespace {
+
+// Numbers that are no numbers, and frames as far apart as a double allows.
+TEST(HostileNumbers, KeysAtTheEndsOfTheDoublesInterpolateAsAtAnyOtherFrames) {
+    ScratchFolder scratch;
+    const auto noise = [&](const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"noise"};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = RunVorrel(args, scratch.Path(), "0.3 0.2 0.1\n");
+        EXPECT_EQ(r.status, 0) << r.err;
+        return r.out;
+    };
+    const std::vector<std::string> keys = {"--key", "Perlin_time=-1e308:0", "--key", "Perlin_time=1e308:4"};
+    const struct {
+        const char* frame;
+        const char* time;  // Perlin_time there
+    } cases[] = {{"0", "2"}, {"5e307", "3"}, {"-5e307", "1"}, {"1e308", "4"}, {"-1e308", "0"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> keyed = keys;
+        keyed.insert(keyed.end(), {"--frame", c.frame});
+        EXPECT_EQ(noise(keyed), noise({"--set", std::string("Perlin_time=") + c.time})) << "frame " << c.frame;
+    }
+}
+
+TEST(HostileNumbers, APointThatIsNoNumberEndsTheNoiseWithOneLine) {
+    ScratchFolder scratch;
+    for (const char* point : {"nan 0 0", "0 inf 0", "0 0 -inf", "1e400 0 0"}) {
+        const RunResult r = RunVorrel({"noise"}, scratch.Path(), std::string("0 0 0\n") + point + "\n");
+        EXPECT_EQ(r.status, 1) << point;
+        ASSERT_EQ(r.ErrorLines().size(), 1u) << r.err;
+        EXPECT_EQ(r.ErrorLines()[0],
+                  std::string("vorrel: standard input:2: the point has a coordinate that is not finite (") + point + ")");
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << "only the good point's value: " << r.out;
+    }
+}
 
 }  // namespace

@@ -332,3 +332,31 @@ TEST(ViewOpener, ThePageIsOpenedThroughAPrivateFileAndTheTokenIsOnNoCommandLine)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ViewHost, AnEmptyOrMalformedHostIsRefusedAndAllOfOneTwoSevenIsLoopback) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    const struct {
+        const char* host;
+        int status;       // 2: refused; 124: served until the time ran out
+        const char* says;  // on standard output (served) or in the error line (refused)
+        bool warns;        // that it is not loopback
+    } cases[] = {
+        {"", 2, "vorrel: --host: give an address to listen on", false},
+        {"a b", 2, "vorrel: --host: 'a b' is not an address or a host name", false},
+        {"127.0.0.2", 124, "http://127.0.0.2:", false},
+        {"127.255.255.254", 124, "http://127.255.255.254:", false},
+        {"0.0.0.0", 124, "http://0.0.0.0:", true},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = RunVorrel({"view", "grid.obj", "--no-open", "--host", c.host}, folder.Path(), "", "timeout 3");
+        EXPECT_EQ(r.status, c.status) << c.host << ": " << r.err;
+        const std::string said = c.status == 2 ? (r.ErrorLines().empty() ? "" : r.ErrorLines()[0]) : r.out;
+        EXPECT_EQ(said.find(c.says), 0u) << c.host << ": " << said;
+        EXPECT_EQ(r.err.find("not on loopback") != std::string::npos, c.warns) << c.host << ": " << r.err;
+    }
+}
+
+}  // namespace

@@ -143,7 +143,15 @@ const std::vector<OptionDesc>& Options() {
              a.port = static_cast<int>(n);
          },
          nullptr},
-        {{"--host"}, {C::View}, [](Arguments& a, const std::string&, const std::string& v) { a.address = v; }, nullptr},
+        {{"--host"}, {C::View},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             // An address or a host name: anything else would bind where nobody asked.
+             if (v.empty()) throw UsageError(o + ": give an address to listen on (127.0.0.1, ::1, localhost, 0.0.0.0)");
+             if (v.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789.-:%_") != std::string::npos)
+                 throw UsageError(o + ": '" + v + "' is not an address or a host name");
+             a.address = v;
+         },
+         nullptr},
         {{"--no-open"}, {C::View}, nullptr, [](Arguments& a) { a.no_open = true; }},
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
         {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},

@@ -1,7 +1,9 @@
 // vorrel noise: the evaluator configured from the settings property, sampled at the
 // points read from standard input or drawn as a picture.
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -22,7 +24,9 @@ bool ReadPoint(const std::string& line, double xyz[3]) {
     for (int c = 0; c < 3; ++c) {
         while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
         const auto result = std::from_chars(p, end, xyz[c]);
-        if (result.ec != std::errc()) return false;
+        // Past the doubles' range: as large as a double goes (infinite) or as small (0).
+        if (result.ec == std::errc::result_out_of_range) xyz[c] = std::strtod(std::string(p, result.ptr).c_str(), nullptr);
+        else if (result.ec != std::errc()) return false;
         p = result.ptr;
     }
     while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
@@ -54,6 +58,10 @@ int RunNoise(const Arguments& a, HostLog& log) {
         double xyz[3];
         if (!ReadPoint(line, xyz))
             throw ToolError("standard input:" + std::to_string(number) + ": expected three numbers \"x y z\"");
+        for (const double c : xyz)
+            if (!std::isfinite(c))
+                throw ToolError("standard input:" + std::to_string(number) + ": the point has a coordinate that is not finite (" +
+                                line.substr(line.find_first_not_of(" \t")) + ")");
         double value;
         batch.Noise(xyz, &value, 1);
         char text[64];

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "subcommands.h"
+#include "loopback.h"
 #include "tool_error.h"
 #include "view_platform.h"
 #include "view_server.h"
@@ -28,7 +29,7 @@ int RunView(const Arguments& a, HostLog& log) {
     const std::string url = "http://" + host + ":" + std::to_string(port) + "/?token=" + server.Token();
     std::printf("%s\n", url.c_str());
     std::fflush(stdout);
-    if (a.address != "127.0.0.1" && a.address != "localhost" && a.address != "::1")
+    if (!view::IsLoopback(a.address))
         log.Warn("listening on " + a.address + ", not on loopback only: anyone who can reach it and knows the address can use it");
     log.Release();
     if (!a.no_open && !view::OpenInBrowser(url)) log.Warn("no xdg-open here: open the address above in a browser");

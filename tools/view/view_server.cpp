@@ -10,6 +10,7 @@
 #include <random>
 
 #include "guarded_http_server.h"
+#include "loopback.h"
 #include "tool_error.h"
 #include "view_assets.h"
 
@@ -85,10 +86,6 @@ void SendPoints(httplib::Response& res, const std::vector<mesh::Point>& points, 
     rounded.reserve(points.size() * 3);
     for (const mesh::Point& p : points) rounded.insert(rounded.end(), {float(p.x), float(p.y), float(p.z)});
     SendBinary(res, rounded.data(), rounded.size());
-}
-
-bool IsLoopback(const std::string& address) {
-    return address == "localhost" || address == "::1" || address.rfind("127.", 0) == 0;
 }
 
 // A Host header names the address and port served, by number (or "localhost" on

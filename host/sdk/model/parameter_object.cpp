@@ -87,8 +87,11 @@ XSI::CValue ParameterObj::ValueAt(double frame) const {
     if (!IsFloatType(m_desc.type)) return prev->second;
     const double a = static_cast<double>(prev->second);
     const double b = static_cast<double>(next->second);
-    const double u = (frame - prev->first) / (next->first - prev->first);
-    XSI::CValue v(a + (b - a) * u);
+    double u = (frame - prev->first) / (next->first - prev->first);
+    // Keys at frames far apart (-1e308 and 1e308) span more than a double holds: halved,
+    // both differences are exact and their ratio the same.
+    if (!std::isfinite(next->first - prev->first)) u = (frame / 2 - prev->first / 2) / (next->first / 2 - prev->first / 2);
+    XSI::CValue v(std::isfinite(b - a) ? a + (b - a) * u : a * (1 - u) + b * u);
     v.ChangeType(m_desc.type);
     return v;
 }
