@@ -137,23 +137,27 @@ def module_warnings(obj):
     return _module_warnings.get(obj.as_pointer(), [])
 
 
-def refresh(obj, scene, values, world, reread_faces=False):
+def refresh(obj, scene, values, world, reread_faces=False, rest=None):
     """Deforms obj with the settings values (by script name) at the scene's frame, standing
     where the world matrix puts it, if anything it is deformed from or with has changed
-    since the last time."""
+    since the last time. rest: the mesh's positions, when they were just read."""
     mod = node_group.modifier(obj)
     mesh = obj.data
     if mod is None or mesh.is_editmode or obj.library is not None:
         return
-    target = points.of(mod)
-    if target is None:
+    target = points.of(mod), points.rest_of(mod)
+    if None in target:
         return  # given points at the next update of the scene
     if can_deform(obj) is not None:
-        points.clear(target)
+        node_group.put(mod, node_group.FRESH, False)  # no points: every vertex where it is
+        points.clear(mod)
         forget(obj)
         return
+    above = obj.modifiers[:list(obj.modifiers).index(mod)]
+    # Only once the points hold this mesh's deformation may the modifier take them as they are.
+    fresh = not any(m.show_viewport for m in above)
     shape = topology(mesh, reread_faces)
-    rest = positions(mesh)
+    rest = positions(mesh) if rest is None else rest
     transform = _transform(values, world)
     frame, fps = _frame(scene)
     inputs = _inputs(values, frame, fps, transform)
@@ -161,10 +165,11 @@ def refresh(obj, scene, values, world, reread_faces=False):
     if last is None or last.topology is not shape:
         last = _deformed[obj.as_pointer()] = _Deformed(shape)
     rest_changed = last.written_to != target or not np.array_equal(last.positions, rest)
-    if not rest_changed and last.inputs == inputs and len(target.data.vertices) == len(rest):
-        return
-    points.write(target, rest, _deform(obj, last, rest, values, frame, fps, transform), rest_changed)
-    last.positions, last.inputs, last.written_to = rest, inputs, target
+    if rest_changed or last.inputs != inputs or len(target[0].data.vertices) != len(rest):
+        points.write(mod, rest, _deform(obj, last, rest, values, frame, fps, transform), rest_changed)
+        last.positions, last.inputs, last.written_to = rest, inputs, target
+    node_group.put(mod, node_group.FRESH, fresh)
+    return rest
 
 
 def forget(obj):
@@ -196,13 +201,17 @@ def _vorrel_objects():
     return [(o, m) for o in bpy.data.objects for m in [node_group.modifier(o)] if m is not None and o.library is None]
 
 
+_read_before_the_frame = {}  # object pointer -> the positions the handler before the frame read
+
+
 @persistent
 def _frame_coming(scene, _depsgraph):
+    _read_before_the_frame.clear()
     for obj in scene.objects:
         if node_group.modifier(obj) is not None:
             values = _keyed_values(obj, scene.frame_current_final)
             if values is not None:
-                refresh(obj, scene, values, obj.matrix_world)
+                _read_before_the_frame[obj.as_pointer()] = refresh(obj, scene, values, obj.matrix_world)
             following = scene.frame_current_final + scene.frame_step
             values = _keyed_values(obj, following)
             if values is not None:
@@ -211,10 +220,13 @@ def _frame_coming(scene, _depsgraph):
 
 @persistent
 def _frame_changed(scene, depsgraph):
+    # The mesh cannot have changed between the two handlers: Blender evaluated the frame.
     for obj in scene.objects:
         if node_group.modifier(obj) is not None:
             evaluated = obj.evaluated_get(depsgraph)
-            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world)
+            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world,
+                    rest=_read_before_the_frame.get(obj.as_pointer()))
+    _read_before_the_frame.clear()
 
 
 @persistent
@@ -223,7 +235,11 @@ def _scene_updated(scene, depsgraph):
     changed = {u.id.original for u in depsgraph.updates}
     geometry = {u.id.original for u in depsgraph.updates if u.is_updated_geometry}
     for obj in scene.objects:
-        if node_group.modifier(obj) is not None and (obj in changed or obj.data in changed):
+        mod = node_group.modifier(obj)
+        if mod is not None and obj.data.is_editmode:
+            # The edited mesh is not the one the points were deformed from: offsets carried.
+            node_group.put(mod, node_group.FRESH, False)
+        elif mod is not None and (obj in changed or obj.data in changed):
             evaluated = obj.evaluated_get(depsgraph)
             refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world,
                     reread_faces=obj.data in geometry)

@@ -2,14 +2,17 @@
 deformed position that the add-on keeps for the object, blended with the point's rest
 position by a vertex group's weight.
 
-The add-on keeps them in an object of their own that no scene shows (the object's
-"points", see deformation.py): a mesh of loose vertices, point i at the deformed position
-of the object's vertex i, with the position it was deformed from as the attribute "rest".
-The modifier names that object, so the artist's mesh holds nothing of Vorrel's, and two
-objects that share a mesh each have their own. Where a vertex still sits where it was
-deformed from, it goes to its deformed position exactly (the module's bits, as float32);
-where it has moved since (an edit not yet followed, modifiers above this one, Edit Mode),
-it gets the same offset from where it is now. Without points every vertex stays put."""
+The add-on keeps them in two objects of their own that no scene shows (points.py), each a
+mesh of loose vertices: the "points", vertex i at the deformed position of the object's
+vertex i, and the "rest", vertex i at the position that was deformed from. The modifier
+names them, so the artist's mesh holds nothing of Vorrel's, and two objects that share a
+mesh each have their own.
+
+While the add-on knows that the points were deformed from the mesh as the modifier gets it
+("Fresh" on), each vertex goes to its deformed position exactly (the module's bits, as
+float32). Otherwise (Edit Mode, modifiers above this one, an edit not yet followed) each
+vertex gets the offset from its rest to its deformed position, added to where it is now.
+Without points every vertex stays put."""
 import bpy
 
 GROUP = "Vorrel"
@@ -17,10 +20,9 @@ MODIFIER = "Vorrel"
 # On the node group, so that a file's own group named "Vorrel" is never taken for it; a
 # group of another form than this file builds is built anew.
 FORM = "vorrel_group_form"
-_FORM = 1
+_FORM = 2
 
-POINTS, VERTEX_GROUP, INVERT = "Points", "Vertex group", "Invert"
-REST = "rest"
+POINTS, REST, VERTEX_GROUP, INVERT, FRESH = "Points", "Rest", "Vertex group", "Invert", "Fresh"
 
 
 def _socket(sockets, identifier):
@@ -32,43 +34,39 @@ def _build():
     group[FORM] = _FORM
     group.inputs.new("NodeSocketGeometry", "Geometry")
     group.inputs.new("NodeSocketObject", POINTS)
+    group.inputs.new("NodeSocketObject", REST)
     group.inputs.new("NodeSocketString", VERTEX_GROUP)
     group.inputs.new("NodeSocketBool", INVERT)
+    group.inputs.new("NodeSocketBool", FRESH)
     group.outputs.new("NodeSocketGeometry", "Geometry")
     nodes, links = group.nodes, group.links
     given, result = nodes.new("NodeGroupInput"), nodes.new("NodeGroupOutput")
     position = nodes.new("GeometryNodeInputPosition").outputs[0]
-
-    points = nodes.new("GeometryNodeObjectInfo")
-    points.transform_space = "ORIGINAL"  # the positions as written, in the object's space
-    links.new(given.outputs[POINTS], points.inputs["Object"])
     index = nodes.new("GeometryNodeInputIndex").outputs[0]
 
-    def vertex_i(value):
-        """value on the points' vertex i, at each vertex i of the mesh (0 past their end)."""
+    def vertex_i(name):
+        """The named object's vertex i, at each vertex i of the mesh (0 past their end)."""
+        source = nodes.new("GeometryNodeObjectInfo")
+        source.transform_space = "ORIGINAL"  # the positions as written, in the object's space
+        links.new(given.outputs[name], source.inputs["Object"])
         sample = nodes.new("GeometryNodeSampleIndex")
         sample.data_type, sample.domain = "FLOAT_VECTOR", "POINT"
-        links.new(points.outputs["Geometry"], sample.inputs["Geometry"])
-        links.new(value, _socket(sample.inputs, "Value_Vector"))
+        links.new(source.outputs["Geometry"], sample.inputs["Geometry"])
+        links.new(nodes.new("GeometryNodeInputPosition").outputs[0], _socket(sample.inputs, "Value_Vector"))
         links.new(index, sample.inputs["Index"])
         return _socket(sample.outputs, "Value_Vector")
 
-    rest_attribute = nodes.new("GeometryNodeInputNamedAttribute")
-    rest_attribute.data_type = "FLOAT_VECTOR"
-    rest_attribute.inputs["Name"].default_value = REST
-    deformed = vertex_i(nodes.new("GeometryNodeInputPosition").outputs[0])
-    rest = vertex_i(_socket(rest_attribute.outputs, "Attribute_Vector"))
-    group_weight = nodes.new("GeometryNodeInputNamedAttribute")
-    group_weight.data_type = "FLOAT"
-    links.new(given.outputs[VERTEX_GROUP], group_weight.inputs["Name"])
-    weight = _socket(group_weight.outputs, "Attribute_Float")
+    def switch(kind, suffix, when, yes, no):
+        """when is a single value, so only the input it chooses is ever worked out."""
+        node = nodes.new("GeometryNodeSwitch")
+        node.input_type = kind
+        links.new(when, _socket(node.inputs, "Switch"))
+        links.new(yes, _socket(node.inputs, "True" + suffix))
+        links.new(no, _socket(node.inputs, "False" + suffix))
+        return _socket(node.outputs, "Output" + suffix)
 
-    # The target: the deformed position where the point is at rest, else the offset carried.
-    at_rest = nodes.new("FunctionNodeCompare")
-    at_rest.data_type, at_rest.mode, at_rest.operation = "VECTOR", "ELEMENT", "EQUAL"
-    at_rest.inputs["Epsilon"].default_value = 0.0
-    links.new(position, _socket(at_rest.inputs, "A_VEC3"))
-    links.new(rest, _socket(at_rest.inputs, "B_VEC3"))
+    # The target: the deformed position, or the offset carried to where the vertex is.
+    deformed, rest = vertex_i(POINTS), vertex_i(REST)
     offset = nodes.new("ShaderNodeVectorMath")
     offset.operation = "SUBTRACT"
     links.new(deformed, offset.inputs[0])
@@ -77,40 +75,32 @@ def _build():
     carried.operation = "ADD"
     links.new(position, carried.inputs[0])
     links.new(offset.outputs[0], carried.inputs[1])
-    target = nodes.new("GeometryNodeSwitch")
-    target.input_type = "VECTOR"
-    links.new(at_rest.outputs[0], _socket(target.inputs, "Switch"))
-    links.new(carried.outputs[0], _socket(target.inputs, "False_003"))
-    links.new(deformed, _socket(target.inputs, "True_003"))
+    target = switch("VECTOR", "_003", given.outputs[FRESH], deformed, carried.outputs[0])
 
-    # The weight: 1 without a vertex group, else the group's weight, or 1 minus it.
+    # With a vertex group, the target's weight: the group's, or 1 minus it.
+    group_weight = nodes.new("GeometryNodeInputNamedAttribute")
+    group_weight.data_type = "FLOAT"
+    links.new(given.outputs[VERTEX_GROUP], group_weight.inputs["Name"])
+    weight = _socket(group_weight.outputs, "Attribute_Float")
     inverted = nodes.new("ShaderNodeMath")
     inverted.operation = "SUBTRACT"
     inverted.inputs[0].default_value = 1.0
     links.new(weight, inverted.inputs[1])
-    masked = nodes.new("GeometryNodeSwitch")
-    masked.input_type = "FLOAT"
-    links.new(given.outputs[INVERT], _socket(masked.inputs, "Switch"))
-    links.new(weight, _socket(masked.inputs, "False"))
-    links.new(inverted.outputs[0], _socket(masked.inputs, "True"))
+    factor = switch("FLOAT", "", given.outputs[INVERT], inverted.outputs[0], weight)
+    # a (1 - w) + b w: the position itself at weight 0, the target itself at weight 1.
+    blend = nodes.new("ShaderNodeMix")
+    blend.data_type = "VECTOR"
+    links.new(factor, _socket(blend.inputs, "Factor_Float"))
+    links.new(position, _socket(blend.inputs, "A_Vector"))
+    links.new(target, _socket(blend.inputs, "B_Vector"))
     no_group = nodes.new("FunctionNodeCompare")
     no_group.data_type, no_group.operation = "STRING", "EQUAL"
     links.new(given.outputs[VERTEX_GROUP], _socket(no_group.inputs, "A_STR"))
-    factor = nodes.new("GeometryNodeSwitch")
-    factor.input_type = "FLOAT"
-    links.new(no_group.outputs[0], _socket(factor.inputs, "Switch"))
-    links.new(masked.outputs[0], _socket(factor.inputs, "False"))
-    _socket(factor.inputs, "True").default_value = 1.0
+    placed = switch("VECTOR", "_003", no_group.outputs[0], target, _socket(blend.outputs, "Result_Vector"))
 
-    # a (1 - w) + b w: the rest position itself at weight 0, the target itself at weight 1.
-    blend = nodes.new("ShaderNodeMix")
-    blend.data_type = "VECTOR"
-    links.new(_socket(factor.outputs, "Output"), _socket(blend.inputs, "Factor_Float"))
-    links.new(position, _socket(blend.inputs, "A_Vector"))
-    links.new(_socket(target.outputs, "Output_003"), _socket(blend.inputs, "B_Vector"))
     moved = nodes.new("GeometryNodeSetPosition")
     links.new(given.outputs["Geometry"], moved.inputs["Geometry"])
-    links.new(_socket(blend.outputs, "Result_Vector"), moved.inputs["Position"])
+    links.new(placed, moved.inputs["Position"])
     links.new(moved.outputs[0], result.inputs[0])
     return group
 

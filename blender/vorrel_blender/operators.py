@@ -34,11 +34,8 @@ class OBJECT_OT_vorrel_apply(bpy.types.Operator):
 
 def remove(obj):
     """Takes the modifier and its points away; the mesh was never changed."""
-    mod = node_group.modifier(obj)
-    target = points.of(mod)
-    obj.modifiers.remove(mod)
-    if target is not None and target.users == 0:
-        points.remove(target)
+    obj.modifiers.remove(node_group.modifier(obj))
+    points.remove_unused()
     deformation.forget(obj)
 
 

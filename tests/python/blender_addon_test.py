@@ -345,6 +345,25 @@ class AddOn(unittest.TestCase):
         np.testing.assert_array_equal(positions(self.sphere), home)
         self.assertMeshAsMade()
 
+    def test_modifiers_above_vorrel_get_its_offsets_and_the_panel_says_so(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        offsets = expected(self.sphere, self.rest) - self.rest
+        above = self.sphere.modifiers.new("Push", "DISPLACE")  # no texture: along the normals by 0.1
+        above.strength = 0.2
+        bpy.ops.object.modifier_move_to_index(modifier=above.name, index=0)
+        self.assertEqual([m.name for m in self.sphere.modifiers], ["Push", "Vorrel"])
+        self.sphere.modifiers["Vorrel"].show_viewport = False
+        pushed = positions(self.sphere).copy()
+        self.assertGreater(np.abs(pushed - self.rest).max(), 0.05)
+        self.sphere.modifiers["Vorrel"].show_viewport = True
+        np.testing.assert_allclose(positions(self.sphere), pushed + offsets, rtol=0, atol=1e-6)
+        self.assertIn("Push above it", warnings_drawn(self.sphere))
+        # Off, the modifier above leaves Vorrel the mesh as made: its deformation exactly.
+        above.show_viewport = False
+        np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
+        self.assertMeshAsMade()
+
     def test_settings_that_do_nothing_on_a_mesh_show_in_the_panel(self):
         bpy.ops.object.vorrel_apply()
         self.assertEqual(warnings_drawn(self.sphere), "")
