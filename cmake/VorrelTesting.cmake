@@ -22,3 +22,23 @@ function(vorrel_add_test name)
     set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${name})
   endif()
 endfunction()
+
+# vorrel_with_a_foreign_python(TEST...): the tests run with a virtual environment of
+# VORREL_PYTHON without NumPy active, as a user's shell often has one: a test that starts
+# the python3 first on PATH (or a Blender, which takes its Python from PATH) fails here as
+# it would on such a workstation.
+function(vorrel_with_a_foreign_python)
+  if(NOT VORREL_PYTHON)
+    message(FATAL_ERROR "vorrel_with_a_foreign_python needs VORREL_PYTHON, the interpreter the tests run")
+  endif()
+  set(venv ${CMAKE_BINARY_DIR}/venv-without-numpy)
+  get_property(made GLOBAL PROPERTY VORREL_FOREIGN_PYTHON_MADE)
+  if(NOT made)
+    add_test(NAME vorrel_foreign_python_setup COMMAND ${VORREL_PYTHON} -m venv --clear --without-pip ${venv})
+    set_tests_properties(vorrel_foreign_python_setup PROPERTIES FIXTURES_SETUP foreign_python)
+    set_property(GLOBAL PROPERTY VORREL_FOREIGN_PYTHON_MADE ON)
+  endif()
+  set_property(TEST ${ARGN} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+    "PATH=path_list_prepend:${venv}/bin" "VIRTUAL_ENV=set:${venv}")
+  set_property(TEST ${ARGN} APPEND PROPERTY FIXTURES_REQUIRED foreign_python)
+endfunction()
