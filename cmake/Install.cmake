@@ -28,13 +28,16 @@ install(TARGETS vorrel RUNTIME DESTINATION bin COMPONENT cli)
 
 # The man page is made from the --help text of the program just built, compressed as man
 # reads it.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(VORREL_MAN_PAGE ${CMAKE_BINARY_DIR}/man/vorrel.1)
 add_custom_command(OUTPUT ${VORREL_MAN_PAGE} ${VORREL_MAN_PAGE}.gz
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:vorrel> -DVERSION=${PROJECT_VERSION} -DOUTPUT=${VORREL_MAN_PAGE}
-          -P ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
-  COMMAND gzip -n -9 -c ${VORREL_MAN_PAGE} > ${VORREL_MAN_PAGE}.gz
-  DEPENDS vorrel ${CMAKE_CURRENT_LIST_DIR}/ManPage.cmake
-  COMMENT "Writing the man page of vorrel from its --help")
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/man_page.py $<TARGET_FILE:vorrel> ${PROJECT_VERSION}
+          ${VORREL_MAN_PAGE}
+  COMMAND gzip -n -9 -f -k ${VORREL_MAN_PAGE}
+  DEPENDS vorrel ${CMAKE_CURRENT_LIST_DIR}/man_page.py
+  COMMENT "Writing the man page of vorrel from its --help"
+  VERBATIM)
 add_custom_target(vorrel_man_page ALL DEPENDS ${VORREL_MAN_PAGE}.gz)
 install(FILES ${VORREL_MAN_PAGE}.gz DESTINATION share/man/man1 COMPONENT cli)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/completion/vorrel DESTINATION share/bash-completion/completions COMPONENT cli)

@@ -26,7 +26,7 @@ for file in bin/vorrel lib/vorrel/libsicppsdk.so lib/vorrel/libsicoresdk.so "${m
   esac
 done
 [ -f "$prefix/lib/vorrel/TQVORRELPlugin.so" ] || fail "the plug-in is not beside the host libraries"
-zcat "$prefix/share/man/man1/vorrel.1.gz" | grep -q -- '--shard K/N' || fail "the man page lacks the --help text"
+cmp -s "$prefix/share/man/man1/vorrel.1.gz" "$build/man/vorrel.1.gz" || fail "the installed man page is not the one built"
 [ -f "$prefix/share/bash-completion/completions/vorrel" ] || fail "no bash completion"
 for file in copyright changelog.gz CHANGELOG.md; do
   [ -s "$prefix/share/doc/vorrel/$file" ] || fail "share/doc/vorrel/$file is not installed"

@@ -277,8 +277,17 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
     return a;
 }
 
+// The man page is made from this text at build time (cmake/man_page.py), so its layout is
+// kept: a paragraph of description after the usage line; each command from a line
+// "  vorrel COMMAND ...", its description and options indented by six; then sections, a
+// heading at the margin ending in ':' over items "  TERM   TEXT".
 std::string UsageText() {
     return "usage: vorrel COMMAND [OPTIONS]\n"
+           "\n"
+           "Runs the Vorrel noise deformer plug-in without the host application: vorrel loads it\n"
+           "through a stand-in for the host, applies it to the geometry of OBJ, PLY and glTF files\n"
+           "and writes the deformed files, one per frame, changing nothing in them but the points\n"
+           "and the normals. Any of the plug-in's parameters is set by its script name.\n"
            "\n"
            "  vorrel deform INPUT -o OUTPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]...\n"
            "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
@@ -318,11 +327,52 @@ std::string UsageText() {
            "      serves the settings page and the deformed geometry to a browser and opens it; the\n"
            "      first line of output is the page's address (default: 127.0.0.1 on a free port)\n"
            "\n"
-           "  every command: --plugin PATH (default: the plug-in beside this program),\n"
-           "      -q/--quiet (nothing but the line of a failure), -v/--verbose (the host's INFO lines too)\n"
-           "  standard error: a progress line on a terminal; otherwise one line per frame written\n"
-           "  exit status: 0 done, 1 failed, 2 wrong command line, 129/130/143 stopped by SIGHUP/SIGINT/SIGTERM\n"
-           "      (frames written before stay whole, no temporary file is left)\n";
+           "options:\n"
+           "  --plugin PATH     the plug-in to load, for every command (default: TQVORRELPlugin.so\n"
+           "                    beside this program, or in ../lib/vorrel where it is installed)\n"
+           "  --set NAME=VALUE  sets a parameter by its script name (vorrel params lists them), a\n"
+           "                    choice by its label or its number\n"
+           "  --key NAME=FRAME:VALUE\n"
+           "                    keys a parameter at a frame; two keys or more animate it\n"
+           "  --preset FILE.json\n"
+           "                    settings and keys from a preset file, applied before the command\n"
+           "                    line's: {\"set\": {NAME: VALUE}, \"keys\": {NAME: [[FRAME, VALUE]]}}\n"
+           "  --fps N           frames per second, which the host's time runs at (default: 30)\n"
+           "  --frame F         the frame that page and noise read the settings at (default: 1)\n"
+           "  -j, --jobs N      frames, or parts of a frame, evaluated at once (default: 1; view: one\n"
+           "                    per core)\n"
+           "  -q, --quiet       nothing on standard error but the line of a failure\n"
+           "  -v, --verbose     the host's INFO lines too\n"
+           "  -h, --help        this text\n"
+           "standard error:\n"
+           "  a progress line on a terminal; otherwise one line per frame written; the host's\n"
+           "  warnings and errors always\n"
+           "exit status:\n"
+           "  0                 done\n"
+           "  1                 failed: bad input, an output that cannot be written, a plug-in that\n"
+           "                    does not load\n"
+           "  2                 wrong command line\n"
+           "  129, 130, 143     stopped by SIGHUP, SIGINT or SIGTERM; the frames written before stay\n"
+           "                    whole, no temporary file is left\n"
+           "files:\n"
+           "  TQVORRELPlugin.so\n"
+           "                    the plug-in, beside vorrel or in ../lib/vorrel\n"
+           "  libsicppsdk.so, libsicoresdk.so\n"
+           "                    the stand-in host's libraries, found through vorrel's RUNPATH\n"
+           "  .NAME.tmpNNNN     an output while it is written, beside it; renamed into place whole\n"
+           "environment:\n"
+           "  PATH              where vorrel view looks for xdg-open, which opens the browser\n"
+           "  XDG_RUNTIME_DIR   the folder of the page that vorrel view opens (TMPDIR without it)\n"
+           "  MALLOC_CONF       jemalloc's settings, over the ones vorrel starts with\n"
+           "examples:\n"
+           "  vorrel deform in.obj -o out.obj --set Displacement=0.8 --set Perlin_rot_order=ZYX\n"
+           "                    deforms one file, with a choice set by its label\n"
+           "  vorrel deform in.obj -o f_##.obj --frames 1-48 --key Perlin_time=1:0 --key Perlin_time=48:4\n"
+           "                    animates the noise over 48 frames, f_01.obj to f_48.obj\n"
+           "  echo \"0.5 0.25 1\" | vorrel noise --set Perlin_complexity=5\n"
+           "                    prints the noise at one point\n"
+           "  vorrel params\n"
+           "                    lists every parameter with its range and choices\n";
 }
 
 ParameterPlan MakeParameterPlan(const Arguments& arguments) {
