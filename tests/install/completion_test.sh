@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# The bash completion of vorrel: commands, each command's own options, and every option
-# that --help names offered somewhere.
+# The bash completion of vorrel: commands, each command's own options, every option that
+# --help names offered somewhere, and the plug-in's parameters and choices.
 #   completion_test.sh COMPLETION_FILE VORREL
 set -uo pipefail
 source "$1"
@@ -38,8 +38,32 @@ for row in "${cases[@]}"; do
   [ "$got" = "$expected" ] || fail "'${row%%|*}' offers '$got', not '$expected'"
 done
 
+# After --set and --key the loaded plug-in's parameters; after --set NAME= a choice by its
+# label, whether bash cut the word at '=' or not. The program is the one completed, as typed.
+parameter_cases=(
+  "deform x.obj --set Perlin_f|Perlin_frequency=,Perlin_frequency_mul="
+  "view x.obj --key Perlin_freq|Perlin_frequency=,Perlin_frequency_mul="
+  "page --set Perlin_rot_order=Z|Perlin_rot_order=ZXY,Perlin_rot_order=ZYX"
+  "deform x.obj --set Perlin_rot_order = Y|YXZ,YZX"
+  "deform x.obj --set Surface_decay =|None,V,V inverse"
+  "noise --set Surface_decay=V|Surface_decay=V,Surface_decay=V inverse"
+  "noise --set Displacement=|"
+  "deform x.obj --key Perlin_rot_order=|"
+  "deform x.obj --set Perlin_nothing|"
+  "deform x.obj --plugin /nonexistent/plugin.so --set Perlin_f|"
+)
+for row in "${parameter_cases[@]}"; do
+  read -ra words <<<"${row%%|*}"
+  expected=${row#*|}
+  got=$(offers "$vorrel" "${words[@]}" | paste -sd ',')
+  [ "$got" = "$expected" ] || fail "'${row%%|*}' offers '$got', not '$expected'"
+done
+names=$(offers "$vorrel" deform x.obj --set "" | sed 's/=$//' | sort)
+[ "$names" = "$("$vorrel" params | awk 'NR > 1 {print $1}' | sort)" ] ||
+  fail "--set offers '$(paste -sd ' ' <<<"$names")', not every parameter vorrel params lists"
+
 all=$(for command in "" deform demo page noise params view; do offers vorrel $command -; done | sort -u)
 for option in $("$vorrel" --help | grep -oE -- '(^|[ [/(])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u); do
   grep -qx -- "$option" <<<"$all" || fail "--help names $option, the completion does not"
 done
-echo "completion: ${#cases[@]} cases, every option of --help"
+echo "completion: ${#cases[@]} cases, ${#parameter_cases[@]} of parameters, every option of --help"
