@@ -87,7 +87,7 @@ if(NOT VORREL_DIST_NAME)
 endif()
 
 # The release archive: the stripped plug-in, its debug information in a file of its own,
-# and the notes on installing it. Built with the plug-in, so every build can be compared.
+# the notes on installing it, the licence and the changelog. Built with the plug-in, so every build can be compared.
 set(VORREL_DIST_BASE "Vorrel-${PROJECT_VERSION}-${VORREL_DIST_NAME}")
 set(VORREL_DIST_NOTES "${CMAKE_SOURCE_DIR}/packaging/${VORREL_DIST_NAME}.txt")
 if(NOT EXISTS "${VORREL_DIST_NOTES}")
@@ -109,10 +109,12 @@ endif()
 add_custom_command(OUTPUT "${VORREL_DIST_ARCHIVE}"
   COMMAND ${CMAKE_COMMAND}
     "-DBINARY=$<TARGET_FILE:tq_xsiVorrel>" "-DNOTES=${VORREL_DIST_NOTES}"
+    "-DLICENSE=${CMAKE_SOURCE_DIR}/LICENSE" "-DCHANGELOG=${CMAKE_SOURCE_DIR}/CHANGELOG.md"
     "${VORREL_DIST_DEBUG}" "-DOBJDUMP=${CMAKE_OBJDUMP}" "-DSTAGE=${VORREL_DIST_STAGE}"
     "-DARCHIVE=${VORREL_DIST_ARCHIVE}" "-DEPOCH=${VORREL_DIST_EPOCH}"
     -P "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake"
-  DEPENDS tq_xsiVorrel "${VORREL_DIST_NOTES}" "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake"
+  DEPENDS tq_xsiVorrel "${VORREL_DIST_NOTES}" "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/CHANGELOG.md"
+          "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake"
   COMMENT "Packing ${VORREL_DIST_BASE}"
   VERBATIM)
 add_custom_target(vorrel_dist ALL DEPENDS "${VORREL_DIST_ARCHIVE}")

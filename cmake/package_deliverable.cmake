@@ -1,14 +1,14 @@
 # Packs one deliverable: the plug-in without its debug information, that information in
-# a file of its own, and the notes as README.txt. A GNU build's binary is stripped and
+# a file of its own, the notes as README.txt, the licence as LICENSE.txt and the changelog. A GNU build's binary is stripped and
 # its DWARF kept in <binary>.debug, found by the debugger through the link the stripped
 # file keeps; an MSVC-ABI DLL holds no debug information to strip, only the name of its
 # PDB, which ships beside it. The same inputs give the same archive bytes: sorted
 # entries, one date for every file, fixed modes, no owner, no time stamp of the compressor.
-# Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DOBJDUMP=<objdump>
+# Usage: cmake -DBINARY=<plug-in> -DNOTES=<text> -DLICENSE=<LICENSE> -DCHANGELOG=<CHANGELOG.md> -DOBJDUMP=<objdump>
 #              (-DOBJCOPY=<objcopy> | -DPDB=<the DLL's PDB>)
 #              -DSTAGE=<folder> -DARCHIVE=<.tar.gz or .zip> [-DEPOCH=<seconds>]
 #              -P package_deliverable.cmake
-foreach(var BINARY NOTES OBJDUMP STAGE ARCHIVE)
+foreach(var BINARY NOTES LICENSE CHANGELOG OBJDUMP STAGE ARCHIVE)
   if(NOT ${var})
     message(FATAL_ERROR "package_deliverable.cmake needs -D${var}=...")
   endif()
@@ -56,11 +56,16 @@ else()
   run(${objcopy} --only-keep-debug "${BINARY}" "${STAGE}/${debug_name}")
   run(${objcopy} --strip-all "--add-gnu-debuglink=${STAGE}/${debug_name}" "${BINARY}" "${STAGE}/${name}")
 endif()
-file(READ "${NOTES}" notes)
-if(ARCHIVE MATCHES "\\.zip$")
-  string(REPLACE "\n" "\r\n" notes "${notes}")  # a Windows archive, read with Windows tools
-endif()
-file(WRITE "${STAGE}/README.txt" "${notes}")
+set(texts README.txt LICENSE.txt CHANGELOG.md)
+foreach(pair "README.txt|${NOTES}" "LICENSE.txt|${LICENSE}" "CHANGELOG.md|${CHANGELOG}")
+  string(REGEX MATCH "^([^|]*)\\|(.*)$" _ "${pair}")
+  set(entry "${CMAKE_MATCH_1}")
+  file(READ "${CMAKE_MATCH_2}" content)
+  if(ARCHIVE MATCHES "\\.zip$")
+    string(REPLACE "\n" "\r\n" content "${content}")  # a Windows archive, read with Windows tools
+  endif()
+  file(WRITE "${STAGE}/${entry}" "${content}")
+endforeach()
 
 # A debugger has what it needs in the debug file; a shipped binary carries none of it.
 execute_process(COMMAND "${OBJDUMP}" -h "${STAGE}/${name}" OUTPUT_VARIABLE sections RESULT_VARIABLE result)
@@ -72,9 +77,11 @@ endif()
 # folder that a user other than the one who extracted it can open.
 file(CHMOD "${STAGE}" "${STAGE}/${name}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
   WORLD_READ WORLD_EXECUTE)
-file(CHMOD "${STAGE}/${debug_name}" "${STAGE}/README.txt" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
+list(TRANSFORM texts PREPEND "${STAGE}/" OUTPUT_VARIABLE text_files)
+file(CHMOD "${STAGE}/${debug_name}" ${text_files} PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
   WORLD_READ)
-set(entries "${folder}/${name}" "${folder}/${debug_name}" "${folder}/README.txt")
+list(TRANSFORM texts PREPEND "${folder}/" OUTPUT_VARIABLE text_entries)
+set(entries "${folder}/${name}" "${folder}/${debug_name}" ${text_entries})
 list(SORT entries)
 if(ARCHIVE MATCHES "\\.zip$")
   foreach(entry "${folder}" ${entries})
