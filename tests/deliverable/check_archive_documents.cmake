@@ -2,6 +2,7 @@
 # Windows archive's line ends in a zip), beside the plug-in and its notes.
 #   cmake -DARCHIVE=<.tar.gz or .zip> -DLICENSE=<LICENSE> -DCHANGELOG=<CHANGELOG.md> -DWORK=<folder>
 #         -P check_archive_documents.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 file(ARCHIVE_EXTRACT INPUT "${ARCHIVE}" DESTINATION "${WORK}")
@@ -17,11 +18,15 @@ foreach(pair "LICENSE.txt|${LICENSE}" "CHANGELOG.md|${CHANGELOG}")
   if(NOT EXISTS "${folder}/${entry}")
     message(FATAL_ERROR "${ARCHIVE} has no ${entry}")
   endif()
-  file(READ "${source}" expected)
-  file(READ "${folder}/${entry}" got)
+  # Compared byte by byte: a text read takes carriage returns away.
+  file(READ "${source}" expected HEX)
+  file(READ "${folder}/${entry}" got HEX)
+  string(REGEX REPLACE "(..)" "\\1;" expected "${expected}")
   if(ARCHIVE MATCHES "\\.zip$")
-    string(REPLACE "\n" "\r\n" expected "${expected}")
+    list(TRANSFORM expected REPLACE "^0a$" "0d;0a")
   endif()
+  list(JOIN expected "" expected)
+  string(REPLACE ";" "" expected "${expected}")
   if(NOT got STREQUAL expected)
     message(FATAL_ERROR "${entry} in ${ARCHIVE} is not ${source}")
   endif()
