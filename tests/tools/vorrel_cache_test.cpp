@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "cache_readers.h"
@@ -195,6 +196,33 @@ TEST(DeformCacheVelocities, AgreeWithADifferenceOfFramesAtASmallStep) {
     EXPECT_GT(largest, 1e-3) << "the points move, so a zero velocity would show";
 }
 
+// The frame files' vx vy vz are the cache's velocities: the fixture's ASCII PLY, faces
+// first, gains them right after z.
+TEST(DeformCacheVelocities, PlyFramesCarryTheVelocitiesThatTheCacheHolds) {
+    const ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.ply", fixtures::Ply(fixtures::PlyEncoding::Ascii));
+    const RunResult r = RunVorrel(With({"deform", "grid.ply", "-o", "f#.ply", "--frames", "1-5", "--cache", "v.glb",
+                                        "--velocities", "--jobs", "2"},
+                                       kAnimation),
+                                  folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const cache_readers::Gltf cache(folder.Path() / "v.glb");
+    for (int frame = 1; frame <= 5; ++frame) {
+        const std::string ply = ReadFile(folder.Path() / ("f" + std::to_string(frame) + ".ply"));
+        EXPECT_THAT(ply, HasSubstr("property float z\nproperty float vx\nproperty float vy\nproperty float vz\n"));
+        const std::vector<std::string> lines = Lines(ply.substr(ply.find("end_header\n") + 11));
+        std::vector<float> velocities;
+        for (std::size_t v = 0; v < 9; ++v) {
+            std::istringstream words(lines.at(4 + v));  // after the four faces
+            double x, y, z, vx, vy, vz;
+            words >> x >> y >> z >> vx >> vy >> vz;
+            velocities.insert(velocities.end(), {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)});
+        }
+        ExpectNearFloats(cache.Shown("_VELOCITY", frame - 2), velocities, "frame " + std::to_string(frame));
+        EXPECT_EQ(Read(folder.Path() / ("f" + std::to_string(frame) + ".ply")).positions.size(), 9u);
+    }
+}
+
 struct RefusalCase {
     std::string name;
     std::vector<std::string> args;
@@ -244,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnevenPc2", {"deform", "grid.ply", "--frames", "1,2,4", "--cache", "c.pc2"}, 1,
                     "c.pc2: a PC2 cache holds evenly spaced frames; frames 2, 4 break the step of 1"},
         RefusalCase{"VelocitiesWithoutAPlace", {"deform", "grid.ply", "--frames", "1-4", "--cache", "c.pc2", "--velocities"}, 1,
-                    "--velocities: written into a .gltf or .glb --cache, which this run does not write"}),
+                    "--velocities: written into .ply frames and .gltf or .glb caches, neither of which this run writes"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(DeformCacheFiles, NeverOverwritesTheInputOrAFrame) {

@@ -130,17 +130,18 @@ int RunDeform(const Arguments& a, HostLog& log) {
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
-    // Only a glTF cache has a place for them yet: the frame files carry positions alone.
+    // PLY frames and glTF caches have a place for them; OBJ and glTF frames, PC2 and MDD do not.
     if (a.velocities) {
-        const bool gltf_cache = !a.cache.empty() && [&] {
-            try {
-                const mesh::CacheFormat f = mesh::CacheFormatOfPath(a.cache);
-                return f == mesh::CacheFormat::Gltf || f == mesh::CacheFormat::Glb;
-            } catch (const mesh::MeshError& e) {
-                throw ToolError(e.what());
-            }
-        }();
-        if (!gltf_cache) throw ToolError("--velocities: written into a .gltf or .glb --cache, which this run does not write");
+        bool placed = false;
+        try {
+            placed = (!a.output.empty() && mesh::FormatOfPath(a.output) == mesh::Format::Ply) ||
+                     (!a.cache.empty() && (mesh::CacheFormatOfPath(a.cache) == mesh::CacheFormat::Gltf ||
+                                           mesh::CacheFormatOfPath(a.cache) == mesh::CacheFormat::Glb));
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(e.what());
+        }
+        if (!placed)
+            throw ToolError("--velocities: written into .ply frames and .gltf or .glb caches, neither of which this run writes");
     }
     const FrameSet shard = a.shard ? ShardOf(all, *a.shard) : all;
     if (shard.empty()) {

@@ -56,6 +56,10 @@ public:
     void Get(std::size_t object, std::size_t first, std::size_t count, mesh::Point* out) const override {
         m_objects[m_first + object].Get(first, count, out);
     }
+    const std::vector<mesh::Point>* Velocities(std::size_t object) const override {
+        const std::vector<mesh::Point>& v = m_objects[m_first + object].Velocities();
+        return v.empty() ? nullptr : &v;
+    }
 
 private:
     const std::vector<DeformedObject>& m_objects;

@@ -81,6 +81,9 @@ public:
     virtual std::size_t Count(std::size_t object) const = 0;
     // Points first to first + count - 1 of the object into out.
     virtual void Get(std::size_t object, std::size_t first, std::size_t count, Point* out) const = 0;
+    // Each point's velocity in scene units per second, one per point, when the points come
+    // with them; null otherwise. A format with a place for them writes them.
+    virtual const std::vector<Point>* Velocities(std::size_t) const { return nullptr; }
 };
 
 // One object's points of a source, read in order a block at a time.

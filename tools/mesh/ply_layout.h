@@ -74,6 +74,12 @@ struct Layout {
     std::size_t vertex_start = 0;
     std::size_t vertex_stride = 0;
     std::array<std::size_t, 6> field_offsets{};
+    // Velocities go in right after the last coordinate, where the writer knows its place:
+    // which of x, y and z that is, where vx, vy and vz are declared, and whether the
+    // vertices have such properties already.
+    int last_coordinate = 2;
+    std::size_t velocity_header_at = 0;
+    bool has_velocity_properties = false;
 
     // Where field f (0 to 2 the position's, 3 to 5 the normal's) of vertex i sits.
     CoordinatePlace PlaceOf(int f, std::size_t i) const {

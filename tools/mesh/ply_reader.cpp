@@ -47,6 +47,7 @@ struct Property {
     Type type = Type::Float32;
     bool list = false;
     Type count_type = Type::UInt8;
+    std::size_t line_end = 0;  // where the header line after its own starts
 };
 
 struct Element {
@@ -88,6 +89,9 @@ public:
         layout.vertex_start = m_vertex_start;
         layout.vertex_stride = m_vertex_stride;
         layout.field_offsets = m_field_offsets;
+        layout.last_coordinate = m_last_coordinate;
+        layout.velocity_header_at = m_velocity_header_at;
+        layout.has_velocity_properties = m_has_velocity_properties;
         read.object = std::move(m_object);
         read.groups = std::move(m_groups);
         return read;
@@ -138,6 +142,7 @@ private:
             } else if (keyword == "property") {
                 if (m_elements.empty()) FailAtLine(m_label, number, "a property before any element");
                 Property property = ReadProperty(t, number);
+                property.line_end = start;
                 // Which of two same-named properties a reader takes is anyone's guess, and the
                 // writer must rewrite the one that was read.
                 if (!names.insert(property.name).second)
@@ -712,6 +717,11 @@ private:
         }
         for (int c = 0; c < 3; ++c)
             if (m_xyz[c] < 0) FailAtLine(m_label, e.header_line, "the vertex element has no x, y and z");
+        m_last_coordinate = static_cast<int>(std::max_element(m_xyz.begin(), m_xyz.end()) - m_xyz.begin());
+        m_velocity_header_at = e.properties[static_cast<std::size_t>(m_xyz[m_last_coordinate])].line_end;
+        m_has_velocity_properties = std::any_of(e.properties.begin(), e.properties.end(), [](const Property& p) {
+            return p.name == "vx" || p.name == "vy" || p.name == "vz";
+        });
         if (e.count > UINT32_MAX) FailAtLine(m_label, e.header_line, "more vertices than a mesh can hold");
         m_has_normals = m_normal[0] >= 0 && m_normal[1] >= 0 && m_normal[2] >= 0;
     }
@@ -836,6 +846,9 @@ private:
     std::size_t m_vertex_start = 0;
     std::size_t m_vertex_stride = 0;
     std::array<std::size_t, 6> m_field_offsets{};
+    int m_last_coordinate = 2;
+    std::size_t m_velocity_header_at = 0;
+    bool m_has_velocity_properties = false;
     std::uint64_t m_declared_vertices = 0;
     FaceList m_faces;  // the faces, then the triangles of the strips
     std::vector<Face> m_strips;  // each strip's vertex_indices, -1 included

@@ -1,6 +1,7 @@
 // A PLY file written again with new positions: every other byte as read, each coordinate
 // that moved in its new text or bytes, and the normals (nx, ny, nz) after them when they
-// follow the surface.
+// follow the surface. Points that come with velocities add float vx, vy and vz to every
+// vertex, declared and written right after its last coordinate.
 #ifndef VORREL_MESH_PLY_WRITER_H
 #define VORREL_MESH_PLY_WRITER_H
 
