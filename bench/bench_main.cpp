@@ -11,6 +11,7 @@
 #include <vector>
 
 #ifdef VORREL_FRAME_BENCH
+#include "cut_frame_bench.h"
 #include "frame_bench.h"
 #endif
 
@@ -176,6 +177,12 @@ int main(int argc, char** argv) {
                         f.peak_bytes_per_point);
         }
     }
+#endif
+#ifdef VORREL_FRAME_BENCH
+    for (const auto& [row, f] : vorrel_bench::CutFrameFiguresByRow())
+        std::printf("\none 1M-point frame (%s): one job %.1f ms, %d jobs %.1f ms: %.2fx (fastest runs, paired; load %.1f)\n",
+                    row == "frame" ? "the frame run alone" : "the whole program", f.one_job_seconds * 1e3, f.cores,
+                    f.all_cores_seconds * 1e3, f.one_job_seconds / f.all_cores_seconds, f.load);
 #endif
     const auto one = reporter.jobs.find(1);
     if (one != reporter.jobs.end() && one->second.fastest > 0) {

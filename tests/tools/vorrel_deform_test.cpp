@@ -110,24 +110,50 @@ TEST_P(DeformFormat, EveryPointMovesAlongItsNormalByTheNoise) {
     EXPECT_EQ(ReadFile(input), GetParam().bytes());
 }
 
+// Frames and job counts: whole frames over the jobs, frames cut into runs of points when
+// fewer frames are left than jobs (one frame over many jobs, a point a part; a few frames;
+// whole frames and then a cut one), and frames that share out evenly.
+struct JobsCase {
+    const char* name;
+    const char* frames;
+    const char* jobs;
+};
+
+const JobsCase kJobCases[] = {
+    {"FiveFramesThreeJobs", "1-5", "3"},    {"OneFrameFourJobs", "1", "4"}, {"OneFrameNineJobs", "1", "9"},
+    {"TwoFramesFiveJobs", "1-2", "5"},      {"FourFramesThreeJobs", "1-4", "3"}, {"ThreeFramesSevenJobs", "1-3", "7"},
+    {"SixFramesThreeJobs", "1-6", "3"},
+};
+
+// Runs `vorrel deform` on the input with one job and with each case's jobs, in folders of
+// their own, and expects the same files, byte for byte.
+void ExpectJobsWriteWhatOneJobWrites(const std::filesystem::path& folder, const std::filesystem::path& input) {
+    const std::string pattern = "out_#" + input.extension().string();
+    for (const JobsCase& c : kJobCases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path one = folder / (std::string(c.name) + "_1"), many = folder / c.name;
+        for (const auto& [out, jobs] : {std::pair{one, "1"}, std::pair{many, c.jobs}}) {
+            std::filesystem::create_directories(out);
+            const RunResult r = RunVorrel({"deform", input.string(), "-o", (out / pattern).string(), "--frames", c.frames,
+                                           "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:2", "--jobs", jobs},
+                                          folder);
+            ASSERT_EQ(r.status, 0) << r.err;
+        }
+        const std::vector<std::string> written = FilesIn(one);
+        ASSERT_EQ(FilesIn(many), written);
+        ASSERT_FALSE(written.empty());
+        for (const std::string& name : written) {
+            EXPECT_EQ(ReadFile(many / name), ReadFile(one / name)) << name;
+        }
+        if (written.size() > 1) {
+            EXPECT_NE(ReadFile(one / written.front()), ReadFile(one / written.back()));
+        }
+    }
+}
+
 // Jobs share the frames out, reading and writing on their own threads: every file, side
 // files included, must be the one a single job writes.
-TEST_P(DeformFormat, JobsWriteTheFilesOneJobWrites) {
-    const std::string pattern = "out_#" + input.extension().string();
-    for (const char* jobs : {"1", "3"}) {
-        std::filesystem::create_directories(folder.Path() / jobs);
-        const RunResult r = RunVorrel({"deform", input.string(), "-o", (folder.Path() / jobs / pattern).string(), "--frames",
-                                       "1-5", "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:2", "--jobs", jobs},
-                                      folder.Path());
-        ASSERT_EQ(r.status, 0) << r.err;
-    }
-    const std::vector<std::string> written = FilesIn(folder.Path() / "1");
-    ASSERT_EQ(FilesIn(folder.Path() / "3"), written);
-    ASSERT_GE(written.size(), 5u);
-    for (const std::string& name : written)
-        EXPECT_EQ(ReadFile(folder.Path() / "3" / name), ReadFile(folder.Path() / "1" / name)) << name;
-    EXPECT_NE(ReadFile(folder.Path() / "1" / written.front()), ReadFile(folder.Path() / "1" / written.back()));
-}
+TEST_P(DeformFormat, JobsWriteTheFilesOneJobWrites) { ExpectJobsWriteWhatOneJobWrites(folder.Path(), input); }
 
 INSTANTIATE_TEST_SUITE_P(Formats, DeformFormat, ::testing::ValuesIn(Formats()),
                          [](const auto& row) { return std::string(row.param.name); });
@@ -165,6 +191,14 @@ TEST_P(DeformObjKind, MovesThePointsAndKeepsEverythingElse) {
     EXPECT_EQ(after.kind, before.kind);
     ASSERT_EQ(after.positions.size(), before.positions.size());
     for (std::size_t i = 0; i < before.positions.size(); ++i) EXPECT_NE(after.positions[i], before.positions[i]) << i;
+}
+
+// Curve lists go whole to one part, point clouds are cut as meshes are: the same files
+// for any number of jobs.
+TEST_P(DeformObjKind, JobsWriteTheFilesOneJobWrites) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "in.obj", GetParam().obj());
+    ExpectJobsWriteWhatOneJobWrites(folder.Path(), folder.Path() / "in.obj");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DeformObjKind,

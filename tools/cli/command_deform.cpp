@@ -211,6 +211,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     std::vector<standin::Geometry> geometry;
     for (const mesh::MeshObject& o : document->Objects())
         geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
+    run.geometry = geometry;
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;
         for (std::size_t o = 0; o < geometry.size(); ++o)

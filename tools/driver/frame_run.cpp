@@ -1,12 +1,19 @@
 #include "frame_run.h"
 
 #include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
 
 #include "deformer_run.h"
 #include "frame_jobs.h"
+#include "frame_share.h"
+#include "scene_pieces.h"
 
 namespace vorrel {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The derivative of each point's position in scene units per second at frame, from two
 // exact evaluations half a frame either side: the noise's time and any keys are read at
@@ -31,32 +38,121 @@ std::vector<std::vector<mesh::Point>> VelocitiesAt(DeformerRun& deformer, const 
     return velocities;
 }
 
+// A frame cut into parts: each object's runs of points as the parts give them.
+struct CutFrame {
+    std::vector<std::map<std::size_t, DeformedObject>> objects;  // by the first point of each run
+    std::size_t parts_left = 0;
+    Clock::time_point started;
+};
+
+// What the workers share: the cut scene and the frames being put together.
+class FrameParts {
+public:
+    FrameParts(const FrameRun& run, std::size_t parts) : m_recipe(CutScene(run.sources, run.geometry, parts)) {
+        m_recipe.plugin = run.host.plugin;
+        m_recipe.fps = run.host.fps;
+    }
+
+    const SceneRecipe& Recipe() const { return m_recipe; }
+    std::size_t Parts() const { return PartsWithPieces(m_recipe); }
+
+    // The frame, the first time a part of it starts.
+    void Start(long long frame) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CutFrame& f = m_frames[frame];
+        if (f.parts_left > 0) return;
+        f.objects.resize(m_recipe.sources.size());
+        f.parts_left = Parts();
+        f.started = Clock::now();
+    }
+
+    // Takes a part's pieces; the whole frame for the part that ends it, else nothing.
+    std::unique_ptr<CutFrame> Done(long long frame, std::vector<PiecesRun::Deformed> pieces) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto found = m_frames.find(frame);
+        for (PiecesRun::Deformed& piece : pieces)
+            found->second.objects[piece.object].emplace(piece.first, std::move(piece.points));
+        if (--found->second.parts_left > 0) return nullptr;
+        auto done = std::make_unique<CutFrame>(std::move(found->second));
+        m_frames.erase(found);
+        return done;
+    }
+
+private:
+    SceneRecipe m_recipe;
+    std::mutex m_mutex;
+    std::map<long long, CutFrame> m_frames;
+};
+
+// A cut frame's objects, each from its runs in order.
+DeformedFrame Joined(std::vector<std::map<std::size_t, DeformedObject>>& objects) {
+    DeformedFrame deformed;
+    for (auto& runs : objects) {
+        std::vector<DeformedObject> ordered;
+        for (auto& [first, run] : runs) ordered.push_back(std::move(run));
+        deformed.emplace_back(std::move(ordered));
+    }
+    return deformed;
+}
+
+void WriteFrame(const FrameRun& run, HostLog& log, long long frame, const DeformedFrame& deformed,
+                Clock::time_point started) {
+    run.progress->Stage("writing");
+    const std::string written = run.write(frame, deformed);
+    // Once a frame is written the input and the outputs are good: show the host's log.
+    log.Release();
+    run.progress->FrameDone(frame, written, Clock::now() - started);
+}
+
 }  // namespace
 
 void RunFrames(const FrameRun& run, HostLog& log) {
     run.progress->Stage("deforming");
+    FrameShare share = ShareFrames(run.frames.size(), run.jobs);
+    std::unique_ptr<FrameParts> parts;
+    // Velocities need the whole objects half a frame either side: such runs are not cut.
+    if (share.cut > 0 && !run.velocities && run.geometry.size() == run.sources.size()) {
+        parts = std::make_unique<FrameParts>(run, share.parts);
+        share.parts = parts->Parts();
+    }
+    if (!parts || share.parts < 2) share = FrameShare{run.frames.size(), 0, 1};
     run.progress->FramesStart();
-    RunFrameJobs(run.frames.size(), run.jobs, [&](FrameQueue& queue) {
-        std::size_t index = 0;
-        if (!queue.Next(&index)) return;
-        DeformerRun deformer(run.host, log, run.build_scene);
-        for (std::size_t o = 0; o < deformer.Objects(); ++o) deformer.Set(o, run.plans[o]);
-        do {
-            const auto started = std::chrono::steady_clock::now();
-            const long long frame = run.frames[index];
+    RunFrameJobs(share.whole + share.cut * share.parts, run.jobs, [&](FrameQueue& queue) {
+        // Each worker's runs, made when it first needs them: the file's objects whole, and
+        // the pieces of each part of the cut scene it takes.
+        std::unique_ptr<DeformerRun> whole;
+        std::map<std::size_t, std::unique_ptr<PiecesRun>> pieces;
+        std::size_t item = 0;
+        while (queue.Next(&item)) {
+            if (item < share.whole) {
+                if (!whole) {
+                    whole = std::make_unique<DeformerRun>(run.host, log, run.build_scene);
+                    for (std::size_t o = 0; o < whole->Objects(); ++o) whole->Set(o, run.plans[o]);
+                }
+                const auto started = Clock::now();
+                const long long frame = run.frames[item];
+                run.progress->Stage("deforming");
+                std::vector<std::vector<mesh::Point>> velocities;
+                if (run.velocities) velocities = VelocitiesAt(*whole, run.sources, frame);
+                whole->GoTo(static_cast<double>(frame));
+                DeformedFrame deformed = whole->Deformed(run.sources);
+                whole->CheckFrame();
+                for (std::size_t o = 0; o < velocities.size(); ++o) deformed[o].SetVelocities(std::move(velocities[o]));
+                WriteFrame(run, log, frame, deformed, started);
+                continue;
+            }
+            const std::size_t part = (item - share.whole) % share.parts;
+            std::unique_ptr<PiecesRun>& part_run = pieces[part];
+            if (!part_run) {
+                part_run = std::make_unique<PiecesRun>(parts->Recipe(), log, part);
+                part_run->Set(run.plans);
+            }
+            const long long frame = run.frames[share.whole + (item - share.whole) / share.parts];
+            parts->Start(frame);
             run.progress->Stage("deforming");
-            std::vector<std::vector<mesh::Point>> velocities;
-            if (run.velocities) velocities = VelocitiesAt(deformer, run.sources, frame);
-            deformer.GoTo(static_cast<double>(frame));
-            DeformedFrame deformed = deformer.Deformed(run.sources);
-            deformer.CheckFrame();
-            for (std::size_t o = 0; o < velocities.size(); ++o) deformed[o].SetVelocities(std::move(velocities[o]));
-            run.progress->Stage("writing");
-            const std::string written = run.write(frame, deformed);
-            // Once a frame is written the input and the outputs are good: show the host's log.
-            log.Release();
-            run.progress->FrameDone(frame, written, std::chrono::steady_clock::now() - started);
-        } while (queue.Next(&index));
+            const std::unique_ptr<CutFrame> done = parts->Done(frame, part_run->Evaluate(static_cast<double>(frame), part));
+            if (done) WriteFrame(run, log, frame, Joined(done->objects), done->started);
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 // Frames written one after another over the cores (`deform`, `demo`, the view's
 // writing): each worker's own deformer run, on its own copy of the scene, goes to each
-// frame it takes and hands the deformed geometry to a writer.
+// frame it takes and hands the deformed geometry to a writer. When fewer frames are left
+// than jobs, each of the last frames is cut into runs of points (see scene_pieces.h),
+// evaluated by several workers and written by the one that ends it: the same bits.
 #ifndef VORREL_TOOLS_FRAME_RUN_H
 #define VORREL_TOOLS_FRAME_RUN_H
 
@@ -32,6 +34,9 @@ struct FrameRun {
     // Puts the objects into a host's scene, one per source, in the same order.
     std::function<std::vector<XSI::X3DObject>(standin::Host&)> build_scene;
     std::vector<const mesh::MeshObject*> sources;
+    // Each source's geometry as build_scene puts it in the scene; without it, no frame
+    // is cut into parts.
+    std::vector<standin::Geometry> geometry;
     // The parameters of each object's settings property, one plan per source.
     std::vector<ParameterPlan> plans;
     // Called from any worker thread, once per frame; returns what it wrote, for the log.

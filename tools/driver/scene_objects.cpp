@@ -110,11 +110,32 @@ DeformedObject::DeformedObject(standin::Host& host, const XSI::X3DObject& scene_
         }
 }
 
+DeformedObject::DeformedObject(std::vector<DeformedObject> runs) : m_runs(std::move(runs)) {
+    m_run_starts.push_back(0);
+    for (const DeformedObject& run : m_runs) m_run_starts.push_back(m_run_starts.back() + run.Count());
+}
+
 std::size_t DeformedObject::Count() const {
+    if (!m_run_starts.empty()) return m_run_starts.back();
     return m_host ? static_cast<std::size_t>(m_host->GetCount()) : m_reordered.size();
 }
 
 void DeformedObject::Get(std::size_t first, std::size_t count, mesh::Point* out) const {
+    if (!m_run_starts.empty()) {
+        // The first run that holds point `first`, then each run's share of the rest.
+        std::size_t r = static_cast<std::size_t>(
+            std::upper_bound(m_run_starts.begin(), m_run_starts.end(), first) - m_run_starts.begin() - 1);
+        while (count > 0) {
+            const std::size_t from = first - m_run_starts[r];
+            const std::size_t take = std::min(count, m_run_starts[r + 1] - first);
+            m_runs[r].Get(from, take, out);
+            out += take;
+            first += take;
+            count -= take;
+            ++r;
+        }
+        return;
+    }
     if (!m_host) {
         std::copy_n(m_reordered.begin() + static_cast<std::ptrdiff_t>(first), count, out);
         return;

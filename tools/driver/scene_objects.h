@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mesh_document.h"
@@ -25,10 +26,15 @@ XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object);
 // An object's points after its operators at one frame: the host's own array, not copied,
 // or for a curve list (which holds a copy of a point for each curve through it) the
 // points put back in the file's order, where the first copy gives a point's position and
-// a point on no curve keeps its own.
+// a point on no curve keeps its own; or runs of the object's points deformed apart (by
+// the parts of a cut frame), one after another.
 class DeformedObject {
 public:
     DeformedObject(standin::Host& host, const XSI::X3DObject& scene_object, const mesh::MeshObject& source);
+    // The host's array of a run of points, as it is.
+    explicit DeformedObject(std::shared_ptr<const XSI::MATH::CVector3Array> points) : m_host(std::move(points)) {}
+    // The runs in the order of their points.
+    explicit DeformedObject(std::vector<DeformedObject> runs);
 
     std::size_t Count() const;
     void Get(std::size_t first, std::size_t count, mesh::Point* out) const;
@@ -39,9 +45,11 @@ public:
     void SetVelocities(std::vector<mesh::Point> velocities) { m_velocities = std::move(velocities); }
 
 private:
-    std::shared_ptr<const XSI::MATH::CVector3Array> m_host;  // unless reordered
+    std::shared_ptr<const XSI::MATH::CVector3Array> m_host;  // unless reordered or in runs
     std::vector<mesh::Point> m_reordered;
     std::vector<mesh::Point> m_velocities;
+    std::vector<DeformedObject> m_runs;
+    std::vector<std::size_t> m_run_starts;  // of each run, and the end of the last
 };
 
 // Objects first to first + count - 1 of a frame, for a writer.

@@ -4,41 +4,17 @@
 #ifndef VORREL_VIEW_EVALUATION_HOST_H
 #define VORREL_VIEW_EVALUATION_HOST_H
 
-#include <filesystem>
 #include <memory>
-#include <optional>
-#include <vector>
 
 #include "deformer_run.h"
 #include "host_log.h"
 #include "mesh_document.h"
+#include "scene_pieces.h"
 #include "standin.h"
 #include "view_state.h"
 #include "xsi.h"
 
 namespace vorrel::view {
-
-// A piece of the scene: a file's object, or a run of its points as a point cloud with
-// the normals the object has in the host, so that the parts of one frame can be
-// evaluated by several hosts at once and give every point the same bits.
-struct ScenePiece {
-    std::size_t object = 0;
-    std::size_t first = 0, count = 0;  // of the object's points
-    std::size_t part = 0;              // the part of a frame that evaluates it
-    bool whole = true;                 // the object itself, of its own kind
-    standin::Geometry geometry;
-};
-
-// What every evaluation host is made of.
-struct SceneRecipe {
-    std::filesystem::path plugin;
-    std::optional<double> fps;
-    std::vector<const mesh::MeshObject*> sources;  // the file's objects
-    std::vector<std::size_t> offsets;               // each object's first point among all
-    std::size_t points = 0;                         // all objects' points
-    std::vector<ScenePiece> pieces;                 // none: a host that holds only settings
-    std::size_t parts = 1;
-};
 
 class EvaluationHost {
 public:
@@ -64,14 +40,9 @@ private:
 
     const SceneRecipe& m_recipe;
     HostLog& m_log;
-    std::unique_ptr<DeformerRun> m_run;  // an object per piece
+    std::unique_ptr<PiecesRun> m_run;  // every piece
     std::shared_ptr<const ViewState> m_state;
 };
-
-// The objects cut into parts: each polygon mesh and point cloud into `parts` runs of
-// points, curve lists whole (their points are shared between curves).
-SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const std::vector<standin::Geometry>& geometry,
-                     std::size_t parts);
 
 }  // namespace vorrel::view
 

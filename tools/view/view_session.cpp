@@ -145,6 +145,7 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
     Progress progress(frames.size(), true);
     run.progress = &progress;
     run.sources = m_recipe.sources;
+    run.geometry = m_geometry;
     std::shared_ptr<const ViewState> state;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -1,0 +1,159 @@
+// One frame of a 1M-point grid (a 1000 x 1000 binary PLY) with one job and with one job
+// per core, timed in turn within each iteration so that whatever else the machine runs
+// slows both alike; each row reports the ratio of their fastest runs (the speed-up) and
+// the load average. The frame row runs the driver's frame run in this process on a scene
+// built once: the deformation alone, its cutting into runs of points and putting back
+// together included, without reading or writing. The program row is `vorrel deform` as a
+// whole, reading and writing included.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench_points.h"
+#include "cut_frame_bench.h"
+#include "frame_run.h"
+#include "host_log.h"
+#include "mesh_file.h"
+#include "program_runs.h"
+#include "scene_objects.h"
+
+namespace vorrel_bench {
+namespace {
+
+constexpr int kSide = 1000;
+
+std::filesystem::path Scratch() { return ScratchFolder("cut-frame-bench"); }
+
+template <class T>
+void Put(std::string& bytes, T value) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    bytes.append(raw, sizeof(T));
+}
+
+// A wavy grid of quads, written once per run of the benchmark program.
+std::filesystem::path GridFile() {
+    static const std::filesystem::path file = [] {
+        std::filesystem::create_directories(Scratch());
+        const std::filesystem::path path = Scratch() / "grid.ply";
+        std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " +
+                            std::to_string(static_cast<long>(kSide) * kSide) +
+                            "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+                            std::to_string(static_cast<long>(kSide - 1) * (kSide - 1)) +
+                            "\nproperty list uchar int vertex_indices\nend_header\n";
+        for (int row = 0; row < kSide; ++row)
+            for (int column = 0; column < kSide; ++column) {
+                Put(bytes, static_cast<float>(column) * 0.01f);
+                Put(bytes, static_cast<float>((row * column) % 7) * 0.001f);
+                Put(bytes, static_cast<float>(row) * 0.01f);
+            }
+        for (int row = 0; row + 1 < kSide; ++row)
+            for (int column = 0; column + 1 < kSide; ++column) {
+                const std::int32_t a = row * kSide + column;
+                Put(bytes, std::uint8_t{4});
+                for (std::int32_t corner : {a, a + 1, a + kSide + 1, a + kSide}) Put(bytes, corner);
+            }
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path;
+    }();
+    return file;
+}
+
+int Cores() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+
+// Times first and second in turn each iteration; sets the counters of the summary.
+template <class Run>
+void Paired(benchmark::State& state, Run run, const char* name) {
+    double fastest[2] = {1e300, 1e300};
+    for (auto _ : state) {
+        for (int side = 0; side < 2; ++side) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!run(side == 0 ? 1 : Cores())) {
+                state.SkipWithError("the frame failed");
+                return;
+            }
+            fastest[side] =
+                std::min(fastest[side], std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+    const double load = load_average();
+    state.counters["one_job_ms"] = fastest[0] * 1e3;
+    state.counters["all_cores_ms"] = fastest[1] * 1e3;
+    state.counters["speed_up"] = fastest[0] / fastest[1];
+    state.counters["load"] = load;
+    RecordCutFrame(name, {fastest[0], fastest[1], Cores(), load});
+}
+
+void BM_one_frame_1M_points_frame(benchmark::State& state) {
+    const std::unique_ptr<vorrel::mesh::MeshDocument> document = vorrel::mesh::ReadMeshFile(GridFile(), Cores());
+    const vorrel::mesh::MeshObject& grid = document->Objects().front();
+    const std::vector<standin::Geometry> geometry{vorrel::SceneGeometry(grid, Cores())};
+    vorrel::HostLog log(true, false);
+    Paired(
+        state,
+        [&](int jobs) {
+            vorrel::Progress progress(1, true);
+            vorrel::FrameRun run;
+            run.host = vorrel::HostOptions{VORREL_PLUGIN_PATH, std::nullopt};
+            run.frames = {1};
+            run.jobs = jobs;
+            run.sources = {&grid};
+            run.geometry = geometry;
+            run.plans = {vorrel::ParameterPlan{}};
+            run.build_scene = [&](standin::Host& host) {
+                return std::vector<XSI::X3DObject>{vorrel::AddToScene(host, grid, geometry[0])};
+            };
+            run.progress = &progress;
+            bool moved = false;
+            run.write = [&](long long, const vorrel::DeformedFrame& deformed) {
+                vorrel::mesh::Point last;
+                deformed[0].Get(deformed[0].Count() - 1, 1, &last);
+                moved = !(last == grid.positions.back());
+                return std::string();
+            };
+            vorrel::RunFrames(run, log);
+            return moved;
+        },
+        "frame");
+}
+
+void BM_one_frame_1M_points_program(benchmark::State& state) {
+    const std::filesystem::path output = Scratch() / "out.ply";
+    Paired(
+        state,
+        [&](int jobs) {
+            return RunProgram({VORREL_PROGRAM_PATH, "deform", GridFile().string(), "-o", output.string(), "--jobs",
+                               std::to_string(jobs), "--quiet"})
+                .ok;
+        },
+        "program");
+}
+
+BENCHMARK(BM_one_frame_1M_points_frame)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_one_frame_1M_points_program)->Unit(benchmark::kMillisecond)->Iterations(7);
+
+struct ScratchCleaner {
+    ~ScratchCleaner() {
+        std::error_code ignored;
+        std::filesystem::remove_all(Scratch(), ignored);
+    }
+} g_cleaner;
+
+}  // namespace
+
+std::map<std::string, CutFrameFigures>& CutFrameFiguresByRow() {
+    static std::map<std::string, CutFrameFigures> figures;
+    return figures;
+}
+
+void RecordCutFrame(const std::string& row, const CutFrameFigures& figures) { CutFrameFiguresByRow()[row] = figures; }
+
+}  // namespace vorrel_bench
