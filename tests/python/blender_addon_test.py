@@ -240,6 +240,27 @@ class AddOn(unittest.TestCase):
                 np.testing.assert_array_equal(positions(self.sphere, evaluated=False), edited)  # still kept
                 np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, edited))
 
+    def test_a_saved_file_opens_deforming_as_it_was_saved(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.7
+        keyed = self.sphere.vorrel
+        keyed.Perlin_time = 0
+        keyed.keyframe_insert("Perlin_time", frame=1)
+        keyed.Perlin_time = 2
+        keyed.keyframe_insert("Perlin_time", frame=9)
+        self.scene.frame_set(4)
+        saved = positions(self.sphere).copy()
+        with tempfile.TemporaryDirectory() as folder:
+            blend = os.path.join(folder, "saved.blend")
+            bpy.ops.wm.save_as_mainfile(filepath=blend)
+            bpy.ops.wm.open_mainfile(filepath=blend)
+        sphere = bpy.data.objects["Sphere"]
+        np.testing.assert_array_equal(positions(sphere), saved)
+        self.assertEqual(len(points_objects()), 2)
+        bpy.context.scene.frame_set(7)
+        np.testing.assert_array_equal(positions(sphere), expected(sphere, self.rest))
+        self.assertEqual(mesh_as_made(sphere.data), self.made)
+
     def test_linked_duplicates_each_have_their_own_settings(self):
         bpy.ops.object.vorrel_apply()
         self.sphere.vorrel.Displacement = 0.5
@@ -273,6 +294,12 @@ class AddOn(unittest.TestCase):
                 now = positions(self.sphere)
                 np.testing.assert_array_equal(now[~inside], self.rest[~inside])
                 np.testing.assert_array_equal(now[inside], deformed[inside])
+        # A weight between scales the displacement, as Displace's do.
+        self.sphere.vertex_groups["Top"].add(np.flatnonzero(top).tolist(), 0.25, "REPLACE")
+        self.sphere.vorrel_host.invert_vertex_group = False
+        np.testing.assert_allclose(positions(self.sphere)[top], self.rest[top] + 0.25 * (deformed - self.rest)[top],
+                                   rtol=0, atol=1e-6)
+        self.sphere.vertex_groups["Top"].add(np.flatnonzero(top).tolist(), 1.0, "REPLACE")
         self.sphere.vorrel_host.vertex_group = "Nowhere"
         self.sphere.vorrel_host.invert_vertex_group = False
         np.testing.assert_array_equal(positions(self.sphere), self.rest)
@@ -408,8 +435,11 @@ class EditModeApply(unittest.TestCase):
         self.assertGreater(np.abs(positions(cube) - made[0]).max(), 0.01)
         bpy.context.scene.frame_set(7)
         np.testing.assert_array_equal(positions(cube), expected(cube, made[0]))
-        # Remove in Edit Mode too.
+        # Blender's own apply of the modifier refuses in Edit Mode, and says so.
         bpy.ops.object.mode_set(mode="EDIT")
+        with self.assertRaisesRegex(RuntimeError, "not allowed from Edit mode"):
+            bpy.ops.object.modifier_apply(modifier=cube.modifiers[0].name)
+        # Remove in Edit Mode too.
         self.assertEqual(bpy.ops.object.vorrel_remove(), {"FINISHED"})
         bpy.ops.object.mode_set(mode="OBJECT")
         self.assertEqual(mesh_as_made(cube.data), made)
