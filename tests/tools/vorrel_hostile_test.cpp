@@ -55,6 +55,28 @@ std::string MillionPointPly() {
     return ply;
 }
 
+// The grid's glTF with its points cut to the first five: the faces name points past them.
+std::string GltfWithFewerPoints() {
+    Json j = Json::parse(fixtures::GltfJson("in.bin"));
+    j["accessors"][0]["count"] = 5;
+    j["accessors"][1]["count"] = 5;
+    return j.dump(2);
+}
+
+// The grid at the end of a chain of 40 nodes, each scaling by 1e10: 1e400 in all.
+std::string GltfUnderAChainOfLargeScales() {
+    Json j = Json::parse(fixtures::GltfJson("in.bin"));
+    j["nodes"] = Json::array();
+    for (int n = 0; n < 40; ++n) {
+        Json node = {{"name", "n" + std::to_string(n)}, {"scale", {1e10, 1e10, 1e10}}};
+        if (n < 39) node["children"] = {n + 1};
+        else node["mesh"] = 0;
+        j["nodes"].push_back(node);
+    }
+    j["scenes"] = {{{"nodes", {0}}}};
+    return j.dump(2);
+}
+
 std::vector<std::string> EightFrames() {
     std::vector<std::string> frames;
     for (int f = 1; f <= 8; ++f) frames.push_back("f_" + std::to_string(f) + ".ply");
@@ -281,6 +303,14 @@ const std::vector<HostileCase>& Cases() {
         {"OutOfAddressSpaceWhereThreadsStart400000", {{"run/in.ply", MillionPointPly}},
          {"deform", "-q", "in.ply", "-o", "f_#.ply", "--frames", "1-8", "--jobs", "8"}, 1, "out of memory", EightFrames(), nullptr,
          "ulimit -v 400000 &&", {}, "tq_xsiVorrel_Update failed with status -2; the output keeps its input"},
+        // Messages that say where the fault is.
+        {"GltfIndexOutOfRange", {{"run/in.gltf", GltfWithFewerPoints}, {"run/in.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1, "in.gltf: mesh 0 primitive 0 indices: index 8 is 5, out of range (5 points)"},
+        {"GltfJsonCutShort", {{"run/in.gltf", [] { return Gltf("in.bin").substr(0, 40); }}, {"run/in.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "out.gltf"}, 1, "in.gltf: byte 40: the glTF JSON is not valid: syntax error while parsing object key - unexpected end of input"},
+        {"GltfChainOfLargeScalesWithSwim", {{"run/in.gltf", GltfUnderAChainOfLargeScales}, {"run/in.bin", Text(kBuffer)}},
+         {"deform", "in.gltf", "-o", "out.gltf", "--set", "Swim=true"}, 1,
+         "in.gltf: node 30: its transform times its parents' is not finite"},
     };
     return cases;
 }

@@ -156,9 +156,19 @@ public:
         if (deep != std::string::npos)
             FailAtByte(m_label, (m_binary ? m_chunks[0].offset : 0) + deep,
                        "JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        m_json = Json::parse(json_text, nullptr, false);
+        const std::uint64_t json_start = m_binary ? m_chunks[0].offset : 0;
+        try {
+            m_json = Json::parse(json_text);
+        } catch (const nlohmann::json::parse_error& e) {
+            // The parser's own words without its prefix, at the byte where it stopped.
+            const std::string what = e.what();
+            const std::size_t column = what.find("column ");
+            const std::size_t reason = column == std::string::npos ? std::string::npos : what.find(": ", column);
+            FailAtByte(m_label, json_start + (e.byte > 0 ? e.byte - 1 : 0),
+                       "the glTF JSON is not valid: " + (reason == std::string::npos ? what : what.substr(reason + 2)));
+        }
         ReadLayout(json_text);
-        if (m_json.is_discarded() || !m_json.is_object()) Fail(m_label, "the glTF JSON is not a valid JSON object");
+        if (!m_json.is_object()) FailAtByte(m_label, json_start, "the glTF JSON is not a JSON object");
         LoadModel();
         CheckNodeTree();
         ReadObjects();
@@ -445,7 +455,7 @@ private:
         for (std::size_t i = 0; i < indices.count; ++i) {
             const std::uint32_t v = indices[i];
             if (v >= point_count)
-                Bad(what + " index " + std::to_string(i) + " is " + std::to_string(v) + ", out of range (" +
+                Bad(what + " indices: index " + std::to_string(i) + " is " + std::to_string(v) + ", out of range (" +
                     std::to_string(point_count) + " points)");
         }
         return indices;
@@ -512,7 +522,8 @@ private:
                         " is Draco-compressed (KHR_draco_mesh_compression), which is not supported");
                 const auto position = primitive.attributes.find("POSITION");
                 if (position == primitive.attributes.end()) continue;
-                const std::string what = "mesh " + std::to_string(m) + " primitive " + std::to_string(p) + " POSITION";
+                const std::string primitive_name = "mesh " + std::to_string(m) + " primitive " + std::to_string(p);
+                const std::string what = primitive_name + " POSITION";
                 const int accessor = CheckedAccessor(position->second, what);
                 auto found = by_accessor.find(accessor);
                 if (found == by_accessor.end()) {
@@ -545,7 +556,7 @@ private:
                     m_normal_accessors[found->second] = -1;
                 objects_of_mesh[m].insert(found->second);
                 MeshObject& object = m_objects[found->second];
-                AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), what));
+                AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), primitive_name));
             }
         }
         if (m_objects.empty()) Fail(m_label, "no mesh primitive has a POSITION attribute");

@@ -1,5 +1,6 @@
 #include "gltf_node_transforms.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesh_error.h"
@@ -85,6 +86,11 @@ std::vector<std::optional<Matrix4>> NodeGlobalTransforms(const tinygltf::Model& 
         const std::size_t n = static_cast<std::size_t>(index);
         if (global[n]) continue;  // a scene that names a node twice
         global[n] = Product(LocalTransform(model.nodes[n], n, label), parent);
+        // Finite transforms can still multiply past what a double holds (a long chain of
+        // large scales); such a node would place its points nowhere.
+        if (!std::all_of(global[n]->begin(), global[n]->end(), [](double v) { return std::isfinite(v); }))
+            Fail(label, "node " + std::to_string(n) + ": its transform times its parents' is not finite (the scales multiply past " +
+                            "what a double holds)");
         const std::vector<int>& children = model.nodes[n].children;
         for (auto child = children.rbegin(); child != children.rend(); ++child) pending.emplace_back(*child, *global[n]);
     }
