@@ -37,6 +37,15 @@ mkdir "$scratch/elsewhere" && cd "$scratch/elsewhere" || fail "no folder"
 version=$(env -u LD_LIBRARY_PATH "$prefix/bin/vorrel" --version) || fail "vorrel --version: $version"
 [ "$version" = "$("$built" --version | sed "s|(.*)|($prefix/lib/vorrel/TQVORRELPlugin.so)|")" ] ||
   fail "the installed vorrel says '$version'"
+# The installed add-on's bl_info, read as Blender reads it (a literal), gives that version.
+addon_version=$(/usr/bin/python3 -c '
+import ast, sys
+tree = ast.parse(open(sys.argv[1]).read())
+info = next(ast.literal_eval(n.value) for n in tree.body if isinstance(n, ast.Assign) and n.targets[0].id == "bl_info")
+print(".".join(map(str, info["version"])))' "$prefix/share/vorrel/blender/vorrel_blender/__init__.py") ||
+  fail "the installed add-on has no bl_info: $addon_version"
+built_version=$("$built" --version | sed -n 's/^vorrel //p')
+[ "${addon_version%.0}" = "$built_version" ] || fail "the installed add-on's bl_info is $addon_version, vorrel is $built_version"
 # The installed module finds the installed plug-in, not the build's.
 found=$(env -u LD_LIBRARY_PATH PYTHONPATH="$python_dir" /usr/bin/python3 -c 'import vorrel; print(vorrel.plugin_path())') ||
   fail "the installed module does not import: $found"
