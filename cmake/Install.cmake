@@ -21,6 +21,9 @@ if(VORREL_WHEEL_LAYOUT)
 else()
   set(VORREL_INSTALL_LIBDIR lib/vorrel)
 endif()
+# An install that strips (the package's, the wheel's) strips as Debian does. The install
+# rules take the tool from each target's folder, which sees the cache.
+set(CMAKE_STRIP ${CMAKE_CURRENT_LIST_DIR}/debian_strip.sh CACHE FILEPATH "The strip of installs that strip" FORCE)
 set_target_properties(vorrel PROPERTIES INSTALL_RPATH "$ORIGIN/../${VORREL_INSTALL_LIBDIR}")
 set_target_properties(sicppsdk sicoresdk PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS tq_xsiVorrel sicppsdk sicoresdk LIBRARY DESTINATION ${VORREL_INSTALL_LIBDIR} COMPONENT runtime)

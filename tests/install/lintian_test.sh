@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Debian's lintian on the package that `make package` makes: no error and no warning. The
 # notes it may still give are Debian's own taste, not faults: hardening-no-bindnow and
-# hardening-no-fortify-functions (flags of dpkg-buildflags that this build does not take),
-# binary-has-unneeded-section .comment (dh_strip removes it, strip does not) and
-# spelling-error-in-binary (in the comments of three.js, which the view's page embeds).
+# hardening-no-fortify-functions (flags of dpkg-buildflags that this build does not take)
+# and spelling-error-in-binary (in the comments of three.js, which the view's page embeds).
 # Then what the checks stand for, read from the package itself: where the files are, the
 # Depends that the Python module needs, no maintainer script. Exit 77 (skipped) without
 # lintian or dpkg-shlibdeps.
@@ -26,6 +25,8 @@ status=$?
 grep -E '^[EW]: ' "$scratch/lintian.txt" && fail "lintian gives errors or warnings (above)"
 [ $status -eq 0 ] || fail "lintian failed ($status): $(cat "$scratch/lintian.txt")"
 grep -E '^[IPX]: ' "$scratch/lintian.txt" | sed 's/^/  note: /'
+# Stripped as Debian strips: no section that only names the tools.
+grep -q 'binary-has-unneeded-section' "$scratch/lintian.txt" && fail "binaries keep sections Debian strips"
 
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files.txt"
 for file in /usr/bin/vorrel /usr/lib/vorrel/TQVORRELPlugin.so /usr/lib/vorrel/libsicppsdk.so \
