@@ -327,6 +327,16 @@ class KeptDeformer(Fixture):
                     bits(deformer.deform(positions, settings=swim, transform=transform)),
                     bits(vorrel.deform(positions, faces, settings=swim, transform=transform)))
 
+    def test_threads_sharing_a_deformer_get_what_one_gets(self):
+        positions, faces = sphere()
+        deformer = vorrel.Deformer(faces)
+        calls = [({"Perlin_time": f * 0.25, "Displacement": 0.5 + (f % 3) * 0.25}, f) for f in range(1, 17)]
+        alone = [vorrel.deform(positions, faces, settings=s, frame=f) for s, f in calls]
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            together = list(pool.map(lambda call: deformer.deform(positions, settings=call[0], frame=call[1]), calls))
+        for (s, f), a, t in zip(calls, alone, together):
+            np.testing.assert_array_equal(bits(t), bits(a), f"frame {f}")
+
     def test_warnings_go_to_python_or_into_a_list(self):
         positions, faces = sphere(rings=3, segments=4)
         deformer = vorrel.Deformer(faces)
