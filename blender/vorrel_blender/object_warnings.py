@@ -5,6 +5,12 @@ import numpy as np
 from . import deformation, node_group
 
 
+# Blender's modifiers that move the vertices and keep them as they are, one for one.
+_MOVING_POINTS_ONLY = {"ARMATURE", "CAST", "CORRECTIVE_SMOOTH", "CURVE", "DISPLACE", "HOOK", "LAPLACIANDEFORM",
+                       "LAPLACIANSMOOTH", "LATTICE", "MESH_CACHE", "MESH_DEFORM", "SHRINKWRAP", "SIMPLE_DEFORM",
+                       "SMOOTH", "SURFACE_DEFORM", "WARP", "WAVE"}
+
+
 def _identity(matrix):
     return np.array_equal(np.array(matrix), np.identity(4))
 
@@ -29,8 +35,13 @@ def warnings(obj):
     if v.Surface_decay != "None":
         said.append(f'Nurbs surface decay "{v.Surface_decay}" fades NURBS surfaces only, '
                     "and this is a mesh: it changes nothing")
-    above = [m.name for m in obj.modifiers[:list(obj.modifiers).index(mod)] if m.show_viewport]
-    if above:
-        said.append("Vorrel deforms the mesh itself; what " + ", ".join(above) +
+    above = [m for m in obj.modifiers[:list(obj.modifiers).index(mod)] if m.show_viewport]
+    moving = [m.name for m in above if m.type in _MOVING_POINTS_ONLY]
+    remaking = [m.name for m in above if m.type not in _MOVING_POINTS_ONLY]
+    if moving:
+        said.append("Vorrel deforms the mesh itself; what " + ", ".join(moving) +
                     " above it makes gets the same offsets")
+    if remaking:
+        said.append(", ".join(remaking) + " above Vorrel may make other vertices than the mesh's, "
+                    "which get the offsets of the mesh's vertices by number: put Vorrel above it")
     return said + deformation.module_warnings(obj)

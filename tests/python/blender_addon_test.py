@@ -386,6 +386,12 @@ class AddOn(unittest.TestCase):
         self.sphere.modifiers["Vorrel"].show_viewport = True
         np.testing.assert_allclose(positions(self.sphere), pushed + offsets, rtol=0, atol=1e-6)
         self.assertIn("Push above it", warnings_drawn(self.sphere))
+        self.assertNotIn("put Vorrel above it", warnings_drawn(self.sphere))
+        # One above that makes other vertices: the panel says where Vorrel belongs.
+        subdivided = self.sphere.modifiers.new("Subdivided", "SUBSURF")
+        bpy.ops.object.modifier_move_to_index(modifier=subdivided.name, index=0)
+        self.assertIn("Subdivided above Vorrel may make other vertices", warnings_drawn(self.sphere))
+        self.sphere.modifiers.remove(subdivided)
         # Off, the modifier above leaves Vorrel the mesh as made: its deformation exactly.
         above.show_viewport = False
         np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest))
