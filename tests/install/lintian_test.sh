@@ -37,6 +37,11 @@ done
 grep -E '\.so$' "$scratch/files.txt" | grep -vE '^/usr/lib/(vorrel|python3/dist-packages)/' &&
   fail "libraries outside /usr/lib/vorrel and the Python folder (above)"
 
+version=$("$build/bin/vorrel" --version | sed -n 's/^vorrel //p')
+[ "$(dpkg-deb --field "$deb" Version)" = "$version" ] ||
+  fail "the package's version is $(dpkg-deb --field "$deb" Version), vorrel's $version"
+newest=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/vorrel/changelog.gz | zcat | head -1)
+[ "$newest" = "vorrel ($version) unstable; urgency=medium" ] || fail "the changelog's newest entry is '$newest'"
 depends=$(dpkg-deb --field "$deb" Depends)
 for needed in 'python3 (>= 3.11)' 'python3-numpy' 'libosmesa6' 'libc6 ('; do
   grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
