@@ -6,11 +6,13 @@
 
 #include "configured_noise.h"
 #include "deformer_run.h"
+#include "frame_run.h"
 #include "host_log.h"
 #include "kept_run.h"
 #include "module_platform.h"
 #include "platform.h"
 #include "plugin_host.h"
+#include "scene_pieces.h"
 #include "tool_error.h"
 #include "tq_perlin_noise_fast.h"
 #include "wide_text.h"
@@ -137,15 +139,56 @@ void CheckSurface(const Surface& s) {
                         std::to_string(s.corners.size()) + " indices");
 }
 
-std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const HostOptions& options, const ParameterPlan& plan,
-                                            HostLog& log, XSI::X3DObject* object) {
+namespace {
+
+// The surface's geometry; its corners move into it.
+standin::Geometry GeometryOf(Surface& surface) {
     const std::vector<XSI::MATH::CVector3> points = Vectors(surface.positions, surface.count);
     const std::vector<XSI::MATH::CVector3> normals =
         surface.normals ? Vectors(surface.normals, surface.count) : std::vector<XSI::MATH::CVector3>();
-    const standin::Geometry geometry =
+    standin::Geometry geometry =
         surface.sizes.empty() ? standin::Geometry::PointCloud(points, normals)
                               : standin::Geometry::PolygonMesh(points, surface.sizes, std::move(surface.corners), normals);
     if (!geometry.IsValid()) throw ToolError("the host refused the geometry");
+    return geometry;
+}
+
+// The surface as the file object CutScene cuts: its points, its kind, where it stands and
+// the name the host gives it.
+mesh::MeshObject SourceOf(const Surface& surface) {
+    mesh::MeshObject source;
+    source.name = "mesh";
+    source.kind = surface.sizes.empty() ? mesh::GeometryKind::PointCloud : mesh::GeometryKind::PolygonMesh;
+    source.positions.reserve(surface.count);
+    for (std::size_t i = 0; i < surface.count; ++i)
+        source.positions.push_back(
+            mesh::Point{surface.positions[3 * i], surface.positions[3 * i + 1], surface.positions[3 * i + 2]});
+    source.transform = surface.transform;
+    return source;
+}
+
+// One frame's points cut into runs over the jobs, each run a host of its own.
+void DeformInParts(Surface& surface, const ParameterPlan& plan, Moment moment, double* out, HostLog& log, int jobs) {
+    const mesh::MeshObject source = SourceOf(surface);
+    const std::vector<standin::Geometry> geometry{GeometryOf(surface)};
+    SceneRecipe recipe = CutScene({&source}, geometry, static_cast<std::size_t>(jobs));
+    recipe.plugin = PluginPath();
+    recipe.fps = moment.fps;
+    const DeformedFrame deformed = EvaluateCutFrame(recipe, {plan}, moment.frame, log);
+    std::vector<mesh::Point> points(surface.count);
+    deformed.at(0).Get(0, points.size(), points.data());
+    for (std::size_t i = 0; i < surface.count; ++i) {
+        out[3 * i] = points[i].x;
+        out[3 * i + 1] = points[i].y;
+        out[3 * i + 2] = points[i].z;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const HostOptions& options, const ParameterPlan& plan,
+                                            HostLog& log, XSI::X3DObject* object) {
+    const standin::Geometry geometry = GeometryOf(surface);
     XSI::X3DObject added;
     auto run = std::make_unique<DeformerRun>(options, log, [&](standin::Host& host) {
         added = host.AddGeometry(L"mesh", geometry);
@@ -289,9 +332,12 @@ void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment m
     batch.Noise(xyz, out, n);
 }
 
-void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings) {
+void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings,
+            int jobs) {
+    if (jobs < 1 || jobs > 1024) throw ToolError("jobs: the number of jobs must be 1..1024");
     CheckSurface(surface);
     HostLog log(warnings);
+    if (jobs > 1) return DeformInParts(surface, plan, moment, out, log, jobs);
     RunRecipe recipe{HostOptions{PluginPath(), moment.fps}, plan, SceneNumbers(surface)};
     std::unique_ptr<DeformerRun> run = KeptDeformation().Take(recipe, log);
     if (run)

@@ -93,8 +93,12 @@ struct Surface {
     std::optional<Transform> transform;
 };
 
-// out (3 n values) = the positions that `vorrel deform` writes for the same surface.
-void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings);
+// out (3 n values) = the positions that `vorrel deform` writes for the same surface. With
+// jobs > 1 the points are cut into runs over that many threads, each run deformed by a
+// host of its own made for the call (as `vorrel deform --jobs` does a single frame): the
+// same bits. ToolError for jobs outside 1..1024.
+void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings,
+            int jobs = 1);
 
 // What Deform is made of, for a deformation kept from call to call (kept_surface.h).
 // ToolError for an index the host would refuse, with the command line's wording for a

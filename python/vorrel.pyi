@@ -80,9 +80,11 @@ def deform(
     frame: float = 1,
     fps: float = 24,
     transform: Union[numpy.typing.ArrayLike, None] = None,
+    jobs: int = 1,
 ) -> numpy.ndarray:
     """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s; transform,
-    a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise."""
+    a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise; jobs,
+    the threads the points are shared out among (the same bits for any number)."""
 
 class Deformer:
     """One object's surface deformed call after call, its host kept in between."""

@@ -181,7 +181,7 @@ PYBIND11_MODULE(vorrel, m) {
     m.def(
         "deform",
         [](const py::object& positions, const py::object& faces, const py::object& normals, const py::object& settings,
-           const py::object& keys, double frame, double fps, const py::object& transform) {
+           const py::object& keys, double frame, double fps, const py::object& transform, int jobs) {
             const py::array_t<double> xyz = PointArray(positions, "positions");
             Surface surface;
             surface.positions = xyz.data();
@@ -203,13 +203,14 @@ PYBIND11_MODULE(vorrel, m) {
             std::vector<std::string> warnings;
             {
                 py::gil_scoped_release release;
-                Deform(std::move(surface), plan, moment, moved, &warnings);
+                Deform(std::move(surface), plan, moment, moved, &warnings, jobs);
             }
             Warn(warnings, warning);
             return out;
         },
         py::arg("positions"), py::arg("faces"), py::arg("normals") = py::none(), py::arg("settings") = py::none(),
         py::arg("keys") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0, py::arg("transform") = py::none(),
+        py::arg("jobs") = 1,
         "The deformed positions, an (n, 3) float64 array, bit-identical to what `vorrel deform`\n"
         "writes for a file holding the same positions and faces.\n\n"
         "positions: (n, 3) array-like. faces: 0-based, as a sequence of index sequences, an (m, k)\n"
@@ -218,7 +219,8 @@ PYBIND11_MODULE(vorrel, m) {
         "place in the world, a (4, 4) matrix M that carries a point p there as M @ [p, 1] (the\n"
         "translation in its last column, as NumPy and Blender write it), which Swim samples the\n"
         "noise in; None is the identity. settings, keys, frame, fps and the errors and warnings:\n"
-        "as for noise().");
+        "as for noise(). jobs: threads to share the points out among (1..1024), each with a host\n"
+        "of its own made for the call; the same bits for any number.");
 
     py::class_<KeptSurface>(m, "Deformer",
                             "One object's surface deformed call after call (frame after frame): the host\n"

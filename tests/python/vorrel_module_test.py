@@ -163,6 +163,23 @@ class AgainstTheCommandLine(Fixture):
                 self.cli(["deform", file, "-o", out, "--fps", "24", *cli_args(settings, None)])
                 np.testing.assert_array_equal(bits(got), bits(read_positions(os.path.join(self.path, out))))
 
+    def test_jobs_cut_the_points_and_give_the_bits_one_job_gives(self):
+        positions, faces = sphere()
+        normals = positions * np.array([0.5, -1.0, 2.0]) + 0.25
+        turned = np.array([[0.0, -2.0, 0.0, 1.0], [1.5, 0.0, 0.0, -2.0], [0.0, 0.0, 0.5, 0.25], [0, 0, 0, 1]])
+        keys = {"Perlin_time": [[1, 0], [9, 3]]}
+        settings = {"Displacement": 0.7, "Swim": True}
+        for name, faces_of, normals_of, transform in [("mesh", faces, None, None), ("given normals", faces, normals, None),
+                                                      ("point cloud", [], None, None), ("placed", faces, None, turned)]:
+            one = vorrel.deform(positions, faces_of, normals_of, settings=settings, keys=keys, frame=5, transform=transform)
+            self.assertFalse(np.array_equal(one, positions))
+            # Two and three runs; a run per point; more jobs than points, which leaves some without.
+            for jobs in (2, 3, len(positions), len(positions) + 5):
+                with self.subTest(name, jobs=jobs):
+                    got = vorrel.deform(positions, faces_of, normals_of, settings=settings, keys=keys, frame=5,
+                                        transform=transform, jobs=jobs)
+                    np.testing.assert_array_equal(bits(got), bits(one))
+
     def test_every_form_of_faces_and_points_gives_the_same_bits(self):
         positions, faces = sphere(rings=3, segments=4)
         quads = [f for f in faces if len(f) == 4]
@@ -446,6 +463,8 @@ class Errors(Fixture):
             (lambda: vorrel.noise(p, {"Displacement": [1]}),
              "settings.Displacement: expected a number, true/false or a choice's label, not list"),
             (lambda: vorrel.noise(p, frame=float("nan")), "frame: expected a finite number"),
+            (lambda: vorrel.deform(p, self.quad, jobs=0), "jobs: the number of jobs must be 1..1024"),
+            (lambda: vorrel.deform(p, self.quad, jobs=1025), "jobs: the number of jobs must be 1..1024"),
         ]:
             with self.subTest(message):
                 with self.assertRaises(vorrel.Error) as raised:

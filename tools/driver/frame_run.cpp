@@ -156,4 +156,22 @@ void RunFrames(const FrameRun& run, HostLog& log) {
     });
 }
 
+DeformedFrame EvaluateCutFrame(const SceneRecipe& recipe, const std::vector<ParameterPlan>& plans, double frame,
+                               HostLog& log) {
+    const std::size_t parts = PartsWithPieces(recipe);
+    std::mutex mutex;
+    std::vector<std::map<std::size_t, DeformedObject>> objects(recipe.sources.size());
+    RunFrameJobs(parts, static_cast<int>(parts), [&](FrameQueue& queue) {
+        std::size_t part = 0;
+        while (queue.Next(&part)) {
+            PiecesRun run(recipe, log, part);
+            run.Set(plans);
+            std::vector<PiecesRun::Deformed> pieces = run.Evaluate(frame, part);
+            std::lock_guard<std::mutex> lock(mutex);
+            for (PiecesRun::Deformed& piece : pieces) objects[piece.object].emplace(piece.first, std::move(piece.points));
+        }
+    });
+    return Joined(objects);
+}
+
 }  // namespace vorrel

@@ -18,6 +18,7 @@
 #include "parameter_plan.h"
 #include "progress.h"
 #include "scene_objects.h"
+#include "scene_pieces.h"
 #include "standin.h"
 #include "xsi.h"
 
@@ -46,6 +47,12 @@ struct FrameRun {
 
 // ToolError (or MeshError from the writer) for the first frame that fails.
 void RunFrames(const FrameRun& run, HostLog& log);
+
+// One frame of a cut scene (see scene_pieces.h), each of its parts evaluated on a thread
+// of its own (the calling thread among them) by a host made for it, with each source's
+// plan: every object's points, as one host gives them. ToolError when the deformer failed.
+DeformedFrame EvaluateCutFrame(const SceneRecipe& recipe, const std::vector<ParameterPlan>& plans, double frame,
+                               HostLog& log);
 
 }  // namespace vorrel
 
