@@ -181,7 +181,9 @@ int main(int argc, char** argv) {
 #ifdef VORREL_FRAME_BENCH
     for (const auto& [row, f] : vorrel_bench::CutFrameFiguresByRow())
         std::printf("\none 1M-point frame (%s): one job %.1f ms, %d jobs %.1f ms: %.2fx (fastest runs, paired; load %.1f)\n",
-                    row == "frame" ? "the frame run alone" : "the whole program", f.one_job_seconds * 1e3, f.cores,
+                    row == "frame"  ? "the frame run alone, its hosts made for it"
+                    : row == "kept" ? "hosts kept from frame to frame"
+                                    : "the whole program", f.one_job_seconds * 1e3, f.cores,
                     f.all_cores_seconds * 1e3, f.one_job_seconds / f.all_cores_seconds, f.load);
 #endif
     const auto one = reporter.jobs.find(1);

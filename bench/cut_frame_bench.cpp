@@ -4,7 +4,9 @@
 // the load average. The frame row runs the driver's frame run in this process on a scene
 // built once: the deformation alone, its cutting into runs of points and putting back
 // together included, without reading or writing. The program row is `vorrel deform` as a
-// whole, reading and writing included.
+// whole, reading and writing included. The kept row evaluates frame after frame with its
+// hosts made once, as a face that keeps its runs does (the view): one whole-scene run
+// against one run per part, each part on a thread of its own.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,11 +21,13 @@
 
 #include "bench_points.h"
 #include "cut_frame_bench.h"
+#include "frame_jobs.h"
 #include "frame_run.h"
 #include "host_log.h"
 #include "mesh_file.h"
 #include "program_runs.h"
 #include "scene_objects.h"
+#include "scene_pieces.h"
 
 namespace vorrel_bench {
 namespace {
@@ -137,8 +141,61 @@ void BM_one_frame_1M_points_program(benchmark::State& state) {
         "program");
 }
 
+// Time keyed, so that every frame differs.
+vorrel::ParameterPlan KeyedPlan() {
+    vorrel::ParameterPlan plan;
+    plan.keys = {{"Perlin_time", 1, "0"}, {"Perlin_time", 1000, "100"}};
+    return plan;
+}
+
+void BM_one_frame_1M_points_kept(benchmark::State& state) {
+    const std::unique_ptr<vorrel::mesh::MeshDocument> document = vorrel::mesh::ReadMeshFile(GridFile(), Cores());
+    const vorrel::mesh::MeshObject& grid = document->Objects().front();
+    const std::vector<standin::Geometry> geometry{vorrel::SceneGeometry(grid, Cores())};
+    vorrel::HostLog log(true, false);
+    const vorrel::HostOptions options{VORREL_PLUGIN_PATH, std::nullopt};
+    const std::vector<vorrel::ParameterPlan> plans{KeyedPlan()};
+    vorrel::DeformerRun whole(options, log, [&](standin::Host& host) {
+        return std::vector<XSI::X3DObject>{vorrel::AddToScene(host, grid, geometry[0])};
+    });
+    whole.Set(plans[0]);
+    vorrel::SceneRecipe recipe = vorrel::CutScene({&grid}, geometry, static_cast<std::size_t>(Cores()));
+    recipe.plugin = options.plugin;
+    std::vector<std::unique_ptr<vorrel::PiecesRun>> parts;
+    for (std::size_t p = 0; p < vorrel::PartsWithPieces(recipe); ++p) {
+        parts.push_back(std::make_unique<vorrel::PiecesRun>(recipe, log, p));
+        parts.back()->Set(plans);
+    }
+    double frame = 1;
+    Paired(
+        state,
+        [&](int jobs) {
+            frame += 1;
+            vorrel::mesh::Point last;
+            if (jobs == 1) {
+                whole.GoTo(frame);
+                const vorrel::DeformedObject deformed = whole.Deformed(0, grid);
+                whole.CheckFrame();
+                deformed.Get(deformed.Count() - 1, 1, &last);
+            } else {
+                std::vector<vorrel::PiecesRun::Deformed> tail;
+                vorrel::RunFrameJobs(parts.size(), jobs, [&](vorrel::FrameQueue& queue) {
+                    std::size_t part = 0;
+                    while (queue.Next(&part)) {
+                        std::vector<vorrel::PiecesRun::Deformed> pieces = parts[part]->Evaluate(frame, part);
+                        if (part + 1 == parts.size()) tail = std::move(pieces);
+                    }
+                });
+                tail.back().points.Get(tail.back().points.Count() - 1, 1, &last);
+            }
+            return !(last == grid.positions.back());
+        },
+        "kept");
+}
+
 BENCHMARK(BM_one_frame_1M_points_frame)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_one_frame_1M_points_program)->Unit(benchmark::kMillisecond)->Iterations(7);
+BENCHMARK(BM_one_frame_1M_points_kept)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 struct ScratchCleaner {
     ~ScratchCleaner() {
