@@ -111,7 +111,7 @@ TEST_P(SettingsWarning, OneLineForASettingThatCannotAct) {
     WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithNormals());
     WriteFile(folder.Path() / "placed.gltf", PlacedGltf());
     WriteFile(folder.Path() / "grid.bin", fixtures::GltfBuffer());
-    const std::string out = std::string("out") + std::filesystem::path(GetParam().file).extension().string();
+    const std::string out = std::string("out_#") + std::filesystem::path(GetParam().file).extension().string();
     const RunResult r = RunVorrel(Deform(GetParam().file, out, GetParam().args), folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     // Other warnings may speak of the same value (a Perlin_type that is none of its choices).
@@ -138,6 +138,29 @@ INSTANTIATE_TEST_SUITE_P(
         {"SurfaceDecay", "grid.obj", {"--set", "Surface_decay=1"}, "Surface_decay=1 fades NURBS surfaces only"},
         {"SurfaceDecayByKey", "grid.obj", {"--key", "Surface_decay=1:2"}, "Surface_decay=2 fades NURBS surfaces only"},
         {"PerlinType", "placed.gltf", {"--set", "Perlin_type=4"}, "Perlin_type=4 is no noise type"},
+        {"PerlinActiveOff", "grid.obj", {"--set", "Perlin_active=false"}, "Perlin_active is off, but the deformer"},
+        {"ClampMinAboveMax", "grid.obj", {"--set", "Perlin_clamp_min=0.8", "--set", "Perlin_clamp_max=0.2"},
+         "Perlin_clamp_min (0.8) is above Perlin_clamp_max (0.2)"},
+        {"ClampMinEqualToMax", "grid.obj", {"--set", "Perlin_clamp_min=0.5", "--set", "Perlin_clamp_max=0.5"}, nullptr},
+        {"RangeOfOneValue", "grid.obj", {"--set", "Perlin_noise_min=0.3", "--set", "Perlin_noise_max=0.3"},
+         "Perlin_noise_min equals Perlin_noise_max (0.3)"},
+        {"InvertedRange", "grid.obj", {"--set", "Perlin_noise_min=0.7", "--set", "Perlin_noise_max=0.2"}, nullptr},
+        {"NoDisplacement", "grid.obj", {"--set", "Displacement=0"}, "Displacement is 0: no point moves"},
+        {"DisplacementKeyedFromZero", "grid.obj", {"--frames", "1-3", "--key", "Displacement=1:0", "--key", "Displacement=3:1"},
+         nullptr},
+        {"BeyondTheLattice", "grid.obj",
+         {"--set", "Perlin_frequency=512", "--set", "Perlin_frequency_mul=512", "--set", "Perlin_complexity=9"},
+         "from octave 4 of 9 the noise coordinates reach"},
+        {"BeyondTheLatticeByTimeAtAKey", "grid.obj",
+         {"--frames", "1-9", "--set", "Perlin_frequency=512", "--set", "Perlin_frequency_mul=512", "--set",
+          "Perlin_complexity=3", "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:256", "--key", "Perlin_time=9:0"},
+         "from octave 3 of 3 the noise coordinates reach"},
+        {"WithinTheLatticeAtTheEndsOfTheRun", "grid.obj",
+         {"--frames", "1-9", "--set", "Perlin_frequency=512", "--set", "Perlin_frequency_mul=512", "--set",
+          "Perlin_complexity=3", "--key", "Perlin_time=1:0", "--key", "Perlin_time=9:0"},
+         nullptr},
+        {"FineOctavesWithinTheLattice", "grid.obj",
+         {"--set", "Perlin_frequency=16", "--set", "Perlin_frequency_mul=8", "--set", "Perlin_complexity=5"}, nullptr},
     }),
     [](const auto& row) { return std::string(row.param.name); });
 

@@ -1,6 +1,6 @@
-// Settings that cannot do anything for the file at hand, found before the frames run:
-// Swim on geometry that the file places nowhere, Surface decay without a NURBS surface
-// (no file format here has one), a Perlin_type that is no noise type.
+// The settings checks over a file's objects and a run's frames, found before the frames run:
+// settings that cannot act on the file's geometry, that leave the result flat, or that carry
+// its points beyond the noise lattice (settings_checks.h).
 #ifndef VORREL_TOOLS_SETTINGS_WARNINGS_H
 #define VORREL_TOOLS_SETTINGS_WARNINGS_H
 
