@@ -62,6 +62,7 @@ void KeptSurface::Deform(const double* positions, std::size_t count, const Param
         }
         m_names = std::move(names);
         EvaluatedFrame(*m_run, moment.frame, count, out);
+        WarnOfSettings(*m_run, positions, count, transform, log);
     } catch (...) {
         // A run that failed half-way holds settings nobody asked for: the next call builds anew.
         m_object = XSI::X3DObject();

@@ -13,6 +13,7 @@
 #include "platform.h"
 #include "plugin_host.h"
 #include "scene_pieces.h"
+#include "settings_checks.h"
 #include "tool_error.h"
 #include "tq_perlin_noise_fast.h"
 #include "wide_text.h"
@@ -106,6 +107,16 @@ void EvaluatedFrame(DeformerRun& run, double frame, std::size_t count, double* o
     }
 }
 
+void WarnOfSettings(DeformerRun& run, const double* positions, std::size_t count,
+                    const std::optional<Transform>& transform, HostLog& log) {
+    CheckedObject object;
+    object.name = "the mesh";
+    object.transform = transform;
+    BoundPoints(positions, count, object);
+    for (const SettingWarning& w : CheckSettings({SeeSettings(run.Host(), run.Settings())}, {object}, "the mesh"))
+        log.Warn(w.message);
+}
+
 void Place(standin::Host& host, const XSI::X3DObject& object, const Transform& m) {
     XSI::MATH::CTransformation placed;
     placed.SetMatrix4(XSI::MATH::CMatrix4(m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8], m[9], m[10], m[11],
@@ -175,6 +186,11 @@ void DeformInParts(Surface& surface, const ParameterPlan& plan, Moment moment, d
     recipe.plugin = PluginPath();
     recipe.fps = moment.fps;
     const DeformedFrame deformed = EvaluateCutFrame(recipe, {plan}, moment.frame, log);
+    // The checks read the settings alone, which the kept settings run holds at the frame.
+    RunRecipe settings = SettingsRecipe(plan, moment);
+    std::unique_ptr<DeformerRun> run = SettingsRun(settings, moment.frame, log);
+    WarnOfSettings(*run, surface.positions, surface.count, surface.transform, log);
+    KeptSettings().Give(std::move(settings), std::move(run));
     std::vector<mesh::Point> points(surface.count);
     deformed.at(0).Get(0, points.size(), points.data());
     for (std::size_t i = 0; i < surface.count; ++i) {
@@ -345,6 +361,7 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
     else
         run = DeformationRun(surface, recipe.host, plan, log, nullptr);
     EvaluatedFrame(*run, moment.frame, surface.count, out);
+    WarnOfSettings(*run, surface.positions, surface.count, surface.transform, log);
     KeptDeformation().Give(std::move(recipe), std::move(run));
 }
 

@@ -104,6 +104,10 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
 // ToolError for an index the host would refuse, with the command line's wording for a
 // file's, or a coordinate that is not finite.
 void CheckSurface(const Surface& surface);
+// The settings checks every face makes, for the run's one object at its current frame,
+// as warnings to the log.
+void WarnOfSettings(DeformerRun& run, const double* positions, std::size_t count,
+                    const std::optional<Transform>& transform, HostLog& log);
 // A run with the surface in its scene (its corners moved there) and the plan on it; the
 // scene's object in *object when asked.
 std::unique_ptr<DeformerRun> DeformationRun(Surface& surface, const HostOptions& options, const ParameterPlan& plan,

@@ -1,5 +1,6 @@
 #include "python_inputs.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "number_text.h"
@@ -153,10 +154,43 @@ std::optional<Transform> TransformOf(const py::handle& transform) {
     return host;
 }
 
-Moment MomentOf(double frame, double fps) {
+Moment MomentOf(const py::handle& frame_value, const py::handle& fps_value) {
+    const auto number = [](const py::handle& value, const char* what) {
+        const auto wrong = [&] {
+            return ToolError(std::string(what) + ": expected a number, got " +
+                             py::str(py::type::of(value).attr("__name__")).cast<std::string>());
+        };
+        if (py::isinstance<py::bool_>(value) || !PyNumber_Check(value.ptr()) || py::isinstance<py::str>(value))
+            throw wrong();
+        try {
+            return py::float_(py::reinterpret_borrow<py::object>(value)).cast<double>();
+        } catch (const py::error_already_set&) {
+            throw wrong();  // an array of several numbers, say
+        }
+    };
+    const double frame = number(frame_value, "frame");
+    const double fps = number(fps_value, "fps");
     if (!std::isfinite(frame)) throw ToolError("frame: expected a finite number");
     if (!std::isfinite(fps) || fps <= 0) throw ToolError("fps: expected a positive number");
     return Moment{frame, fps};
+}
+
+py::dict SettingsWithKeywords(const py::handle& settings, const py::kwargs& keywords,
+                              const std::vector<std::string>& parameters, const std::string& call_arguments) {
+    py::dict merged;
+    for (const auto& [name, value] : Mapping(settings, "settings")) merged[name] = value;
+    for (const auto& [name, value] : keywords) {
+        const std::string n = py::str(name).cast<std::string>();
+        if (std::find(parameters.begin(), parameters.end(), n) == parameters.end()) {
+            std::string valid;
+            for (const std::string& p : parameters) valid += (valid.empty() ? "" : ", ") + p;
+            throw ToolError("unknown keyword argument '" + n + "': expected " + call_arguments +
+                            ", or a parameter: " + valid);
+        }
+        if (merged.contains(name)) throw ToolError(n + ": given both in settings and as a keyword argument");
+        merged[name] = value;
+    }
+    return merged;
 }
 
 }  // namespace vorrel::python

@@ -7,6 +7,8 @@
 #include <pybind11/pybind11.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "module_calls.h"
 #include "parameter_plan.h"
@@ -26,7 +28,15 @@ ParameterPlan PlanOf(const py::handle& settings, const py::handle& keys);
 // integer array; or a mapping {"counts": ..., "indices": ...}.
 void ReadFaces(const py::handle& faces, Surface* surface);
 
-Moment MomentOf(double frame, double fps);
+// frame and fps as numbers, each checked here so that a wrong one is named rather than
+// reported with every argument of the call.
+Moment MomentOf(const py::handle& frame, const py::handle& fps);
+
+// settings with the call's keyword arguments on top: each keyword a parameter's script
+// name (one of parameters; the message for another names them, and the call's own
+// arguments), none given both ways.
+py::dict SettingsWithKeywords(const py::handle& settings, const py::kwargs& keywords,
+                              const std::vector<std::string>& parameters, const std::string& call_arguments);
 
 // None, or a (4, 4) matrix of finite numbers that carries a point p into the world as
 // M @ [p, 1] (NumPy's and Blender's way, the translation in the last column), in the

@@ -37,6 +37,26 @@ void Warn(const std::vector<std::string>& warnings, const py::handle& category) 
         if (PyErr_WarnEx(category.ptr(), w.c_str(), 2) < 0) throw py::error_already_set();
 }
 
+// pybind11's own message for a call it cannot match prints every argument, whole arrays
+// included: too many positional arguments are caught here instead.
+void NoMorePositional(const py::args& more, const char* function, std::size_t taken) {
+    if (more.size() != 0)
+        throw vorrel::ToolError(std::string(function) + "() takes at most " + std::to_string(taken) +
+                                " positional arguments (" + std::to_string(taken + more.size()) + " given)");
+}
+
+// settings with a call's keyword arguments on top; the parameters' names asked of the
+// plug-in only when there are any.
+py::object WithKeywords(const py::object& settings, const py::kwargs& keywords, const std::string& call_arguments) {
+    if (keywords.empty()) return settings;
+    std::vector<std::string> names;
+    {
+        py::gil_scoped_release release;
+        for (const ParameterInfo& p : Parameters()) names.push_back(p.name);
+    }
+    return SettingsWithKeywords(settings, keywords, names, call_arguments);
+}
+
 py::list ParametersList() {
     std::vector<ParameterInfo> parameters;
     {
@@ -156,9 +176,12 @@ PYBIND11_MODULE(vorrel, m) {
           "attributes, and choices for a combo, text and size for a text}.");
     m.def(
         "noise",
-        [](const py::object& points, const py::object& settings, const py::object& keys, double frame, double fps) {
+        [](const py::object& points, const py::object& settings, const py::object& keys, const py::object& frame,
+           const py::object& fps, const py::args& more, const py::kwargs& keywords) {
+            NoMorePositional(more, "noise", 5);
             const py::array_t<double> xyz = PointArray(points, "points");
-            const vorrel::ParameterPlan plan = PlanOf(settings, keys);
+            const vorrel::ParameterPlan plan = PlanOf(
+                WithKeywords(settings, keywords, "points, settings, keys, frame, fps"), keys);
             const Moment moment = MomentOf(frame, fps);
             const std::size_t n = static_cast<std::size_t>(xyz.shape(0));
             py::array_t<double> out(static_cast<py::ssize_t>(n));
@@ -181,7 +204,9 @@ PYBIND11_MODULE(vorrel, m) {
     m.def(
         "deform",
         [](const py::object& positions, const py::object& faces, const py::object& normals, const py::object& settings,
-           const py::object& keys, double frame, double fps, const py::object& transform, int jobs) {
+           const py::object& keys, const py::object& frame, const py::object& fps, const py::object& transform,
+           int jobs, const py::args& more, const py::kwargs& keywords) {
+            NoMorePositional(more, "deform", 9);
             const py::array_t<double> xyz = PointArray(positions, "positions");
             Surface surface;
             surface.positions = xyz.data();
@@ -196,7 +221,9 @@ PYBIND11_MODULE(vorrel, m) {
                                             ", 3), got (" + std::to_string(given.shape(0)) + ", 3)");
                 surface.normals = given.data();
             }
-            const vorrel::ParameterPlan plan = PlanOf(settings, keys);
+            const vorrel::ParameterPlan plan = PlanOf(
+                WithKeywords(settings, keywords, "positions, faces, normals, settings, keys, frame, fps, transform, jobs"),
+                keys);
             const Moment moment = MomentOf(frame, fps);
             py::array_t<double> out({static_cast<py::ssize_t>(surface.count), static_cast<py::ssize_t>(3)});
             double* moved = out.mutable_data();
@@ -235,7 +262,8 @@ PYBIND11_MODULE(vorrel, m) {
              py::arg("faces"), "faces: as deform() takes them, the object's for good.")
         .def(
             "deform",
-            [](KeptSurface& kept, const py::object& positions, const py::object& settings, double frame, double fps,
+            [](KeptSurface& kept, const py::object& positions, const py::object& settings, const py::object& frame,
+               const py::object& fps,
                const py::object& transform, const py::object& warnings_into) {
                 const bool single = py::isinstance<py::array>(positions) &&
                                     py::reinterpret_borrow<py::array>(positions).dtype().is(py::dtype::of<float>());

@@ -3,6 +3,7 @@
 command line's messages; many calls without growth."""
 import ast
 import concurrent.futures
+import json
 import os
 import re
 import subprocess
@@ -481,6 +482,39 @@ class Errors(Fixture):
                     vorrel.noise(self.positions, {setting: value})
                 self.assertEqual([str(w.message) for w in caught], expected)
                 self.assertTrue(all(w.category is vorrel.VorrelWarning for w in caught))
+
+
+class SettingChecks(Fixture):
+    """The checks every face makes, from the table the other faces' tests read too."""
+
+    def test_each_check_warns_once_as_the_command_line_does(self):
+        with open(os.environ["VORREL_SETTING_CHECKS"]) as f:
+            cases = json.load(f)["cases"]
+        positions = np.array([[x, y, 0.1 * x * y] for y in range(3) for x in range(3)], dtype=float)
+        faces = [[y * 3 + x, y * 3 + x + 1, y * 3 + x + 4, y * 3 + x + 3] for y in range(2) for x in range(2)]
+        write_obj(os.path.join(self.path, "grid.obj"), positions, faces)
+        for case in cases:
+            with self.subTest(case["name"]):
+                cli = [line[len("vorrel: warning: "):] for line in self.cli(
+                    ["deform", "grid.obj", "-o", "out.obj", *cli_args(case["set"], None)]).stderr.splitlines()
+                    if line.startswith("vorrel: warning: ")]
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    vorrel.deform(positions, faces, **case["set"])
+                module = [str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)]
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    vorrel.deform(positions, faces, jobs=3, **case["set"])
+                self.assertEqual(sorted(str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)),
+                                 sorted(module), "with jobs")
+                if case["says"] is None:
+                    self.assertEqual((cli, module), ([], []))
+                    continue
+                self.assertEqual(len([w for w in cli if case["says"] in w]), 1, cli)
+                self.assertEqual(len([w for w in module if case["says"] in w]), 1, module)
+                # The same words, the geometry named as each face knows it.
+                self.assertEqual(sorted(w.replace("grid.obj", "the mesh").replace("mesh: ", "the mesh: ") for w in cli),
+                                 sorted(module))
 
 
 class Interface(unittest.TestCase):
