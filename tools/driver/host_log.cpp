@@ -36,7 +36,8 @@ void HostLog::Show(const standin::Host& host, std::size_t* shown, std::size_t* e
 void HostLog::Warn(const std::string& text) {
     if (!m_warnings) return Print("vorrel: warning: " + text);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_warnings->push_back(text);
+    // Once each, as on the command line: a frame cut over several hosts warns in each.
+    if (m_seen.insert(text).second) m_warnings->push_back(text);
 }
 
 HostLog::HostLog(bool quiet, bool verbose) : m_quiet(quiet), m_verbose(verbose), m_terminal(StandardErrorIsTerminal()) {}
