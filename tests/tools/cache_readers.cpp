@@ -74,13 +74,17 @@ Gltf::Gltf(const std::filesystem::path& path) {
         EXPECT_EQ(bytes.substr(16, 4), "JSON");
         EXPECT_EQ(json_length % 4, 0u);
         m_json = Json::parse(bytes.substr(20, json_length));
-        EXPECT_EQ(bytes.substr(24 + json_length, 4), std::string("BIN\0", 4));
-        m_bin = bytes.substr(28 + json_length, Uint32At(bytes, 20 + json_length, false));
+        if (!m_json["buffers"][0].contains("uri")) {
+            EXPECT_EQ(bytes.substr(24 + json_length, 4), std::string("BIN\0", 4));
+            m_buffers.push_back(bytes.substr(28 + json_length, Uint32At(bytes, 20 + json_length, false)));
+        }
     } else {
         m_json = Json::parse(bytes);
-        m_bin = ReadFile(path.parent_path() / m_json["buffers"][0]["uri"].get<std::string>());
     }
-    EXPECT_EQ(m_bin.size(), m_json["buffers"][0]["byteLength"].get<std::size_t>());
+    for (std::size_t b = m_buffers.size(); b < m_json["buffers"].size(); ++b)
+        m_buffers.push_back(ReadFile(path.parent_path() / m_json["buffers"][b]["uri"].get<std::string>()));
+    for (std::size_t b = 0; b < m_buffers.size(); ++b)
+        EXPECT_EQ(m_buffers[b].size(), m_json["buffers"][b]["byteLength"].get<std::size_t>()) << "buffer " << b;
 }
 
 std::vector<float> Gltf::Floats(std::size_t accessor) const {
@@ -90,7 +94,9 @@ std::vector<float> Gltf::Floats(std::size_t accessor) const {
     const std::size_t width = a["type"] == "VEC3" ? 3 : 1;
     std::vector<float> out(a["count"].get<std::size_t>() * width);
     EXPECT_EQ(view["byteLength"].get<std::size_t>(), 4 * out.size());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = FloatAt(m_bin, view["byteOffset"].get<std::size_t>() + 4 * i, false);
+    const std::string& bin = m_buffers.at(view["buffer"].get<std::size_t>());
+    const std::size_t offset = view.value("byteOffset", std::size_t{0});
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = FloatAt(bin, offset + 4 * i, false);
     return out;
 }
 
@@ -99,7 +105,8 @@ std::vector<std::uint32_t> Gltf::Indices() const {
     EXPECT_EQ(a["componentType"], 5125);
     const Json& view = m_json["bufferViews"][a["bufferView"].get<std::size_t>()];
     std::vector<std::uint32_t> out(a["count"].get<std::size_t>());
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = Uint32At(m_bin, view["byteOffset"].get<std::size_t>() + 4 * i, false);
+    const std::string& bin = m_buffers.at(view["buffer"].get<std::size_t>());
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = Uint32At(bin, view["byteOffset"].get<std::size_t>() + 4 * i, false);
     return out;
 }
 

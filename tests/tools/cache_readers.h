@@ -28,7 +28,7 @@ struct PointCache {
     std::vector<float> times;
 };
 
-// A .glb or a .gltf with its buffer: the JSON, the binary buffer, the accessors.
+// A .glb or a .gltf with its buffers: the JSON, the binary buffers, the accessors.
 class Gltf {
 public:
     explicit Gltf(const std::filesystem::path& path);
@@ -44,7 +44,7 @@ public:
 
 private:
     nlohmann::json m_json;
-    std::string m_bin;
+    std::vector<std::string> m_buffers;
 };
 
 }  // namespace cache_readers

@@ -145,11 +145,24 @@ TEST(DeformCacheValidity, EveryGltfCachePassesTheKhronosValidator) {
         {{"curves.obj"}, "curves.glb"},
         {{"cloud.obj", "--velocities"}, "cloud.glb"},
     };
-    for (const Run& run : runs) {
-        std::vector<std::string> args = With({"deform"}, run.args);
-        args = With(args, {"--frames", "1-5", "--cache", run.cache});
-        const RunResult r = RunVorrel(With(args, kAnimation), folder.Path());
+    WriteFile(folder.Path() / "grid.gltf", fixtures::GltfJson("grid.bin"));
+    WriteFile(folder.Path() / "grid.bin", fixtures::GltfBuffer());
+    // Frame files with velocities too: frame 2 of each is validated.
+    const std::vector<Run> frame_runs = {{{"grid.glb", "-o", "frame#.glb"}, "frame2.glb"},
+                                         {{"grid.gltf", "-o", "frame#.gltf"}, "frame2.gltf"}};
+    for (const Run& run : frame_runs) {
+        const RunResult r = RunVorrel(With(With({"deform"}, run.args), With({"--frames", "1-3", "--velocities"}, kAnimation)),
+                                      folder.Path());
         ASSERT_EQ(r.status, 0) << run.cache << ": " << r.err;
+    }
+    for (const Run& run : runs) {
+        const RunResult r =
+            RunVorrel(With(With({"deform"}, run.args), With({"--frames", "1-5", "--cache", run.cache}, kAnimation)), folder.Path());
+        ASSERT_EQ(r.status, 0) << run.cache << ": " << r.err;
+    }
+    std::vector<Run> all = runs;
+    all.insert(all.end(), frame_runs.begin(), frame_runs.end());
+    for (const Run& run : all) {
         const std::string command = std::string(VORREL_NODE) + " " + VORREL_GLTF_VALIDATE + " '" +
                                     (folder.Path() / run.cache).string() + "'";
         std::FILE* pipe = popen(command.c_str(), "r");
@@ -196,32 +209,57 @@ TEST(DeformCacheVelocities, AgreeWithADifferenceOfFramesAtASmallStep) {
     EXPECT_GT(largest, 1e-3) << "the points move, so a zero velocity would show";
 }
 
-// The frame files' vx vy vz are the cache's velocities: the fixture's ASCII PLY, faces
-// first, gains them right after z.
-TEST(DeformCacheVelocities, PlyFramesCarryTheVelocitiesThatTheCacheHolds) {
+// The frame files' velocities are the cache's: vx vy vz in PLY (the fixture's ASCII PLY,
+// faces first, gains them right after z), a _VELOCITY attribute in glTF.
+struct FrameVelocityCase {
+    std::string name;
+    std::string input;
+    std::string frames;
+};
+
+class FrameVelocities : public ::testing::TestWithParam<FrameVelocityCase> {};
+
+TEST_P(FrameVelocities, AreTheVelocitiesThatTheCacheHolds) {
     const ScratchFolder folder;
     WriteFile(folder.Path() / "grid.ply", fixtures::Ply(fixtures::PlyEncoding::Ascii));
-    const RunResult r = RunVorrel(With({"deform", "grid.ply", "-o", "f#.ply", "--frames", "1-5", "--cache", "v.glb",
-                                        "--velocities", "--jobs", "2"},
+    WriteFile(folder.Path() / "grid.glb", fixtures::Glb());
+    WriteFile(folder.Path() / "grid.gltf", fixtures::GltfJson("grid.bin"));
+    WriteFile(folder.Path() / "grid.bin", fixtures::GltfBuffer());
+    const RunResult r = RunVorrel(With({"deform", GetParam().input, "-o", GetParam().frames, "--frames", "1-5", "--cache",
+                                        "v.glb", "--velocities", "--jobs", "2"},
                                        kAnimation),
                                   folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
     const cache_readers::Gltf cache(folder.Path() / "v.glb");
+    const std::filesystem::path pattern(GetParam().frames);
     for (int frame = 1; frame <= 5; ++frame) {
-        const std::string ply = ReadFile(folder.Path() / ("f" + std::to_string(frame) + ".ply"));
-        EXPECT_THAT(ply, HasSubstr("property float z\nproperty float vx\nproperty float vy\nproperty float vz\n"));
-        const std::vector<std::string> lines = Lines(ply.substr(ply.find("end_header\n") + 11));
+        const std::filesystem::path file = folder.Path() / ("f" + std::to_string(frame) + pattern.extension().string());
         std::vector<float> velocities;
-        for (std::size_t v = 0; v < 9; ++v) {
-            std::istringstream words(lines.at(4 + v));  // after the four faces
-            double x, y, z, vx, vy, vz;
-            words >> x >> y >> z >> vx >> vy >> vz;
-            velocities.insert(velocities.end(), {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)});
+        if (pattern.extension() == ".ply") {
+            const std::string ply = ReadFile(file);
+            EXPECT_THAT(ply, HasSubstr("property float z\nproperty float vx\nproperty float vy\nproperty float vz\n"));
+            const std::vector<std::string> lines = Lines(ply.substr(ply.find("end_header\n") + 11));
+            for (std::size_t v = 0; v < 9; ++v) {
+                std::istringstream words(lines.at(4 + v));  // after the four faces
+                double x, y, z, vx, vy, vz;
+                words >> x >> y >> z >> vx >> vy >> vz;
+                velocities.insert(velocities.end(), {static_cast<float>(vx), static_cast<float>(vy), static_cast<float>(vz)});
+            }
+        } else {
+            const cache_readers::Gltf frame_file(file);
+            velocities = frame_file.Shown("_VELOCITY", -1);
+            EXPECT_TRUE(std::filesystem::exists(folder.Path() / ("f" + std::to_string(frame) + "_velocity.bin")));
         }
-        ExpectNearFloats(cache.Shown("_VELOCITY", frame - 2), velocities, "frame " + std::to_string(frame));
-        EXPECT_EQ(Read(folder.Path() / ("f" + std::to_string(frame) + ".ply")).positions.size(), 9u);
+        ExpectNearFloats(cache.Shown("_VELOCITY", frame - 2), velocities, file.filename().string());
+        EXPECT_EQ(Read(file).positions.size(), 9u);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Formats, FrameVelocities,
+                         ::testing::Values(FrameVelocityCase{"Ply", "grid.ply", "f#.ply"},
+                                           FrameVelocityCase{"Glb", "grid.glb", "f#.glb"},
+                                           FrameVelocityCase{"Gltf", "grid.gltf", "f#.gltf"}),
+                         [](const auto& row) { return row.param.name; });
 
 struct RefusalCase {
     std::string name;
@@ -272,7 +310,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"UnevenPc2", {"deform", "grid.ply", "--frames", "1,2,4", "--cache", "c.pc2"}, 1,
                     "c.pc2: a PC2 cache holds evenly spaced frames; frames 2, 4 break the step of 1"},
         RefusalCase{"VelocitiesWithoutAPlace", {"deform", "grid.ply", "--frames", "1-4", "--cache", "c.pc2", "--velocities"}, 1,
-                    "--velocities: written into .ply frames and .gltf or .glb caches, neither of which this run writes"}),
+                    "--velocities: written into .ply, .gltf and .glb frames and caches, none of which this run writes"}),
     [](const auto& row) { return row.param.name; });
 
 TEST(DeformCacheFiles, NeverOverwritesTheInputOrAFrame) {

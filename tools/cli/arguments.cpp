@@ -300,7 +300,7 @@ std::string UsageText() {
            "                        one object: a PC2 or MDD point cache, or glTF with a morph target\n"
            "                        per later frame and an animation that shows each in turn\n"
            "      --velocities      each point's velocity (scene units per second): vx vy vz in .ply\n"
-           "                        frames, a _VELOCITY attribute in a .gltf or .glb cache\n"
+           "                        frames, a _VELOCITY attribute in .gltf and .glb frames and caches\n"
            "      --frames SET      frames A-B, A-B:STEP, or a comma-separated list of both (1,4,10-20:2)\n"
            "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
            "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"

@@ -130,18 +130,18 @@ int RunDeform(const Arguments& a, HostLog& log) {
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
-    // PLY frames and glTF caches have a place for them; OBJ and glTF frames, PC2 and MDD do not.
+    // PLY and glTF frames and glTF caches have a place for them; OBJ frames, PC2 and MDD do not.
     if (a.velocities) {
         bool placed = false;
         try {
-            placed = (!a.output.empty() && mesh::FormatOfPath(a.output) == mesh::Format::Ply) ||
+            placed = (!a.output.empty() && mesh::FormatOfPath(a.output) != mesh::Format::Obj) ||
                      (!a.cache.empty() && (mesh::CacheFormatOfPath(a.cache) == mesh::CacheFormat::Gltf ||
                                            mesh::CacheFormatOfPath(a.cache) == mesh::CacheFormat::Glb));
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }
         if (!placed)
-            throw ToolError("--velocities: written into .ply frames and .gltf or .glb caches, neither of which this run writes");
+            throw ToolError("--velocities: written into .ply, .gltf and .glb frames and caches, none of which this run writes");
     }
     const FrameSet shard = a.shard ? ShardOf(all, *a.shard) : all;
     if (shard.empty()) {
@@ -159,6 +159,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
         document = mesh::ReadMeshFile(a.input, static_cast<unsigned>(a.jobs),
                                       a.allow_outside_paths ? mesh::OutsidePaths::Allow : mesh::OutsidePaths::Refuse);
         if (a.keep_normals) document->SetNormalsOnWrite(mesh::NormalsOnWrite::AsRead);
+        document->SetVelocitiesOnWrite(a.velocities);
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }

@@ -39,6 +39,7 @@ public:
         std::vector<std::filesystem::path> files{output};
         for (const auto& [index, bin] : WrittenBuffers(m_layout, m_objects, m_normals_on_write, output))
             files.push_back(bin);
+        if (m_velocities_on_write) files.push_back(VelocityFile(output));
         return files;
     }
 

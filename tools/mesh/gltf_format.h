@@ -4,7 +4,9 @@
 // transform of the nodes that show it; Draco-compressed primitives are refused. Writing
 // replaces the data of the POSITION accessors and their min and max, and of the NORMAL
 // accessors when the normals follow the surface; every other node, accessor (TANGENT
-// included), buffer and extension stays as it was.
+// included), buffer and extension stays as it was. Points written with velocities add a
+// _VELOCITY attribute to the primitives that show them, its data in a buffer of its own
+// beside the output (NAME_velocity.bin).
 #ifndef VORREL_MESH_GLTF_FORMAT_H
 #define VORREL_MESH_GLTF_FORMAT_H
 

@@ -127,6 +127,8 @@ public:
         if (json.contains("images"))
             for (std::size_t i = 0; i < json["images"].size(); ++i)
                 RebaseUri(json["images"][i], m_layout.image_files[i], out_folder);
+        const bool velocities = points.Objects() > 0 && points.Velocities(0);
+        const std::string velocity_bytes = velocities ? AddVelocities(output, points, json) : std::string();
 
         each_file(output, [&](ByteSink& sink) {
             BlockWriter out(sink);
@@ -140,9 +142,49 @@ public:
                 WritePatched(m_layout.buffers[b], m_layout.buffers[b].size(), patches_of(b), out);
                 out.Flush();
             });
+        if (velocities) each_file(VelocityFile(output), [&](ByteSink& sink) { sink.Append(velocity_bytes); });
     }
 
 private:
+    // Each object's velocities, one float32 VEC3 per point, as a _VELOCITY attribute of
+    // every primitive that shows its positions: a buffer view and an accessor per object
+    // over a new buffer, whose bytes are returned.
+    std::string AddVelocities(const std::filesystem::path& output, const PointSource& points, Json& json) const {
+        std::string bytes;
+        if (!json.contains("buffers")) json["buffers"] = Json::array();
+        if (!json.contains("bufferViews")) json["bufferViews"] = Json::array();
+        const std::size_t buffer = json["buffers"].size();
+        for (std::size_t o = 0; o < m_objects_read.size(); ++o) {
+            const std::vector<Point>* velocities = points.Velocities(o);
+            assert(velocities && velocities->size() == points.Count(o) && "one velocity per point of each object");
+            if (velocities->empty()) continue;  // an accessor counts one element at least
+            const std::size_t offset = bytes.size();
+            bytes.resize(offset + 12 * velocities->size());
+            char* at = bytes.data() + offset;
+            for (std::size_t i = 0; i < velocities->size(); ++i, at += 12) {
+                const Point& v = (*velocities)[i];
+                const float xyz[3] = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)};
+                if (!(std::isfinite(xyz[0]) && std::isfinite(xyz[1]) && std::isfinite(xyz[2])))
+                    Fail(output.string(), "point " + std::to_string(i) + " of " + m_objects_read[o].name +
+                                              " has a velocity that single precision cannot hold");
+                for (int c = 0; c < 3; ++c) PutFloat(at + 4 * c, xyz[c]);
+            }
+            json["bufferViews"].push_back(
+                {{"buffer", buffer}, {"byteOffset", offset}, {"byteLength", bytes.size() - offset}, {"target", 34962}});
+            json["accessors"].push_back({{"bufferView", json["bufferViews"].size() - 1},
+                                         {"componentType", 5126},
+                                         {"count", velocities->size()},
+                                         {"type", "VEC3"}});
+            const std::size_t accessor = json["accessors"].size() - 1;
+            for (Json& mesh : json["meshes"])
+                for (Json& primitive : mesh["primitives"])
+                    if (primitive["attributes"].value("POSITION", -1) == m_layout.accessors[o])
+                        primitive["attributes"]["_VELOCITY"] = accessor;
+        }
+        json["buffers"].push_back({{"byteLength", bytes.size()}, {"uri", EncodeUri(VelocityFile(output).filename().string())}});
+        return bytes;
+    }
+
     // The normals of object o that follow its deformed positions.
     Patch NormalPatch(std::size_t o, const std::vector<Point>& positions, Json& json) const {
         Patch patch{m_layout.normal_spans[o], std::vector<float>(3 * m_layout.normal_spans[o].count)};
@@ -333,6 +375,10 @@ private:
 void WriteGltf(const gltf::Layout& layout, const std::vector<MeshObject>& read, NormalsOnWrite normals_on_write,
                const std::filesystem::path& output, const PointSource& points, const EachFile& each_file) {
     GltfWriter(layout, read, normals_on_write).ForEachFile(output, points, each_file);
+}
+
+std::filesystem::path VelocityFile(const std::filesystem::path& output) {
+    return output.parent_path() / (output.stem().string() + "_velocity.bin");
 }
 
 std::map<int, std::filesystem::path> WrittenBuffers(const gltf::Layout& layout, const std::vector<MeshObject>& read,

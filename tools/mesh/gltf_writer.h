@@ -26,6 +26,10 @@ using EachFile = std::function<void(const std::filesystem::path&, const FileWrit
 void WriteGltf(const gltf::Layout& layout, const std::vector<MeshObject>& read, NormalsOnWrite normals_on_write,
                const std::filesystem::path& output, const PointSource& points, const EachFile& each_file);
 
+// Points that come with velocities add a _VELOCITY attribute to every primitive that shows
+// them, its data in a buffer of its own beside output: this file.
+std::filesystem::path VelocityFile(const std::filesystem::path& output);
+
 // The buffers that a frame writes to files of their own beside output, by buffer index.
 std::map<int, std::filesystem::path> WrittenBuffers(const gltf::Layout& layout, const std::vector<MeshObject>& read,
                                                     NormalsOnWrite normals_on_write, const std::filesystem::path& output);

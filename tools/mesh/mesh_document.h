@@ -132,6 +132,9 @@ public:
 
     // For Encode and Write; FollowSurface unless set.
     void SetNormalsOnWrite(NormalsOnWrite mode) { m_normals_on_write = mode; }
+    // That the points written come with velocities, for a format that keeps them in a file
+    // of their own (glTF): OutputFiles then names it. Off unless set.
+    void SetVelocitiesOnWrite(bool on) { m_velocities_on_write = on; }
 
     // The files that hold this document with positions[i] in place of the points of
     // object i. positions must hold one list per object, each as long as the object's
@@ -161,6 +164,7 @@ public:
 protected:
     std::vector<MeshObject> m_objects;
     NormalsOnWrite m_normals_on_write = NormalsOnWrite::FollowSurface;
+    bool m_velocities_on_write = false;
     std::vector<std::filesystem::path> m_side_files;
 };
 
