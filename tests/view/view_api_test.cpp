@@ -302,3 +302,53 @@ TEST(ViewStart, ABadFileOrSettingEndsWithOneErrorLine) {
 }
 
 }  // namespace
+
+// The settings checks on the page's state, from the table every face's tests read: the
+// same warning as `vorrel deform` gives, with the parameter it is about.
+TEST(ViewSettingChecks, EachCheckIsInTheStateAsDeformWarnsIt) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    ViewProcess view({"grid.obj", "--jobs", "1"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const auto state = [&] {
+        const auto r = view.Client().Get(view.WithToken("/api/state?frame=1").c_str());
+        EXPECT_TRUE(r && r->status == 200);
+        return r ? Json::parse(r->body) : Json();
+    };
+    const auto set = [&](const Json& settings) {
+        const auto r = view.Client().Post(view.WithToken("/api/set").c_str(), Json{{"set", settings}}.dump(),
+                                          "application/json");
+        ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
+    };
+    std::map<std::string, Json> defaults;
+    const Json first = state();
+    for (const Json& p : first["parameters"]) defaults[p["name"]] = p["default"];
+
+    const Json table = Json::parse(ReadFile(VORREL_SETTING_CHECKS));
+    for (const Json& row : table["cases"]) {
+        SCOPED_TRACE(row["name"].get<std::string>());
+        set(row["set"]);
+        const Json warnings = state()["warnings"];
+        std::vector<std::string> args = {"deform", "grid.obj", "-o", "out.obj"};
+        for (const auto& [name, value] : row["set"].items()) args.insert(args.end(), {"--set", name + "=" + value.dump()});
+        const RunResult run = RunVorrel(args, folder.Path());
+        ASSERT_EQ(run.status, 0) << run.err;
+        if (row["says"].is_null()) {
+            EXPECT_TRUE(warnings.empty()) << warnings.dump();
+        } else {
+            const std::string says = row["says"];
+            std::vector<Json> these;
+            for (const Json& w : warnings)
+                if (w["message"].get<std::string>().find(says) != std::string::npos) these.push_back(w);
+            ASSERT_EQ(these.size(), 1u) << warnings.dump();
+            EXPECT_EQ(these[0]["parameter"], row["parameter"]);
+            std::vector<std::string> cli;
+            for (const std::string& line : run.ErrorLines())
+                if (line.find(says) != std::string::npos) cli.push_back(line);
+            EXPECT_EQ(cli, std::vector<std::string>{"vorrel: warning: " + these[0]["message"].get<std::string>()});
+        }
+        Json back;
+        for (const auto& [name, value] : row["set"].items()) back[name] = defaults.at(name);
+        set(back);
+    }
+}

@@ -32,7 +32,9 @@ std::vector<SeenSettings> SettingsOverFrames(const HostOptions& options, const P
     return seen;
 }
 
-CheckedObject Checked(const mesh::MeshObject& o) {
+}  // namespace
+
+CheckedObject CheckedObjectOf(const mesh::MeshObject& o) {
     CheckedObject checked;
     checked.name = o.name;
     checked.transform = o.transform;
@@ -46,8 +48,6 @@ CheckedObject Checked(const mesh::MeshObject& o) {
     return checked;
 }
 
-}  // namespace
-
 void CheckSettingsForFile(const HostOptions& options, const std::filesystem::path& file_path, const ParameterPlan& plan,
                           const FrameSet& frames, const std::vector<mesh::MeshObject>& objects, HostLog& log) {
     const std::vector<SeenSettings> seen = SettingsOverFrames(options, plan, frames);
@@ -59,7 +59,7 @@ void CheckSettingsForFile(const HostOptions& options, const std::filesystem::pat
             throw ToolError(file + ": " + o.name + " is shown by " + Joined(o.nodes_that_disagree) +
                             " with different transforms; with Swim on each would deform differently, and the "
                             "file holds its points once (turn Swim off, or give each node a mesh of its own)");
-        checked.push_back(Checked(o));
+        checked.push_back(CheckedObjectOf(o));
     }
     for (const SettingWarning& w : CheckSettings(seen, checked, file)) log.Warn(w.message);
 }

@@ -13,8 +13,12 @@
 #include "host_options.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
+#include "settings_checks.h"
 
 namespace vorrel {
+
+// What the settings checks read of a file's object.
+CheckedObject CheckedObjectOf(const mesh::MeshObject& object);
 
 // One warning line each, for the values the parameters take over the run's frames (not
 // empty).

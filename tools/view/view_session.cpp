@@ -9,6 +9,7 @@
 #include "output_checks.h"
 #include "output_pattern.h"
 #include "progress.h"
+#include "settings_warnings.h"
 #include "tool_error.h"
 
 namespace vorrel::view {
@@ -35,6 +36,7 @@ ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_option
     for (const mesh::MeshObject& o : m_document->Objects()) {
         m_geometry.push_back(SceneGeometry(o, static_cast<unsigned>(options.jobs)));
         sources.push_back(&o);
+        m_checked.push_back(CheckedObjectOf(o));
     }
     m_recipe = CutScene(sources, m_geometry, static_cast<std::size_t>(options.jobs));
     m_recipe.plugin = m_settings_recipe.plugin = options.plugin;
@@ -64,7 +66,26 @@ Json ViewSession::State(double frame) {
                 {"frame", frame},
                 {"objects", objects},
                 {"parameters", ParametersJson(m_settings->Settings(), *m_state)},
+                {"warnings", WarningsJson()},
                 {"page", PageJson(m_settings->Host().BuildPage(m_settings->Settings()))}};
+}
+
+// The settings checks over the time bar's frames, as deform makes them for its run; the
+// settings host is left at the frame it was at.
+Json ViewSession::WarningsJson() {
+    standin::Host& host = m_settings->Host();
+    const double at = host.Frame();
+    std::vector<SeenSettings> seen;
+    for (double frame : FramesToCheck(static_cast<double>(m_options.frames.first),
+                                      static_cast<double>(m_options.frames.last), PlanOf(*m_state))) {
+        host.SetFrame(frame);
+        seen.push_back(SeeSettings(host, m_settings->Settings()));
+    }
+    host.SetFrame(at);
+    Json warnings = Json::array();
+    for (const SettingWarning& w : CheckSettings(seen, m_checked, m_options.input.filename().string()))
+        warnings.push_back(Json{{"parameter", w.parameter}, {"message", w.message}});
+    return warnings;
 }
 
 std::uint64_t ViewSession::Set(const std::string& preset_text) {

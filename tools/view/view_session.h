@@ -19,6 +19,7 @@
 #include "request_error.h"
 #include "scene_objects.h"
 #include "served_folder.h"
+#include "settings_checks.h"
 #include "state_json.h"
 #include "view_state.h"
 
@@ -73,6 +74,10 @@ private:
     std::unique_ptr<EvaluationHost> m_settings;  // a host that holds only the settings
     std::shared_ptr<const ViewState> m_state;
     std::unique_ptr<FramePool> m_pool;
+    std::vector<CheckedObject> m_checked;  // what the settings checks read of each object
+
+    // The settings checks over the time bar's frames, as deform makes them for its run.
+    Json WarningsJson();
 };
 
 }  // namespace vorrel::view

@@ -115,7 +115,12 @@ function makeControl(item, p) {
     else send({ keys: { [p.name]: [[view.frame, value()]] } });
   });
   row.append(key);
-  view.controls.set(p.name, { set, key });
+  // The settings checks' warning about this parameter, under its control.
+  const warning = document.createElement('p');
+  warning.className = 'warning';
+  warning.hidden = true;
+  row.append(warning);
+  view.controls.set(p.name, { set, key, warning });
   return row;
 }
 
@@ -189,6 +194,7 @@ function showValues() {
     control.key.classList.toggle('animated', p.keys.length > 0);
     control.key.classList.toggle('on-key', keyedAt(p, view.frame));
   }
+  showWarnings();
   const marks = $('keys');
   marks.replaceChildren();
   const { first, last } = view.state.frames;
@@ -200,6 +206,22 @@ function showValues() {
     mark.title = 'key at frame ' + f;
     marks.append(mark);
   }
+}
+
+// Each warning beside its parameter's control; those of a parameter the page has no
+// control for above the page.
+function showWarnings() {
+  const loose = [];
+  for (const control of view.controls.values()) control.warning.hidden = true;
+  for (const w of view.state.warnings) {
+    const control = view.controls.get(w.parameter);
+    if (!control) { loose.push(w.message); continue; }
+    control.warning.textContent = control.warning.hidden ? w.message : control.warning.textContent + ' ' + w.message;
+    control.warning.hidden = false;
+  }
+  const list = $('warnings');
+  list.replaceChildren(...loose.map((text) => Object.assign(document.createElement('p'), { textContent: text })));
+  list.hidden = loose.length === 0;
 }
 
 // ---- changes ----------------------------------------------------------------------------
