@@ -37,7 +37,9 @@ const bool c_has_avx2 = processor_has_avx2();
 const bool c_has_avx512 = c_has_avx2 && processor_has_avx512();
 const NoisePath c_best_path = c_has_avx512 ? NoisePath::Avx512 : c_has_avx2 ? NoisePath::Avx2 : NoisePath::Sse2;
 
-NoisePath runnable(NoisePath path) { return Noise_path_available(path) && path != NoisePath::Best ? path : c_best_path; }
+NoisePath runnable(NoisePath path) {
+    return Noise_path_available(path) && path != NoisePath::Best ? path : Noise_path_for_best();
+}
 
 Noise_settings settings_of(const tq_cPerlin_noise& noise) {
     Noise_settings s;
@@ -68,6 +70,21 @@ bool Noise_path_available(NoisePath path) {
 
 NoisePath Noise_best_path() { return c_best_path; }
 
+#if defined(__ELF__)
+// Defined by the stand-in host alone, for checking one path against another on one
+// machine. Weak, so that a host without it loads the library all the same and the
+// pointer is null; nothing else reaches the choice, and nothing is exported for it.
+extern "C" int standin_noise_path(int best) __attribute__((weak));
+
+NoisePath Noise_path_for_best() {
+    if (!standin_noise_path) return c_best_path;
+    const NoisePath named = static_cast<NoisePath>(standin_noise_path(static_cast<int>(c_best_path)));
+    return named != NoisePath::Best && Noise_path_available(named) ? named : c_best_path;
+}
+#else
+NoisePath Noise_path_for_best() { return c_best_path; }
+#endif
+
 tq_cPerlin_noise_batch::tq_cPerlin_noise_batch(const tq_cPerlin_noise& noise, NoisePath path)
     : noise_(noise), path_(runnable(path)), corner_codes_() {
     switch (path_) {
@@ -84,6 +101,15 @@ void tq_cPerlin_noise_batch::Noise(const double* xyz, double* out, std::size_t n
         case NoisePath::Avx512: Noise_batch_avx512(s, corner_codes_, xyz, out, n); break;
         case NoisePath::Avx2: Noise_batch_avx2(s, corner_codes_, xyz, out, n); break;
         case NoisePath::Sse2: Noise_batch_sse2(s, corner_codes_, xyz, out, n); break;
+        case NoisePath::Reference:
+            for (std::size_t i = 0; i < n; ++i) {
+                tq_sVec3<double> point;
+                point.x = xyz[3 * i];
+                point.y = xyz[3 * i + 1];
+                point.z = xyz[3 * i + 2];
+                out[i] = noise_.Noise(point);
+            }
+            break;
         default: Noise_batch_scalar(s, corner_codes_, xyz, out, n); break;
     }
 }
@@ -94,6 +120,9 @@ void tq_cPerlin_noise_batch::Noise_step_4D(const double* x, const double* y, con
         case NoisePath::Avx512: Noise_step_4D_batch_avx512(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
         case NoisePath::Avx2: Noise_step_4D_batch_avx2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
         case NoisePath::Sse2: Noise_step_4D_batch_sse2(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
+        case NoisePath::Reference:
+            for (std::size_t i = 0; i < n; ++i) out[i] = noise_.Noise_step_4D(x[i], y[i], z[i], w[i]);
+            break;
         default: Noise_step_4D_batch_scalar(noise_.perm, corner_codes_, x, y, z, w, out, n); break;
     }
 }

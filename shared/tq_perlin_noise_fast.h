@@ -14,9 +14,12 @@
 namespace tq_xsi {
 
 // Which code evaluates a batch. Best is the widest one the processor runs, chosen once
-// (with cpuid) on first use; the others force one path, for tests and benchmarks.
+// (with cpuid) on first use; the others force one path, for tests and benchmarks. A
+// stand-in host may name the path that Best stands for (see Noise_path_for_best); the
+// numbers are what it is told and tells back.
 enum class NoisePath {
     Best,
+    Reference,  // tq_cPerlin_noise::Noise itself, point after point
     Scalar,  // one point at a time, branch-free gradient selection
     Sse2,    // two points at a time; every x86 target of the plug-in has it
     Avx2,    // four points at a time, only on a processor with AVX2
@@ -24,10 +27,13 @@ enum class NoisePath {
              // AVX2) and the operating system saves the opmask and ZMM registers
 };
 
-// Whether this processor can run path (Best, Scalar and Sse2 always can).
+// Whether this processor can run path (Best, Reference, Scalar and Sse2 always can).
 bool Noise_path_available(NoisePath path);
 // The path that Best stands for on this processor: Avx512, Avx2 or Sse2.
 NoisePath Noise_best_path();
+// The path that Best stands for in this process: Noise_best_path(), unless the host that
+// loaded the library names another it can run.
+NoisePath Noise_path_for_best();
 
 // A configured evaluator made ready for batches: it copies the evaluator, so it
 // samples what the evaluator would when it was made. Building it costs about as much as

@@ -98,8 +98,9 @@ struct Path_case {
     NoisePath path;
 };
 
-const Path_case kPaths[] = {{"Scalar", NoisePath::Scalar}, {"Sse2", NoisePath::Sse2}, {"Avx2", NoisePath::Avx2},
-                            {"Avx512", NoisePath::Avx512}, {"Best", NoisePath::Best}};
+const Path_case kPaths[] = {{"Reference", NoisePath::Reference}, {"Scalar", NoisePath::Scalar},
+                            {"Sse2", NoisePath::Sse2},           {"Avx2", NoisePath::Avx2},
+                            {"Avx512", NoisePath::Avx512},       {"Best", NoisePath::Best}};
 
 class FastNoisePath : public ::testing::TestWithParam<Path_case> {
 protected:
@@ -254,6 +255,7 @@ TEST(FastNoiseDispatch, BestIsTheWidestPathThisProcessorRuns) {
 
     const tq_cPerlin_noise noise;
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise).Path(), best);
+    EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Reference).Path(), NoisePath::Reference);
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Scalar).Path(), NoisePath::Scalar);
     EXPECT_EQ(tq_xsi::tq_cPerlin_noise_batch(noise, NoisePath::Sse2).Path(), NoisePath::Sse2);
     // A path the processor cannot run falls back to the best one.

@@ -85,7 +85,7 @@ struct OptionDesc {
 const std::vector<OptionDesc>& Options() {
     using C = Command;
     const std::set<C> parameters{C::Deform, C::Page, C::Noise, C::View};
-    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise, C::Params, C::View};
+    const std::set<C> all{C::Deform, C::Demo, C::Page, C::Noise, C::Params, C::View, C::Verify};
     static const std::vector<OptionDesc> options = {
         {{"--plugin"}, all, [](Arguments& a, const std::string&, const std::string& v) { a.plugin = v; }, nullptr},
         {{"-o", "--output"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.output = v; }, nullptr},
@@ -115,7 +115,7 @@ const std::vector<OptionDesc>& Options() {
              if (!(*a.fps > 0)) throw UsageError(o + ": the frame rate must be above 0");
          },
          nullptr},
-        {{"-j", "--jobs"}, {C::Deform, C::Demo, C::View},
+        {{"-j", "--jobs"}, {C::Deform, C::Demo, C::View, C::Verify},
          [](Arguments& a, const std::string& o, const std::string& v) {
              const long long n = Integer(o, v);
              if (n < 1 || n > 1024) throw UsageError(o + ": the number of jobs must be 1..1024");
@@ -156,6 +156,8 @@ const std::vector<OptionDesc>& Options() {
         {{"-q", "--quiet"}, all, nullptr, [](Arguments& a) { a.quiet = true; }},
         {{"-v", "--verbose"}, all, nullptr, [](Arguments& a) { a.verbose = true; }},
         {{"--allow-outside-paths"}, {C::Deform}, nullptr, [](Arguments& a) { a.allow_outside_paths = true; }},
+        {{"--manifest"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.manifest = v; }, nullptr},
+        {{"--files-only"}, {C::Verify}, nullptr, [](Arguments& a) { a.files_only = true; }},
     };
     return options;
 }
@@ -168,6 +170,7 @@ const char* CommandName(Command c) {
         case Command::Noise: return "noise";
         case Command::Params: return "params";
         case Command::View: return "view";
+        case Command::Verify: return "verify";
         case Command::Help: return "help";
         case Command::Version: return "version";
     }
@@ -192,6 +195,9 @@ void CheckCombination(const Arguments& a) {
         if (!a.preview.empty() && a.preview.extension() != ".png") throw UsageError("--preview: the picture must be a .png file");
     }
     if (a.command == Command::View && a.input.empty()) throw UsageError("view: no input file");
+    if (a.command == Command::Verify && a.manifests.empty()) throw UsageError("verify: no manifest file");
+    if (a.command == Command::Deform && !a.manifest.empty() && a.manifest.extension() != ".json")
+        throw UsageError("--manifest: the manifest must be a .json file");
     if (a.command == Command::Noise) {
         const bool picture = !a.image.empty();
         if (picture && a.image.extension() != ".png") throw UsageError("--image: the picture must be a .png file");
@@ -254,10 +260,10 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             static const std::map<std::string, Command> commands = {{"deform", Command::Deform}, {"demo", Command::Demo},
                                                                      {"page", Command::Page},     {"noise", Command::Noise},
                                                                      {"params", Command::Params}, {"view", Command::View},
-                                                                     {"help", Command::Help}};
+                                                                     {"verify", Command::Verify}, {"help", Command::Help}};
             const auto found = commands.find(arg);
             if (found == commands.end())
-                throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, params, view, help)");
+                throw UsageError("unknown command '" + arg + "' (deform, demo, page, noise, params, view, verify, help)");
             a.command = found->second;
             have_command = true;
             for (const auto& [desc, name] : early)
@@ -270,9 +276,13 @@ Arguments ParseArguments(const std::vector<std::string>& args) {
             a.input = arg;
             continue;
         }
+        if (a.command == Command::Verify) {
+            a.manifests.push_back(arg);
+            continue;
+        }
         throw UsageError(std::string(CommandName(a.command)) + ": unexpected argument '" + arg + "'");
     }
-    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, params, view, help)");
+    if (!have_command) throw UsageError("no command given (deform, demo, page, noise, params, view, verify, help)");
     CheckCombination(a);
     return a;
 }
@@ -293,6 +303,7 @@ std::string UsageText() {
            "                [--preset FILE.json] [--frames SET [--shard K/N]] [--skip-existing] [--fps N]\n"
            "                [--jobs N] [--preview FILE.png] [--normals surface|keep] [--allow-outside-paths]\n"
            "                [--cache FILE.pc2|.mdd|.gltf|.glb] [--velocities]\n"
+           "                [--manifest FILE.json]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
@@ -310,6 +321,13 @@ std::string UsageText() {
            "      --allow-outside-paths\n"
            "                        lets a glTF's buffers lie outside its own folder, the only one\n"
            "                        read otherwise\n"
+           "      --manifest FILE.json\n"
+           "                        records the run: versions, the input's and every written file's\n"
+           "                        SHA-256, the settings, the frames, the noise path, each frame's points\n"
+           "  vorrel verify FILE.json... [--files-only] [--jobs N]\n"
+           "      evaluates every frame of the manifests again and compares the points and the files;\n"
+           "      one line per difference, exit status 0 when all match, 1 otherwise; --files-only\n"
+           "      compares the files' bytes without evaluating\n"
            "  vorrel demo [--out DIR] [--jobs N] [--preview FILE.png]\n"
            "      deforms the built-in demo scene and writes its frames and a preview into DIR\n"
            "  vorrel page [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json] [--frame F]\n"
@@ -350,7 +368,7 @@ std::string UsageText() {
            "exit status:\n"
            "  0                 done\n"
            "  1                 failed: bad input, an output that cannot be written, a plug-in that\n"
-           "                    does not load\n"
+           "                    does not load; verify: a difference found\n"
            "  2                 wrong command line\n"
            "  129, 130, 143     stopped by SIGHUP, SIGINT or SIGTERM; the frames written before stay\n"
            "                    whole, no temporary file is left\n"
@@ -364,6 +382,8 @@ std::string UsageText() {
            "  PATH              where vorrel view looks for xdg-open, which opens the browser\n"
            "  XDG_RUNTIME_DIR   the folder of the page that vorrel view opens (TMPDIR without it)\n"
            "  MALLOC_CONF       jemalloc's settings, over the ones vorrel starts with\n"
+           "  VORREL_NOISE_PATH reference, scalar, sse2, avx2 or avx512: the noise path the plug-in\n"
+           "                    runs (default: the fastest this processor has)\n"
            "examples:\n"
            "  vorrel deform in.obj -o out.obj --set Displacement=0.8 --set Perlin_rot_order=ZYX\n"
            "                    deforms one file, with a choice set by its label\n"

@@ -31,7 +31,7 @@ struct Extent {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
 
-enum class Command { Help, Version, Deform, Demo, Page, Noise, Params, View };
+enum class Command { Help, Version, Deform, Demo, Page, Noise, Params, View, Verify };
 
 struct Arguments {
     Command command = Command::Help;
@@ -65,6 +65,9 @@ struct Arguments {
     int port = 0;
     bool no_open = false;
     bool allow_outside_paths = false;  // a glTF may name files outside its folder
+    std::filesystem::path manifest;    // deform: the run's record, written at its end
+    std::vector<std::filesystem::path> manifests;  // verify: the records to check
+    bool files_only = false;                       // verify: the files' bytes alone
 };
 
 // args excludes the program name. Throws UsageError.

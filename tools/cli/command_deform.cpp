@@ -1,6 +1,7 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
 #include <cstdio>
 
+#include "deform_manifest.h"
 #include "file_io.h"
 #include "frame_cache.h"
 #include "frame_run.h"
@@ -189,6 +190,11 @@ int RunDeform(const Arguments& a, HostLog& log) {
     }
     if (!a.output.empty()) CheckFrameOutputs(a, *document, frames, previewed);
     const ParameterPlan plan = MakeParameterPlan(a);
+    std::optional<DeformManifest> manifest;
+    if (!a.manifest.empty()) {
+        CheckManifestIsNoOutput(a, outputs);
+        manifest.emplace(a, plan, all);
+    }
     CheckSettingsForFile(HostOptionsOf(a), a.input, plan, frames, document->Objects(), log);
     std::unique_ptr<mesh::FrameCache> cache;
     try {
@@ -248,6 +254,11 @@ int RunDeform(const Arguments& a, HostLog& log) {
         } catch (const mesh::MeshError& e) {
             throw ToolError(e.what());
         }
+        if (manifest)
+            manifest->Record(frame, deformed,
+                             !output.empty() ? FrameOutputs(a, *document, frame, previewed(frame))
+                             : previewed(frame) ? std::vector<std::filesystem::path>{OutputForFrame(a.preview, frame)}
+                                                : std::vector<std::filesystem::path>{});
         return written;
     };
     RunFrames(run, log);
@@ -259,6 +270,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
             throw ToolError(e.what());
         }
     }
+    if (manifest) manifest->Write(log);
     return 0;
 }
 

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
             case Command::Version: return RunVersion(arguments, log);
             case Command::Params: return RunParams(arguments, log);
             case Command::View: return RunView(arguments, log);
+            case Command::Verify: return RunVerify(arguments, log);
             case Command::Help: break;
         }
     } catch (const std::bad_alloc&) {

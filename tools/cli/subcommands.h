@@ -15,6 +15,7 @@ int RunNoise(const Arguments& arguments, HostLog& log);
 int RunVersion(const Arguments& arguments, HostLog& log);
 int RunParams(const Arguments& arguments, HostLog& log);
 int RunView(const Arguments& arguments, HostLog& log);
+int RunVerify(const Arguments& arguments, HostLog& log);
 
 }  // namespace vorrel
 

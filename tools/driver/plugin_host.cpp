@@ -3,6 +3,7 @@
 #include <exception>
 #include <system_error>
 
+#include "noise_path_setting.h"
 #include "platform.h"
 #include "plugin_image.h"
 #include "tool_error.h"
@@ -21,6 +22,7 @@ PluginHost::PluginHost(const std::filesystem::path& plugin, HostLog& log)
     : m_log(&log), m_exceptions_at_start(std::uncaught_exceptions()) {
     m_host.MakeCurrent();
     m_host.SetInteractive(false);
+    ApplyNoisePathSetting();
     const std::filesystem::path path = PluginPathAsGiven(plugin);
     const std::string refused = NotALibraryImage(path);
     if (!refused.empty()) throw ToolError("cannot load the plug-in " + path.string() + ": not a plug-in: " + refused);
