@@ -30,6 +30,9 @@ cases=(
   "vorrel page --sh|"
   "vorrel demo --fr|"
   "vorrel view in.obj --no|--no-open"
+  "vorrel ver|verify"
+  "vorrel verify run.json --fi|--files-only"
+  "vorrel deform in.obj --ma|--manifest"
 )
 for row in "${cases[@]}"; do
   read -ra words <<<"${row%%|*}"
@@ -62,7 +65,7 @@ names=$(offers "$vorrel" deform x.obj --set "" | sed 's/=$//' | sort)
 [ "$names" = "$("$vorrel" params | awk 'NR > 1 {print $1}' | sort)" ] ||
   fail "--set offers '$(paste -sd ' ' <<<"$names")', not every parameter vorrel params lists"
 
-all=$(for command in "" deform demo page noise params view; do offers vorrel $command -; done | sort -u)
+all=$(for command in "" deform demo page noise params view verify; do offers vorrel $command -; done | sort -u)
 for option in $("$vorrel" --help | grep -oE -- '(^|[ [/(])--?[a-z][a-z-]*' | grep -oE -- '--?[a-z][a-z-]*' | sort -u); do
   grep -qx -- "$option" <<<"$all" || fail "--help names $option, the completion does not"
 done

@@ -517,6 +517,38 @@ class SettingChecks(Fixture):
                                  sorted(module))
 
 
+class NoisePaths(Fixture):
+    """VORREL_NOISE_PATH, read on every call: each path the processor has gives the same bits."""
+
+    def tearDown(self):
+        os.environ.pop("VORREL_NOISE_PATH", None)
+        super().tearDown()
+
+    def available(self):
+        os.environ["VORREL_NOISE_PATH"] = "avx9"
+        with self.assertRaises(vorrel.Error) as raised:
+            vorrel.deform(*sphere())
+        message = str(raised.exception)
+        self.assertRegex(message, r"^VORREL_NOISE_PATH=avx9: no such noise path; this processor runs reference, scalar, sse2")
+        return message.split("this processor runs ")[1].split(", ")
+
+    def test_every_path_gives_the_bits_of_the_command_line(self):
+        positions, faces = sphere()
+        settings, keys = {"Perlin_complexity": 5, "Displacement": 0.8}, {"Perlin_time": [[1, 0], [48, 4]]}
+        write_obj(os.path.join(self.path, "in.obj"), positions, faces)
+        self.cli(["deform", "in.obj", "-o", "out.obj", "--frames", "17-17", "--fps", "24", *cli_args(settings, keys)])
+        expected = read_positions(os.path.join(self.path, "out.obj"))
+        paths = self.available()
+        for path in paths:
+            with self.subTest(path):
+                os.environ["VORREL_NOISE_PATH"] = path
+                got = vorrel.deform(positions, faces, settings=settings, keys=keys, frame=17)
+                np.testing.assert_array_equal(bits(got), bits(expected))
+                values = vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)
+                os.environ.pop("VORREL_NOISE_PATH")
+                np.testing.assert_array_equal(bits(values), bits(vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)))
+
+
 class Interface(unittest.TestCase):
     def test_the_stubs_and_the_docstrings_name_each_functions_arguments(self):
         stubs = ast.parse(open(os.path.join(os.path.dirname(vorrel.__file__), "vorrel.pyi")).read())

@@ -301,6 +301,45 @@ TEST(ViewStart, ABadFileOrSettingEndsWithOneErrorLine) {
     }
 }
 
+// VORREL_NOISE_PATH reaches the view's hosts: every path the processor has serves the
+// same points, and one it does not know ends the view with one line naming those it has.
+TEST(ViewNoisePath, EveryPathServesTheSamePoints) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    const std::vector<std::string> args = {"grid.obj", "--frames", "1-4", "--key", "Perlin_time=1:0",
+                                           "--key", "Perlin_time=4:3"};
+    const RunResult unknown = RunVorrel({"view", "grid.obj", "--no-open"}, folder.Path(), "", "VORREL_NOISE_PATH=avx9");
+    EXPECT_EQ(unknown.status, 1);
+    ASSERT_EQ(unknown.ErrorLines().size(), 1u) << unknown.err;
+    const std::string line = unknown.ErrorLines()[0];
+    const std::string runs = "this processor runs ";
+    ASSERT_NE(line.find("vorrel: VORREL_NOISE_PATH=avx9: no such noise path; " + runs + "reference, scalar, sse2"),
+              std::string::npos)
+        << line;
+    std::vector<std::string> paths;
+    std::string list = line.substr(line.find(runs) + runs.size());
+    for (std::size_t at; (at = list.find(", ")) != std::string::npos; list.erase(0, at + 2)) paths.push_back(list.substr(0, at));
+    paths.push_back(list);
+
+    std::string best;
+    {
+        ViewProcess view(args, folder.Path());
+        ASSERT_TRUE(view.Running()) << view.Error();
+        best = view.Client().Get(view.WithToken("/api/points?frame=3&format=f64"))->body;
+    }
+    ASSERT_FALSE(best.empty());
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        setenv("VORREL_NOISE_PATH", path.c_str(), 1);
+        ViewProcess view(args, folder.Path());
+        unsetenv("VORREL_NOISE_PATH");
+        ASSERT_TRUE(view.Running()) << view.Error();
+        const auto points = view.Client().Get(view.WithToken("/api/points?frame=3&format=f64"));
+        ASSERT_TRUE(points && points->status == 200);
+        EXPECT_EQ(points->body, best);
+    }
+}
+
 }  // namespace
 
 // The settings checks on the page's state, from the table every face's tests read: the
