@@ -39,8 +39,8 @@ std::string PositionsFinding(const DeformedFrame& deformed, const std::filesyste
         return "the points differ from the run's (" + name + ", which would show where, has changed too)";
     std::vector<std::vector<mesh::Point>> written;
     try {
-        for (const mesh::MeshObject& o : mesh::ReadMeshFile(mesh_file, 1, mesh::OutsidePaths::Allow)->Objects())
-            written.push_back(o.positions);
+        const std::unique_ptr<mesh::MeshDocument> document = mesh::ReadMeshFile(mesh_file, 1, mesh::OutsidePaths::Allow);
+        for (const mesh::MeshObject& o : document->Objects()) written.push_back(o.positions);
     } catch (const mesh::MeshError& e) {
         return std::string("the points differ from the run's (") + e.what() + ")";
     }
