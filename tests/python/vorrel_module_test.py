@@ -528,6 +528,7 @@ class NoisePaths(Fixture):
         os.environ["VORREL_NOISE_PATH"] = "avx9"
         with self.assertRaises(vorrel.Error) as raised:
             vorrel.deform(*sphere())
+        os.environ.pop("VORREL_NOISE_PATH")
         message = str(raised.exception)
         self.assertRegex(message, r"^VORREL_NOISE_PATH=avx9: no such noise path; this processor runs reference, scalar, sse2")
         return message.split("this processor runs ")[1].split(", ")
@@ -539,11 +540,15 @@ class NoisePaths(Fixture):
         self.cli(["deform", "in.obj", "-o", "out.obj", "--frames", "17-17", "--fps", "24", *cli_args(settings, keys)])
         expected = read_positions(os.path.join(self.path, "out.obj"))
         paths = self.available()
+        # The kept host of a Deformer takes each call's path too.
+        deformer = vorrel.Deformer(faces)
+        unkeyed = vorrel.deform(positions, faces, settings=settings)
         for path in paths:
             with self.subTest(path):
                 os.environ["VORREL_NOISE_PATH"] = path
                 got = vorrel.deform(positions, faces, settings=settings, keys=keys, frame=17)
                 np.testing.assert_array_equal(bits(got), bits(expected))
+                np.testing.assert_array_equal(bits(deformer.deform(positions, settings=settings)), bits(unkeyed))
                 values = vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)
                 os.environ.pop("VORREL_NOISE_PATH")
                 np.testing.assert_array_equal(bits(values), bits(vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)))

@@ -199,6 +199,25 @@ TEST_F(Manifest, AGltfFramesFilesAreRecordedAndItsFloatsShowTheFirstPointThatMov
                                           MatchesRegex("g.json: frame 2: point 0 differs by .*, g_2.gltf has .*")));
 }
 
+// A run that writes a cache alone records the cache beside its frames' points.
+TEST_F(Manifest, ACacheIsRecordedAndAChangedByteInItCaught) {
+    ASSERT_EQ(RunVorrel({"deform", "in.obj", "--cache", "points.pc2", "--frames", "1-3", "--key", "Perlin_time=1:0",
+                         "--key", "Perlin_time=3:2", "--manifest", "c.json"},
+                        folder.Path())
+                  .status,
+              0);
+    const json m = Read("c.json");
+    EXPECT_EQ(m["cache"], json::array({{{"file", "points.pc2"}, {"sha256", Sha256Sum(folder.Path() / "points.pc2")}}}));
+    EXPECT_EQ(m["frames"][2]["files"], json::array());
+    EXPECT_EQ(Verify({"c.json"}).status, 0);
+    std::string bytes = ReadFile(folder.Path() / "points.pc2");
+    bytes.back() ^= 0x40;
+    WriteFile(folder.Path() / "points.pc2", bytes);
+    const RunResult r = Verify({"c.json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_THAT(Lines(r.out), ElementsAre("c.json: cache points.pc2: the bytes differ from the run's"));
+}
+
 TEST_F(Manifest, AChangedKeyIsCaughtOnlyInTheFramesItChanges) {
     ASSERT_EQ(Deform().status, 0);
     json m = Read();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "noise_path_setting.h"
 #include "number_text.h"
 #include "property_settings.h"
 #include "tool_error.h"
@@ -46,6 +47,8 @@ void DeformerRun::Set(std::size_t object, const ParameterPlan& plan) {
 }
 
 void DeformerRun::GoTo(double frame) {
+    // A run kept from call to call (the Python module's) runs the path VORREL_NOISE_PATH names now.
+    ApplyNoisePathSetting();
     standin::Host& host = Host();
     host.SetFrame(frame);
     m_errors_before = host.Errors().size();

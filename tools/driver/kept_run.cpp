@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "noise_path_setting.h"
-
 namespace vorrel {
 
 bool operator==(const RunRecipe& a, const RunRecipe& b) {
@@ -20,8 +18,6 @@ KeptRun::KeptRun() : m_unread(true, false) {}
 KeptRun::~KeptRun() { m_run.reset(); }
 
 std::unique_ptr<DeformerRun> KeptRun::Take(const RunRecipe& recipe, HostLog& log) {
-    // A kept host's plug-in runs the noise path that VORREL_NOISE_PATH names now.
-    ApplyNoisePathSetting();
     std::unique_ptr<DeformerRun> run;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
