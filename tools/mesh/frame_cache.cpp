@@ -1,18 +1,14 @@
 #include "frame_cache.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "gltf_cache.h"
 #include "mesh_error.h"
+#include "mesh_file.h"
 #include "point_cache.h"
 
 namespace vorrel::mesh {
 
 CacheFormat CacheFormatOfPath(const std::filesystem::path& path) {
-    std::string extension = path.extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    const std::string extension = LowercaseExtension(path);
     if (extension == ".pc2") return CacheFormat::Pc2;
     if (extension == ".mdd") return CacheFormat::Mdd;
     if (extension == ".gltf") return CacheFormat::Gltf;

@@ -11,10 +11,15 @@
 
 namespace vorrel::mesh {
 
-Format FormatOfPath(const std::filesystem::path& path) {
+std::string LowercaseExtension(const std::filesystem::path& path) {
     std::string extension = path.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension;
+}
+
+Format FormatOfPath(const std::filesystem::path& path) {
+    const std::string extension = LowercaseExtension(path);
     if (extension == ".obj") return Format::Obj;
     if (extension == ".ply") return Format::Ply;
     if (extension == ".gltf") return Format::Gltf;

@@ -13,6 +13,9 @@ namespace vorrel::mesh {
 
 enum class Format { Obj, Ply, Gltf, Glb };
 
+// The path's extension in lower case, the dot included: what names a file's type.
+std::string LowercaseExtension(const std::filesystem::path& path);
+
 // The format that the extension names (case-insensitively); MeshError naming the path
 // and the supported extensions otherwise.
 Format FormatOfPath(const std::filesystem::path& path);
