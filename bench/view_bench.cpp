@@ -113,6 +113,22 @@ void BM_view_kept_frame_1M(benchmark::State& state) {
 }
 BENCHMARK(BM_view_kept_frame_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// Small answers on one kept-alive connection, as the page's requests come: each is sent
+// at once, not held back for the client's acknowledgement of the one before.
+void BM_view_kept_alive_small_answer(benchmark::State& state) {
+    ViewProcess& view = View();
+    if (!view.Running()) return state.SkipWithError(view.Error().c_str());
+    httplib::Client client("127.0.0.1", view.Port());
+    client.set_keep_alive(true);
+    const std::string path = view.WithToken("/api/preset");
+    for (auto _ : state) {
+        const auto r = client.Get(path.c_str());
+        if (!r || r->status != 200) return state.SkipWithError("the server did not answer");
+    }
+    state.SetLabel("GET /api/preset, one connection kept alive");
+}
+BENCHMARK(BM_view_kept_alive_small_answer)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(1.0);
+
 // The page in a browser, measured by the script; its figures become counters.
 void BM_view_page_1M(benchmark::State& state) {
     ViewProcess& view = View();
