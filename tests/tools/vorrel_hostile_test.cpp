@@ -311,6 +311,19 @@ const std::vector<HostileCase>& Cases() {
         {"GltfChainOfLargeScalesWithSwim", {{"run/in.gltf", GltfUnderAChainOfLargeScales}, {"run/in.bin", Text(kBuffer)}},
          {"deform", "in.gltf", "-o", "out.gltf", "--set", "Swim=true"}, 1,
          "in.gltf: node 30: its transform times its parents' is not finite"},
+        // A triangle far out, where the products of its normal overflow: it still faces +z.
+        {"TriangleFarOutMovesAlongItsNormal", {{"run/in.obj", Text("v 0 0 0\nv 1e300 0 0\nv 0 1e300 0\nf 1 2 3\n")}},
+         {"deform", "-q", "in.obj", "-o", "out.obj"}, 0, "", {"out.obj"},
+         [](const fs::path& run) {
+             const auto moved = vorrel::mesh::ReadMeshFile(run / "out.obj")->Objects().at(0).positions;
+             const auto given = vorrel::mesh::ReadMeshFile(run / "in.obj")->Objects().at(0).positions;
+             ASSERT_EQ(moved.size(), 3u);
+             for (std::size_t i = 0; i < 3; ++i) {
+                 EXPECT_EQ(moved[i].x, given[i].x) << i;
+                 EXPECT_EQ(moved[i].y, given[i].y) << i;
+                 EXPECT_NE(moved[i].z, 0.0) << i << ": not moved along the normal";
+             }
+         }},
     };
     return cases;
 }

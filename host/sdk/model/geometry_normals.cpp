@@ -71,6 +71,36 @@ void ForRanges(std::size_t count, unsigned threads, Work work) {
     ForParts(parts, [&](std::size_t p) { work(PartBegin(count, p, parts), PartBegin(count, p + 1, parts)); });
 }
 
+// FaceWeights for a polygon whose coordinates are so large (past about 1e154) that the
+// products of Newell's method overflow: the polygon scaled by a power of two, which has
+// the same normal and angles, and whose scaling is exact. False where a coordinate is
+// not finite.
+bool FarFaceWeights(const CVector3* pts, const PolygonList::Index* poly, std::size_t m, CVector3& normal, double* angles,
+                    double* edge_lengths) {
+    double largest = 0.0;
+    for (std::size_t k = 0; k < m; ++k) {
+        const CVector3& p = pts[static_cast<std::size_t>(poly[k])];
+        largest = std::max({largest, std::fabs(p.GetX()), std::fabs(p.GetY()), std::fabs(p.GetZ())});
+    }
+    if (!std::isfinite(largest) || !(largest > 0.0)) return false;
+    const double scale = std::ldexp(1.0, -std::ilogb(largest));
+    std::vector<CVector3> scaled(m);
+    for (std::size_t k = 0; k < m; ++k) scaled[k] = Scaled(pts[static_cast<std::size_t>(poly[k])], scale);
+    normal = CVector3();
+    for (std::size_t k = 0, next = 1; k < m; ++k, next = next + 1 == m ? 0 : next + 1) {
+        const CVector3& a = scaled[k];
+        const CVector3& b = scaled[next];
+        normal += CVector3((a.GetY() - b.GetY()) * (a.GetZ() + b.GetZ()),
+                           (a.GetZ() - b.GetZ()) * (a.GetX() + b.GetX()),
+                           (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
+        edge_lengths[k] = Sub(b, a).GetLength();
+    }
+    if (!normal.NormalizeInPlace().Succeeded()) return false;
+    for (std::size_t k = 0, prev = m - 1, next = 1; k < m; prev = k, ++k, next = next + 1 == m ? 0 : next + 1)
+        angles[k] = Angle(Sub(scaled[next], scaled[k]), edge_lengths[k], Sub(scaled[prev], scaled[k]), edge_lengths[prev]);
+    return true;
+}
+
 // A polygon's unit normal (Newell's method) and the angle at each of its corners; false
 // for a polygon that adds nothing (fewer than 3 corners, a corner out of range, no area).
 // Each edge's length is taken once, for both corners that it meets: from either end the
@@ -92,6 +122,8 @@ bool FaceWeights(const CVector3* pts, long n, const PolygonList::Index* poly, st
                            (a.GetX() - b.GetX()) * (a.GetY() + b.GetY()));
         edge_lengths[k] = Sub(b, a).GetLength();  // from corner k to the next
     }
+    const bool finite = std::isfinite(normal.GetX()) && std::isfinite(normal.GetY()) && std::isfinite(normal.GetZ());
+    if (!finite) return FarFaceWeights(pts, poly, m, normal, angles, edge_lengths);
     if (!normal.NormalizeInPlace().Succeeded()) return false;
     for (std::size_t k = 0, prev = m - 1, next = 1; k < m; prev = k, ++k, next = next + 1 == m ? 0 : next + 1) {
         const CVector3& p = at(k);
