@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "number_text.h"
 #include "tool_error.h"
@@ -43,6 +44,14 @@ py::dict Mapping(const py::handle& value, const char* what) {
     return py::reinterpret_borrow<py::dict>(value);
 }
 
+// An index as a long: one beyond a long's range becomes the largest long, out of range of
+// any mesh, and one within it stays as it is, for the message to name.
+long Clamped(long long v) {
+    if (v > std::numeric_limits<long>::max()) return std::numeric_limits<long>::max();
+    if (v < std::numeric_limits<long>::min()) return -1;
+    return static_cast<long>(v);
+}
+
 long IndexOf(const py::handle& value, std::size_t face) {
     if (py::isinstance<py::bool_>(value) || !PyIndex_Check(value.ptr()))
         throw ToolError("faces: face " + std::to_string(face) + " has a corner that is not an index (" +
@@ -53,10 +62,10 @@ long IndexOf(const py::handle& value, std::size_t face) {
         PyErr_Clear();
         return -1;  // beyond any count: out of range
     }
-    return v < -0x7fffffff || v > 0x7fffffff ? -1 : static_cast<long>(v);
+    return Clamped(v);
 }
 
-// A 1- or 2-D integer array as longs (a value beyond their range becomes -1, out of range).
+// A 1- or 2-D integer array as longs (Clamped).
 std::vector<long> IntegerArray(const py::handle& value, const char* what, py::ssize_t ndim, py::ssize_t* columns) {
     py::array a = py::array::ensure(value);
     if (!a || a.ndim() != ndim || (a.size() > 0 && a.dtype().kind() != 'i' && a.dtype().kind() != 'u'))
@@ -65,7 +74,7 @@ std::vector<long> IntegerArray(const py::handle& value, const char* what, py::ss
     const auto wide = py::array_t<long long, py::array::c_style | py::array::forcecast>::ensure(a);
     std::vector<long> out(static_cast<std::size_t>(wide.size()));
     const long long* p = wide.data();
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = p[i] < -0x7fffffff || p[i] > 0x7fffffff ? -1 : static_cast<long>(p[i]);
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = Clamped(p[i]);
     return out;
 }
 
