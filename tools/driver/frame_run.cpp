@@ -45,23 +45,29 @@ struct CutFrame {
     Clock::time_point started;
 };
 
-// What the workers share: the cut scene and the frames being put together.
+// What the workers share: the cut scene, made by the first part to start (whole frames
+// start meanwhile), and the frames being put together.
 class FrameParts {
 public:
-    FrameParts(const FrameRun& run, std::size_t parts) : m_recipe(CutScene(run.sources, run.geometry, parts)) {
-        m_recipe.plugin = run.host.plugin;
-        m_recipe.fps = run.host.fps;
-    }
+    FrameParts(const FrameRun& run, std::size_t parts)
+        : m_run(run), m_parts(parts), m_parts_with_pieces(PartsWithPieces(run.sources, parts)) {}
 
-    const SceneRecipe& Recipe() const { return m_recipe; }
-    std::size_t Parts() const { return PartsWithPieces(m_recipe); }
+    const SceneRecipe& Recipe() {
+        std::call_once(m_cut, [this] {
+            m_recipe = CutScene(m_run.sources, m_run.geometry, m_parts);
+            m_recipe.plugin = m_run.host.plugin;
+            m_recipe.fps = m_run.host.fps;
+        });
+        return m_recipe;
+    }
+    std::size_t Parts() const { return m_parts_with_pieces; }
 
     // The frame, the first time a part of it starts.
     void Start(long long frame) {
         std::lock_guard<std::mutex> lock(m_mutex);
         CutFrame& f = m_frames[frame];
         if (f.parts_left > 0) return;
-        f.objects.resize(m_recipe.sources.size());
+        f.objects.resize(m_run.sources.size());
         f.parts_left = Parts();
         f.started = Clock::now();
     }
@@ -79,6 +85,9 @@ public:
     }
 
 private:
+    const FrameRun& m_run;
+    const std::size_t m_parts, m_parts_with_pieces;
+    std::once_flag m_cut;
     SceneRecipe m_recipe;
     std::mutex m_mutex;
     std::map<long long, CutFrame> m_frames;

@@ -7,6 +7,14 @@
 #include "tool_error.h"
 
 namespace vorrel {
+namespace {
+
+// Whether the object is cut into runs of points, one per part; else it goes whole to one part.
+bool CutIntoRuns(const mesh::MeshObject& source, std::size_t parts) {
+    return parts > 1 && source.kind != mesh::GeometryKind::CurveList && source.positions.size() >= parts;
+}
+
+}  // namespace
 
 SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const std::vector<standin::Geometry>& geometry,
                      std::size_t parts) {
@@ -20,7 +28,7 @@ SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const 
         const std::size_t count = source.positions.size();
         recipe.offsets.push_back(recipe.points);
         recipe.points += count;
-        if (recipe.parts == 1 || source.kind == mesh::GeometryKind::CurveList || count < recipe.parts) {
+        if (!CutIntoRuns(source, recipe.parts)) {
             recipe.pieces.push_back(ScenePiece{o, 0, count, o % recipe.parts, true, geometry[o]});
             continue;
         }
@@ -52,6 +60,14 @@ std::size_t PartsWithPieces(const SceneRecipe& recipe) {
     std::set<std::size_t> parts;
     for (const ScenePiece& piece : recipe.pieces) parts.insert(piece.part);
     return std::max<std::size_t>(1, parts.size());
+}
+
+std::size_t PartsWithPieces(const std::vector<const mesh::MeshObject*>& sources, std::size_t parts) {
+    parts = std::max<std::size_t>(1, parts);
+    for (const mesh::MeshObject* source : sources)
+        if (CutIntoRuns(*source, parts)) return parts;
+    // Whole objects go to parts 0, 1, ... in turn.
+    return std::max<std::size_t>(1, std::min(parts, sources.size()));
 }
 
 PiecesRun::PiecesRun(const SceneRecipe& recipe, HostLog& log, std::size_t part) : m_recipe(recipe) {

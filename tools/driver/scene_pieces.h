@@ -45,8 +45,11 @@ struct SceneRecipe {
 SceneRecipe CutScene(const std::vector<const mesh::MeshObject*>& sources, const std::vector<standin::Geometry>& geometry,
                      std::size_t parts);
 
-// The number of parts that hold a piece: 1 when nothing could be cut or shared out.
+// The number of parts of the recipe that hold a piece: 1 when nothing could be cut or
+// shared out.
 std::size_t PartsWithPieces(const SceneRecipe& recipe);
+// The same for the recipe that CutScene(sources, ..., parts) would make, without making it.
+std::size_t PartsWithPieces(const std::vector<const mesh::MeshObject*>& sources, std::size_t parts);
 
 // A deformer run over pieces of a cut scene: every piece, or only those of one part (a
 // host holds less and is made sooner). A recipe without pieces gives a run that holds
