@@ -261,6 +261,24 @@ TEST_F(Manifest, ShardsRecordTheirOwnFramesAndVerifyTogether) {
     EXPECT_THAT(r.err, HasSubstr("5 frames match"));
 }
 
+// A resumed run records the frames it made, and the two manifests verify together.
+TEST_F(Manifest, ARunThatSkipsExistingFramesRecordsTheOnesItMade) {
+    ASSERT_EQ(Deform().status, 0);
+    std::filesystem::remove(folder.Path() / "out/f_03.obj");
+    const RunResult resumed = RunVorrel({"deform", "in.obj", "-o", "out/f_##.obj", "--frames", "1-4", "--key",
+                                         "Perlin_time=1:0", "--key", "Perlin_time=4:3", "--set", "Displacement=0.75",
+                                         "--skip-existing", "--manifest", "out/resumed.json"},
+                                        folder.Path());
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const json m = Read("out/resumed.json");
+    ASSERT_EQ(m["frames"].size(), 1u);
+    EXPECT_EQ(m["frames"][0]["frame"], 3);
+    EXPECT_EQ(m["frames"][0]["files"], Read()["frames"][2]["files"]);
+    const RunResult r = Verify({"out/run.json", "out/resumed.json"});
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_THAT(r.err, HasSubstr("5 frames match"));
+}
+
 TEST_F(Manifest, AFailedRunLeavesNoManifest) {
     const RunResult r = Deform("", {"--set", "Perlin_complexity=nonsense"});
     EXPECT_EQ(r.status, 1);
