@@ -10,6 +10,7 @@
 #include "host_log.h"
 #include "kept_run.h"
 #include "module_platform.h"
+#include "parameter_table.h"
 #include "platform.h"
 #include "plugin_host.h"
 #include "scene_pieces.h"
@@ -242,23 +243,22 @@ std::vector<ParameterInfo> Parameters() {
     HostLog log(nullptr);
     const RunRecipe recipe = SettingsRecipe({}, Moment{});
     std::unique_ptr<DeformerRun> run = SettingsRun(recipe, Moment{}.frame, log);
-    const PageChoices choices = ChoicesOfPage(run->Host(), run->Settings());
     std::vector<ParameterInfo> parameters;
-    const XSI::CParameterRefArray all = run->Settings().GetParameters();
-    for (long i = 0; i < all.GetCount(); ++i) {
-        const XSI::Parameter p(all[i]);
+    // The rows `vorrel params` lists, so that both say the same of each parameter.
+    for (ParameterRow& row : ParameterRows(run->Host(), run->Settings())) {
         ParameterInfo info;
-        info.name = Text(p.GetScriptName());
-        info.label = Text(p.GetDisplayName());
-        info.description = Text(p.GetDescription());
-        info.kind = KindOf(p.GetValueType());
-        info.default_value = static_cast<double>(p.GetDefault());
-        info.min = static_cast<double>(p.GetMin());
-        info.max = static_cast<double>(p.GetMax());
-        info.soft_min = static_cast<double>(p.GetSuggestedMin());
-        info.soft_max = static_cast<double>(p.GetSuggestedMax());
-        const auto listed = choices.find(info.name);
-        if (listed != choices.end()) info.choices = listed->second;
+        info.name = std::move(row.name);
+        info.label = std::move(row.label);
+        info.description = std::move(row.description);
+        info.kind = KindOf(row.type);
+        info.default_value = static_cast<double>(row.default_value);
+        info.min = static_cast<double>(row.hard_min);
+        info.max = static_cast<double>(row.hard_max);
+        info.soft_min = static_cast<double>(row.soft_min);
+        info.soft_max = static_cast<double>(row.soft_max);
+        info.choices = std::move(row.choices);
+        info.tab = std::move(row.tab);
+        info.group = std::move(row.group);
         parameters.push_back(std::move(info));
     }
     KeptSettings().Give(recipe, std::move(run));

@@ -33,6 +33,7 @@ struct ParameterInfo {
     ValueKind kind = ValueKind::Float;
     double default_value = 0, min = 0, max = 0, soft_min = 0, soft_max = 0;
     std::vector<Choice> choices;  // from the combo on the page; empty for others
+    std::string tab, group;       // where the page shows it; empty when it does not
 };
 
 struct LayoutControl {

@@ -16,24 +16,30 @@ class Error(ValueError):
 class VorrelWarning(UserWarning):
     """A setting the host takes but changes or cannot show (out of range, no such choice)."""
 
+class Choice(TypedDict):
+    label: str
+    value: int
+
 class Parameter(TypedDict):
     name: str
     label: str
     description: str
-    type: Literal["bool", "int", "float"]
+    type: Literal["boolean", "integer", "number"]
     default: Union[bool, int, float]
     min: Union[bool, int, float]
     max: Union[bool, int, float]
     soft_min: Union[bool, int, float]
     soft_max: Union[bool, int, float]
-    choices: list[tuple[str, int]]
+    choices: list[Choice]
+    tab: str
+    group: str
 
 class Control(TypedDict, total=False):
     kind: Literal["parameter", "combo", "text"]
     name: Union[str, None]
     label: str
     attributes: dict[str, str]
-    choices: list[tuple[str, int]]
+    choices: list[Choice]
     text: str
     size: tuple[int, int]
 

@@ -27,7 +27,12 @@ py::object TypedValue(ValueKind kind, double value) {
 
 py::list ChoicePairs(const std::vector<vorrel::Choice>& choices) {
     py::list list;
-    for (const vorrel::Choice& c : choices) list.append(py::make_tuple(c.label, c.value));
+    for (const vorrel::Choice& c : choices) {
+        py::dict d;
+        d["label"] = c.label;
+        d["value"] = c.value;
+        list.append(d);
+    }
     return list;
 }
 
@@ -63,7 +68,7 @@ py::list ParametersList() {
         py::gil_scoped_release release;
         parameters = Parameters();
     }
-    static const char* const kTypes[] = {"bool", "int", "float"};
+    static const char* const kTypes[] = {"boolean", "integer", "number"};
     py::list list;
     for (const ParameterInfo& p : parameters) {
         py::dict d;
@@ -77,6 +82,8 @@ py::list ParametersList() {
         d["soft_min"] = TypedValue(p.kind, p.soft_min);
         d["soft_max"] = TypedValue(p.kind, p.soft_max);
         d["choices"] = ChoicePairs(p.choices);
+        d["tab"] = p.tab;
+        d["group"] = p.group;
         list.append(d);
     }
     return list;
@@ -166,9 +173,11 @@ PYBIND11_MODULE(vorrel, m) {
           "(`vorrel --version` prints it too); __version__ is the module's own.");
     m.def("parameters", &ParametersList,
           "The settings property's 25 parameters, in the loaded plug-in's order, each a dict with\n"
-          "name (the script name), label, description, type ('bool', 'int' or 'float'), default,\n"
-          "min and max (the hard range), soft_min and soft_max (the slider's), and choices: the\n"
-          "(label, value) pairs of its combo on the page, empty for a parameter without one.");
+          "name (the script name), label (as the page shows it), description, type ('boolean',\n"
+          "'integer' or 'number'), default, min and max (the hard range), soft_min and soft_max\n"
+          "(the slider's), choices ({label, value} of its combo on the page, empty for a parameter\n"
+          "without one), and the tab and group of the page that show it ('' for none): the fields\n"
+          "and type names of `vorrel params --json` and the view's /api/state.");
     m.def("layout", &LayoutList,
           "The settings page as the plug-in lays it out: tabs {title, groups}; groups {title (None\n"
           "outside any group), rows}; each row a list of controls {kind ('parameter', 'combo' or\n"

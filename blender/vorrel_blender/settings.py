@@ -21,14 +21,15 @@ def _settings_changed(group, _context):
 
 def _property(p, precision):
     common = {"name": p["label"], "description": p["description"], "update": _settings_changed}
-    if p["choices"] and p["default"] in [v for _, v in p["choices"]]:
-        items = [(label, label, label, value) for label, value in p["choices"]]
-        default = next(label for label, value in p["choices"] if value == p["default"])
+    choices = [(c["label"], c["value"]) for c in p["choices"]]
+    if choices and p["default"] in [v for _, v in choices]:
+        items = [(label, label, label, value) for label, value in choices]
+        default = next(label for label, value in choices if value == p["default"])
         return bpy.props.EnumProperty(items=items, default=default, **common)
-    if p["type"] == "bool":
+    if p["type"] == "boolean":
         return bpy.props.BoolProperty(default=p["default"], **common)
     ranges = {k: p[k] for k in ("min", "max", "soft_min", "soft_max")}
-    if p["type"] == "int":
+    if p["type"] == "integer":
         return bpy.props.IntProperty(default=p["default"], **ranges, **common)
     return bpy.props.FloatProperty(default=p["default"], precision=precision.get(p["name"], 3), **ranges, **common)
 

@@ -152,8 +152,8 @@ class AddOn(unittest.TestCase):
                 prop = rna[p["name"]]
                 self.assertEqual(prop.name, p["label"])
                 if p["choices"]:
-                    self.assertEqual([(i.identifier, i.value) for i in prop.enum_items], p["choices"])
-                elif p["type"] != "bool":
+                    self.assertEqual([{"label": i.identifier, "value": i.value} for i in prop.enum_items], p["choices"])
+                elif p["type"] != "boolean":
                     got = (prop.default, prop.hard_min, prop.hard_max, prop.soft_min, prop.soft_max)
                     want = tuple(p[k] for k in ("default", "min", "max", "soft_min", "soft_max"))
                     np.testing.assert_array_equal(np.float32(got), np.float32(want))

@@ -6,11 +6,13 @@ import concurrent.futures
 import json
 import os
 import re
+import signal
 import subprocess
 import tempfile
 import threading
 import time
 import unittest
+import urllib.request
 import warnings
 
 import numpy as np
@@ -200,7 +202,7 @@ class AgainstTheCommandLine(Fixture):
         self.assertEqual(len(params), 25)
         by_name = {p["name"]: p for p in params}
         self.assertEqual(by_name["Perlin_frequency"]["min"], float(np.float32(0.0001)))
-        self.assertEqual(by_name["Perlin_rot_order"]["choices"][5], ("ZYX", 5))
+        self.assertEqual(by_name["Perlin_rot_order"]["choices"][5], {"label": "ZYX", "value": 5})
         self.assertIs(by_name["Perlin_active"]["default"], True)
         self.assertEqual((by_name["Perlin_complexity"]["soft_max"], by_name["Perlin_complexity"]["max"]), (5, 9))
         # `vorrel page` lists tabs, groups and each control's label with its default value.
@@ -556,6 +558,28 @@ class NoisePaths(Fixture):
                 values = vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)
                 os.environ.pop("VORREL_NOISE_PATH")
                 np.testing.assert_array_equal(bits(values), bits(vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)))
+
+class OneVocabulary(Fixture):
+    def test_params_the_view_and_the_module_list_each_parameter_alike(self):
+        listed = json.loads(self.cli(["params", "--json"]).stdout)
+        self.assertEqual(vorrel.parameters(), listed)
+        write_obj(os.path.join(self.path, "grid.obj"), [[0, 0, 0], [1, 0, 0], [1, 1, 0], [0, 1, 0]], [[0, 1, 2, 3]])
+        view = subprocess.Popen([PROGRAM, "view", "grid.obj", "--no-open", "--jobs", "1"], cwd=self.path,
+                                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        try:
+            address = view.stdout.readline().strip()
+            self.assertTrue(address.startswith("http://127.0.0.1:"), address)
+            base, token = address.split("/?token=")
+            with urllib.request.urlopen(f"{base}/api/state?frame=1&token={token}", timeout=30) as answer:
+                state = json.load(answer)
+        finally:
+            view.send_signal(signal.SIGINT)
+            view.communicate(timeout=30)
+        for p in state["parameters"]:
+            self.assertEqual(sorted(p.keys() - listed[0].keys()), ["keys", "value"])
+        self.assertEqual([{k: v for k, v in p.items() if k not in ("keys", "value")} for p in state["parameters"]],
+                         listed)
+        self.assertEqual({p["type"] for p in listed}, {"boolean", "integer", "number"})
 
 
 class Interface(unittest.TestCase):

@@ -75,7 +75,7 @@ TEST_F(VorrelParams, JsonHoldsEveryParameterOfTheProperty) {
         EXPECT_EQ(row["label"], label) << name;
         EXPECT_EQ(row["description"], Narrow(p.GetDescription().GetWideString())) << name;
         EXPECT_EQ(row["type"], p.GetValueType() == XSI::CValue::siBool     ? "boolean"
-                               : p.GetValueType() == XSI::CValue::siDouble ? "double"
+                               : p.GetValueType() == XSI::CValue::siDouble ? "number"
                                                                            : "integer")
             << name;
         EXPECT_EQ(row["default"], Expected(p, p.GetDefault())) << name;

@@ -39,7 +39,7 @@ const char* TypeName(XSI::CValue::DataType type) {
     switch (type) {
         case XSI::CValue::siBool: return "boolean";
         case XSI::CValue::siDouble:
-        case XSI::CValue::siFloat: return "double";
+        case XSI::CValue::siFloat: return "number";
         default: return "integer";
     }
 }

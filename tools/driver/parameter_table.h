@@ -26,7 +26,7 @@ struct ParameterRow {
 // The property's parameters in their order.
 std::vector<ParameterRow> ParameterRows(standin::Host& host, const XSI::CustomProperty& property);
 
-// "boolean", "integer" or "double".
+// "boolean", "integer" or "number": the type names of every listing of the parameters.
 const char* TypeName(XSI::CValue::DataType type);
 
 // A value of a parameter of that type as a person writes it: "true", "3", "0.0001" (a

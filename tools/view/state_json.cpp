@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "parameter_table.h"
 #include "wide_text.h"
 
 namespace vorrel::view {
@@ -24,17 +25,6 @@ Json ValueJson(const XSI::CValue& value) {
     }
 }
 
-const char* TypeName(XSI::CValue::DataType type) {
-    switch (type) {
-        case XSI::CValue::siBool: return "boolean";
-        case XSI::CValue::siFloat:
-        case XSI::CValue::siDouble: return "number";
-        case XSI::CValue::siInt1: case XSI::CValue::siInt2: case XSI::CValue::siInt4:
-        case XSI::CValue::siUInt1: case XSI::CValue::siUInt2: case XSI::CValue::siUInt4: return "integer";
-        default: return "text";
-    }
-}
-
 const char* KindName(standin::PageItem::Kind kind) {
     switch (kind) {
         case standin::PageItem::Tab: return "tab";
@@ -51,12 +41,17 @@ const char* KindName(standin::PageItem::Kind kind) {
 
 }  // namespace
 
-Json ParametersJson(const XSI::CustomProperty& property, const ViewState& state) {
+Json ParametersJson(standin::Host& host, const XSI::CustomProperty& property, const ViewState& state) {
     Json all = Json::array();
     const XSI::CParameterRefArray parameters = property.GetParameters();
+    // The rows `vorrel params` lists, so that both say the same of each parameter.
+    const std::vector<ParameterRow> rows = ParameterRows(host, property);
     for (long i = 0; i < parameters.GetCount(); ++i) {
         const XSI::Parameter p(parameters[i]);
-        const std::string name = ToUtf8(p.GetScriptName().GetWideString());
+        const ParameterRow& row = rows.at(static_cast<std::size_t>(i));
+        const std::string& name = row.name;
+        Json choices = Json::array();
+        for (const Choice& c : row.choices) choices.push_back(Json{{"label", c.label}, {"value", c.value}});
         Json keys = Json::array();
         if (const auto found = state.keys.find(name); found != state.keys.end())
             for (const auto& key : found->second) {
@@ -64,14 +59,18 @@ Json ParametersJson(const XSI::CustomProperty& property, const ViewState& state)
                 keys.push_back(Json::array({key.first, value.is_discarded() ? Json(key.second) : value}));
             }
         all.push_back(Json{{"name", name},
-                           {"label", ToUtf8(p.GetDisplayName().GetWideString())},
-                           {"type", TypeName(p.GetValueType())},
+                           {"label", row.label},
+                           {"description", row.description},
+                           {"type", TypeName(row.type)},
+                           {"default", ValueJson(row.default_value)},
+                           {"min", ValueJson(row.hard_min)},
+                           {"max", ValueJson(row.hard_max)},
+                           {"soft_min", ValueJson(row.soft_min)},
+                           {"soft_max", ValueJson(row.soft_max)},
+                           {"choices", choices},
+                           {"tab", row.tab},
+                           {"group", row.group},
                            {"value", ValueJson(p.GetValue())},
-                           {"default", ValueJson(p.GetDefault())},
-                           {"min", ValueJson(p.GetMin())},
-                           {"max", ValueJson(p.GetMax())},
-                           {"soft_min", ValueJson(p.GetSuggestedMin())},
-                           {"soft_max", ValueJson(p.GetSuggestedMax())},
                            {"keys", keys}});
     }
     return all;

@@ -14,9 +14,10 @@ namespace vorrel::view {
 
 using Json = nlohmann::ordered_json;
 
-// [{"name", "label", "type": "number"|"integer"|"boolean"|"text", "value" (at the
-// host's current frame), "default", "min", "max", "soft_min", "soft_max", "keys"}, ...]
-Json ParametersJson(const XSI::CustomProperty& property, const ViewState& state);
+// [{the fields of `vorrel params --json` ("name", "label", "description", "type":
+// "boolean"|"integer"|"number", "default", "min", "max", "soft_min", "soft_max",
+// "choices", "tab", "group"), "value" (at the host's current frame), "keys"}, ...]
+Json ParametersJson(standin::Host& host, const XSI::CustomProperty& property, const ViewState& state);
 
 // [{"kind": "tab"|"group"|"end_group"|"row"|"end_row"|"item"|"combo"|"text", ...}, ...]
 Json PageJson(const standin::Page& page);

@@ -65,7 +65,7 @@ Json ViewSession::State(double frame) {
                 {"fps", m_settings->Host().FrameRate()},
                 {"frame", frame},
                 {"objects", objects},
-                {"parameters", ParametersJson(m_settings->Settings(), *m_state)},
+                {"parameters", ParametersJson(m_settings->Host(), m_settings->Settings(), *m_state)},
                 {"warnings", WarningsJson()},
                 {"page", PageJson(m_settings->Host().BuildPage(m_settings->Settings()))}};
 }
