@@ -559,6 +559,7 @@ class NoisePaths(Fixture):
                 os.environ.pop("VORREL_NOISE_PATH")
                 np.testing.assert_array_equal(bits(values), bits(vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)))
 
+
 class OneVocabulary(Fixture):
     def test_params_the_view_and_the_module_list_each_parameter_alike(self):
         listed = json.loads(self.cli(["params", "--json"]).stdout)

@@ -222,7 +222,9 @@ TEST(KeptRunTest, ATakenRunWarnsToItsNewCaller) {
     run->Check(clamped, &second);
     run->Set(clamped);
     EXPECT_TRUE(first_warnings.empty());
-    EXPECT_EQ(second_warnings.size(), 2u);
+    // Checked and then set, the clamped value warns once to the log, as a command line shows it.
+    ASSERT_EQ(second_warnings.size(), 1u);
+    EXPECT_NE(second_warnings[0].find("Perlin_frequency"), std::string::npos) << second_warnings[0];
 }
 
 }  // namespace
