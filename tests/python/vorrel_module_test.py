@@ -5,6 +5,7 @@ import ast
 import concurrent.futures
 import json
 import os
+import pty
 import re
 import signal
 import subprocess
@@ -558,6 +559,41 @@ class NoisePaths(Fixture):
                 values = vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)
                 os.environ.pop("VORREL_NOISE_PATH")
                 np.testing.assert_array_equal(bits(values), bits(vorrel.noise([[0.5, 0.25, 1], [3, -2, 7.5]], settings)))
+
+
+class Terminal(Fixture):
+    """What a run says on a terminal, which a pipe never sees."""
+
+    def on_a_terminal(self, args):
+        leader, follower = pty.openpty()
+        run = subprocess.run([PROGRAM, *args], cwd=self.path, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                             stderr=follower)
+        os.close(follower)
+        said = b""
+        while True:
+            try:
+                piece = os.read(leader, 4096)
+            except OSError:  # the terminal's other end is closed
+                break
+            if not piece:
+                break
+            said += piece
+        os.close(leader)
+        self.assertEqual(run.returncode, 0, said)
+        return said.decode()
+
+    def test_a_run_ends_with_a_summary_line_unless_quiet(self):
+        positions, faces = sphere()
+        write_obj(os.path.join(self.path, "in.obj"), positions, faces)
+        said = self.on_a_terminal(["deform", "in.obj", "-o", "out_#.obj", "--frames", "1-3"])
+        self.assertRegex(said.splitlines()[-1], r"^vorrel: done: 3 frames written, 0 skipped, 0 failed, in \d+ s: out_#.obj$")
+        os.remove(os.path.join(self.path, "out_2.obj"))
+        said = self.on_a_terminal(["deform", "in.obj", "-o", "out_#.obj", "--frames", "1-3", "--skip-existing"])
+        self.assertRegex(said.splitlines()[-1], r"^vorrel: done: 1 frame written, 2 skipped, 0 failed, in \d+ s: out_#.obj$")
+        self.assertEqual(self.on_a_terminal(["deform", "in.obj", "-o", "out_#.obj", "--frames", "1-3", "-q"]), "")
+        # In a pipe, a line per frame and no summary.
+        piped = self.cli(["deform", "in.obj", "-o", "out_#.obj", "--frames", "1-3"]).stderr
+        self.assertNotIn("vorrel: done:", piped)
 
 
 class OneVocabulary(Fixture):

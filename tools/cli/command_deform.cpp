@@ -261,16 +261,24 @@ int RunDeform(const Arguments& a, HostLog& log) {
                                                 : std::vector<std::filesystem::path>{});
         return written;
     };
-    RunFrames(run, log);
-    if (cache) {
-        progress->Stage("writing " + a.cache.string());
-        try {
-            cache->Commit();
-        } catch (const mesh::MeshError& e) {
-            throw ToolError(e.what());
+    const std::size_t skipped = shard.size() - frames.size();
+    const std::string made = !a.output.empty() ? a.output.string() : a.cache.string();
+    try {
+        RunFrames(run, log);
+        if (cache) {
+            progress->Stage("writing " + a.cache.string());
+            try {
+                cache->Commit();
+            } catch (const mesh::MeshError& e) {
+                throw ToolError(e.what());
+            }
         }
+        if (manifest) manifest->Write(log);
+    } catch (...) {
+        progress->Summary(true, skipped, made);
+        throw;
     }
-    if (manifest) manifest->Write(log);
+    progress->Summary(false, skipped, made);
     return 0;
 }
 

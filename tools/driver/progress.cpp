@@ -37,6 +37,34 @@ std::string ProgressLine(const std::string& stage, std::size_t done, std::size_t
     return line;
 }
 
+std::string SummaryLine(bool failed, std::size_t written, std::size_t skipped, std::chrono::steady_clock::duration took,
+                        const std::string& output) {
+    const auto frames = [](std::size_t n) { return std::to_string(n) + (n == 1 ? " frame" : " frames"); };
+    return std::string("vorrel: ") + (failed ? "stopped: " : "done: ") + frames(written) + " written, " +
+           std::to_string(skipped) + " skipped, " + (failed ? "1" : "0") + " failed, in " + Duration(Seconds(took)) +
+           ": " + output;
+}
+
+void Progress::Summary(bool failed, std::size_t skipped, const std::string& output) {
+    Stop();
+    if (m_quiet || !m_terminal) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::fprintf(stderr, "%s\n",
+                 SummaryLine(failed, m_done, skipped, std::chrono::steady_clock::now() - m_made, output).c_str());
+    std::fflush(stderr);
+}
+
+void Progress::Stop() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_wake.notify_all();
+    if (m_ticker.joinable()) m_ticker.join();
+    if (m_shown) std::fprintf(stderr, "\r\033[K");
+    m_shown = false;
+}
+
 Progress::Progress(std::size_t total_frames, bool quiet)
     : m_total(total_frames), m_quiet(quiet), m_terminal(StandardErrorIsTerminal()) {
     if (quiet || !m_terminal) return;
@@ -54,15 +82,7 @@ Progress::Progress(std::size_t total_frames, bool quiet)
     }
 }
 
-Progress::~Progress() {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_stop = true;
-    }
-    m_wake.notify_all();
-    if (m_ticker.joinable()) m_ticker.join();
-    if (m_shown) std::fprintf(stderr, "\r\033[K");
-}
+Progress::~Progress() { Stop(); }
 
 void Progress::Stage(const std::string& what) {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -21,6 +21,11 @@ namespace vorrel {
 std::string ProgressLine(const std::string& stage, std::size_t done, std::size_t total,
                          std::chrono::steady_clock::duration elapsed);
 
+// The last line of a run on a terminal: "vorrel: done: 48 frames written, 2 skipped, 0
+// failed, in 3 min 05 s: frames/sphere_####.obj" ("stopped" for a run that failed).
+std::string SummaryLine(bool failed, std::size_t written, std::size_t skipped, std::chrono::steady_clock::duration took,
+                        const std::string& output);
+
 class Progress {
 public:
     // quiet: nothing at all.
@@ -35,9 +40,14 @@ public:
     void FramesStart();
     // written: what the frame's files are, for the log line.
     void FrameDone(long long frame, const std::string& written, std::chrono::steady_clock::duration took);
+    // On a terminal, and unless quiet, the run's last line (SummaryLine), timed from the
+    // progress's making; nothing elsewhere, where each frame has had its line.
+    void Summary(bool failed, std::size_t skipped, const std::string& output);
 
 private:
     void Show();
+    // Ends the refreshing and clears the progress line.
+    void Stop();
 
     std::size_t m_total;
     std::size_t m_done = 0;
@@ -46,6 +56,7 @@ private:
     bool m_terminal;
     bool m_stop = false;
     bool m_shown = false;
+    std::chrono::steady_clock::time_point m_made = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point m_start;
     bool m_started = false;
     std::mutex m_mutex;
