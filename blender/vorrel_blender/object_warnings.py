@@ -1,7 +1,6 @@
-"""What the panel tells the artist about an object's Vorrel: settings that do nothing
-here, a deformation that is off or waits, and what the module warned of."""
-import numpy as np
-
+"""What the panel tells the artist about an object's Vorrel: a deformation that is off or
+waits, modifiers around it, and the module's checks of its settings (the same words as
+every face's)."""
 from . import deformation, node_group
 
 
@@ -9,10 +8,6 @@ from . import deformation, node_group
 _MOVING_POINTS_ONLY = {"ARMATURE", "CAST", "CORRECTIVE_SMOOTH", "CURVE", "DISPLACE", "HOOK", "LAPLACIANDEFORM",
                        "LAPLACIANSMOOTH", "LATTICE", "MESH_CACHE", "MESH_DEFORM", "SHRINKWRAP", "SIMPLE_DEFORM",
                        "SMOOTH", "SURFACE_DEFORM", "WARP", "WAVE"}
-
-
-def _identity(matrix):
-    return np.array_equal(np.array(matrix), np.identity(4))
 
 
 def warnings(obj):
@@ -28,13 +23,6 @@ def warnings(obj):
     group = node_group.get(mod, node_group.VERTEX_GROUP)
     if group and group not in obj.vertex_groups:
         said.append(f'There is no vertex group "{group}": every weight is 0')
-    v = obj.vorrel
-    if v.Swim and _identity(obj.matrix_world):
-        said.append("Swim is on, but the object's world matrix is the identity: "
-                    "world space is object space, so Swim changes nothing")
-    if v.Surface_decay != "None":
-        said.append(f'Nurbs surface decay "{v.Surface_decay}" fades NURBS surfaces only, '
-                    "and this is a mesh: it changes nothing")
     above = [m for m in obj.modifiers[:list(obj.modifiers).index(mod)] if m.show_viewport]
     moving = [m.name for m in above if m.type in _MOVING_POINTS_ONLY]
     remaking = [m.name for m in above if m.type not in _MOVING_POINTS_ONLY]

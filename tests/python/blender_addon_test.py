@@ -2,12 +2,14 @@
 scratch user folder, nothing on PYTHONPATH): meshes with the Vorrel modifier, settings set
 and keyed through obj.vorrel, frames set, edits made; the mesh the artist made against
 what it was, the evaluated mesh against vorrel.deform of it."""
+import json
 import os
 import subprocess
 import sys
 import tempfile
 import types
 import unittest
+import warnings
 
 import bmesh
 import bpy
@@ -401,10 +403,42 @@ class AddOn(unittest.TestCase):
         bpy.ops.object.vorrel_apply()
         self.assertEqual(warnings_drawn(self.sphere), "")
         self.sphere.vorrel.Surface_decay = "V"
+        bpy.context.view_layer.update()
         self.assertIn("NURBS surfaces only", warnings_drawn(self.sphere))
         self.sphere.vorrel.Surface_decay = "None"
         self.sphere.vorrel.Swim = True
+        bpy.context.view_layer.update()
         self.assertIn("Swim changes nothing", warnings_drawn(self.sphere))
+
+    def test_each_setting_check_shows_in_the_panel_as_the_module_warns_it(self):
+        with open(os.environ["VORREL_SETTING_CHECKS"]) as f:
+            cases = json.load(f)["cases"]
+        bpy.ops.object.vorrel_apply()
+        labels = {p["name"]: {c["value"]: c["label"] for c in p["choices"]} for p in vorrel.parameters()}
+        defaults = {p["name"]: p["default"] for p in vorrel.parameters()}
+        for case in cases:
+            settings = case["set"]
+            # The add-on offers a parameter with choices by its choices alone.
+            if any(labels[n] and v not in labels[n] for n, v in settings.items()):
+                continue
+            with self.subTest(case["name"]):
+                for name, value in settings.items():
+                    setattr(self.sphere.vorrel, name, labels[name].get(value, value))
+                bpy.context.view_layer.update()
+                shown = warnings_drawn(self.sphere)
+                with warnings.catch_warnings(record=True) as caught:
+                    warnings.simplefilter("always")
+                    vorrel.deform(self.rest, None, settings=settings, transform=np.array(self.sphere.matrix_world))
+                module = [str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)]
+                if case["says"] is None:
+                    self.assertEqual(shown, "")
+                else:
+                    said = [m for m in module if case["says"] in m]
+                    self.assertEqual(len(said), 1, module)
+                    self.assertIn(said[0], shown)
+                for name in settings:
+                    setattr(self.sphere.vorrel, name, labels[name].get(defaults[name], defaults[name]))
+                bpy.context.view_layer.update()
 
     def test_a_bake_holds_each_frame_in_shape_keys(self):
         bpy.ops.object.vorrel_apply()

@@ -63,7 +63,11 @@ bool AtEveryFrame(const std::vector<SeenSettings>& frames, Holds holds) {
     return std::all_of(frames.begin(), frames.end(), holds);
 }
 
-std::string Number(double value) { return mesh::ShortestText(value); }
+// As a value of the host's single-precision ranges is written: 0.8, not 0.800000011920929.
+std::string Number(double value) {
+    const float single = static_cast<float>(value);
+    return static_cast<double>(single) == value ? mesh::ShortestText(single) : mesh::ShortestText(value);
+}
 
 }  // namespace
 
