@@ -31,9 +31,9 @@ private:
     const std::vector<Point>& m_velocities;
 };
 
-// A PLY of three vertices whose properties come in the order given ("float x" ...),
-// optionally after a face element, in any encoding: values are the property's index plus
-// ten times the vertex's.
+// A PLY of three vertices whose properties come in the order given ("float x" ...,
+// "list uchar float w" for a list of two), optionally after a face element, in any
+// encoding: values are the property's index plus ten times the vertex's.
 std::string Ply(const std::string& format, const std::vector<std::string>& properties, bool faces_first) {
     std::string s = "ply\nformat " + format + " 1.0\n";
     const std::string faces = "element face 1\nproperty list uchar int vertex_indices\n";
@@ -62,7 +62,16 @@ std::string Ply(const std::string& format, const std::vector<std::string>& prope
         for (std::size_t k = 0; k < properties.size(); ++k) {
             const double value = static_cast<double>(k) + 10.0 * v;
             const bool is_double = properties[k].rfind("double", 0) == 0, is_uchar = properties[k].rfind("uchar", 0) == 0;
-            if (ascii) {
+            if (properties[k].rfind("list", 0) == 0) {
+                const float items[2] = {static_cast<float>(value), static_cast<float>(value) + 0.5f};
+                if (ascii) {
+                    s += (k ? " 2 " : "2 ") + std::to_string(items[0]) + " " + std::to_string(items[1]);
+                } else {
+                    s += static_cast<char>(2);
+                    put(&items[0], 4);
+                    put(&items[1], 4);
+                }
+            } else if (ascii) {
                 s += (k ? " " : "") + std::to_string(static_cast<int>(value));
             } else if (is_double) {
                 put(&value, 8);
@@ -98,7 +107,9 @@ std::map<std::string, std::vector<double>> VertexValues(const std::string& bytes
         }
         if (keyword == "property" && element == "vertex") {
             std::string type, name;
-            words >> type >> name;
+            words >> type;
+            if (type == "list") words >> name >> name;  // uchar float, as Ply writes lists
+            words >> name;
             properties.emplace_back(type, name);
         }
     }
@@ -119,7 +130,21 @@ std::map<std::string, std::vector<double>> VertexValues(const std::string& bytes
     for (int v = 0; v < 3; ++v)
         for (const auto& [type, name] : properties) {
             double value = 0;
-            if (ascii) {
+            if (type == "list") {
+                // Two floats, kept as their sum: a shifted or broken list shows.
+                double count = 0, a = 0, b = 0;
+                if (ascii) {
+                    text >> count >> a >> b;
+                } else {
+                    count = static_cast<unsigned char>(get(1)[0]);
+                    float fa, fb;
+                    std::memcpy(&fa, get(4).data(), 4);
+                    std::memcpy(&fb, get(4).data(), 4);
+                    a = fa;
+                    b = fb;
+                }
+                value = count == 2 ? a + b : -1;
+            } else if (ascii) {
                 text >> value;
             } else if (type == "double") {
                 std::memcpy(&value, get(8).data(), 8);
@@ -195,6 +220,8 @@ INSTANTIATE_TEST_SUITE_P(
         VelocityCase{"BigEndianZBeforeX", "binary_big_endian", {"float z", "uchar red", "float x", "float y", "float nx"}, false, "float y"},
         VelocityCase{"LittleEndianNormalsAfter", "binary_little_endian",
                      {"float nz", "float x", "float y", "float z", "float nx", "uchar red", "float ny"}, false, "float z"},
+        VelocityCase{"BinaryWithAListInTheVertices", "binary_big_endian",
+                     {"list uchar float w", "float x", "float y", "float z", "float nx", "float ny", "float nz"}, false, "float z"},
         VelocityCase{"DoubleCoordinates", "binary_little_endian", {"double x", "double y", "double z"}, false, "double z"},
         VelocityCase{"AsciiFacesFirstZLast", "ascii", {"uchar red", "float y", "float x", "float z", "uchar green"}, true, "float z"}),
     vorrel_test::CaseName());
