@@ -74,6 +74,7 @@ def noise(
     keys: Union[Keys, None] = None,
     frame: float = 1,
     fps: float = 24,
+    **parameters: Value,
 ) -> numpy.ndarray:
     """The noise at each (n, 3) point, an (n,) float64 array: what `vorrel noise` prints."""
 
@@ -87,6 +88,7 @@ def deform(
     fps: float = 24,
     transform: Union[numpy.typing.ArrayLike, None] = None,
     jobs: int = 1,
+    **parameters: Value,
 ) -> numpy.ndarray:
     """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s; transform,
     a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise; jobs,

@@ -207,7 +207,8 @@ PYBIND11_MODULE(vorrel, m) {
         py::arg("points"), py::arg("settings") = py::none(), py::arg("keys") = py::none(), py::arg("frame") = 1.0,
         py::arg("fps") = 24.0,
         "The noise at each of points (any (n, 3) array-like of numbers), as an (n,) float64 array:\n"
-        "the values `vorrel noise` prints for the same settings, keys and frame. vorrel.Error for\n"
+        "the values `vorrel noise` prints for the same settings, keys and frame. A parameter may\n"
+        "also be given as a keyword argument (Perlin_complexity=5), on top of settings. vorrel.Error for\n"
         "a bad argument, an unknown parameter or a bad value; a VorrelWarning for a value the host\n"
         "clamps or a number no choice has.");
     m.def(

@@ -418,6 +418,40 @@ class Errors(Fixture):
                         call()
                     self.assertEqual(str(raised.exception), message)
 
+    def test_settings_as_keywords_are_the_settings_dict(self):
+        given = {"Displacement": 0.3, "Perlin_rot_order": "ZYX", "Swim": True}
+        np.testing.assert_array_equal(bits(vorrel.deform(self.positions, self.quad, **given)),
+                                      bits(vorrel.deform(self.positions, self.quad, settings=given)))
+        np.testing.assert_array_equal(
+            bits(vorrel.deform(self.positions, self.quad, settings={"Displacement": 0.3}, Perlin_rot_order="ZYX", Swim=True)),
+            bits(vorrel.deform(self.positions, self.quad, settings=given)))
+        np.testing.assert_array_equal(bits(vorrel.noise(self.positions, Perlin_complexity=5)),
+                                      bits(vorrel.noise(self.positions, {"Perlin_complexity": 5})))
+
+    def test_wrong_calls_name_what_is_wrong_and_print_no_array(self):
+        big = np.zeros((5000, 3))
+        names = [p["name"] for p in vorrel.parameters()]
+        for name, call, message in [
+            ("an unknown keyword", lambda: vorrel.deform(big, None, Displacment=0.3),
+             "unknown keyword argument 'Displacment': expected positions, faces, normals, settings, keys, frame, fps, "
+             "transform, jobs, or a parameter: " + ", ".join(names)),
+            ("an unknown keyword of noise", lambda: vorrel.noise(big, Perlin_speed=2),
+             "unknown keyword argument 'Perlin_speed': expected points, settings, keys, frame, fps, or a parameter: " +
+             ", ".join(names)),
+            ("a setting given twice", lambda: vorrel.deform(big, None, settings={"Displacement": 1}, Displacement=0.3),
+             "Displacement: given both in settings and as a keyword argument"),
+            ("a frame that is no number", lambda: vorrel.deform(big, None, frame="12"), "frame: expected a number, got str"),
+            ("an fps of many numbers", lambda: vorrel.deform(big, None, fps=np.zeros(3)),
+             "fps: expected a number, got ndarray"),
+            ("too many positional arguments", lambda: vorrel.deform(big, None, None, None, None, 1, 24, None, 1, 5),
+             "deform() takes at most 9 positional arguments (10 given)"),
+        ]:
+            with self.subTest(name):
+                with self.assertRaises(vorrel.Error) as raised:
+                    call()
+                self.assertEqual(str(raised.exception), message)
+                self.assertNotIn("array(", str(raised.exception))
+
     def test_keys_and_plugins_fail_with_the_command_lines_messages(self):
         with open(os.path.join(self.path, "p.json"), "w") as f:
             f.write('{"keys": {"Perlin_time": [1, 2]}}')
