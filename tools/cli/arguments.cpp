@@ -5,6 +5,10 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
+
+#include "point_composition.h"
+#include "tool_error.h"
 
 namespace vorrel {
 namespace {
@@ -108,6 +112,23 @@ const std::vector<OptionDesc>& Options() {
         {{"--skip-existing"}, {C::Deform}, nullptr, [](Arguments& a) { a.skip_existing = true; }},
         {{"--cache"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.cache = v; }, nullptr},
         {{"--velocities"}, {C::Deform}, nullptr, [](Arguments& a) { a.velocities = true; }},
+        {{"--weights"}, {C::Deform},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             if (v.empty()) throw UsageError(o + ": expected the name of a vertex property or attribute");
+             a.weights = v;
+         },
+         nullptr},
+        {{"--invert-weights"}, {C::Deform}, nullptr, [](Arguments& a) { a.invert_weights = true; }},
+        {{"--falloff"}, {C::Deform},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             try {
+                 ParseFalloff(v);
+             } catch (const ToolError& e) {
+                 throw UsageError(o + " " + v + ": " + e.what());
+             }
+             a.falloff = v;
+         },
+         nullptr},
         {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
         {{"--fps"}, parameters,
          [](Arguments& a, const std::string& o, const std::string& v) {
@@ -304,6 +325,7 @@ std::string UsageText() {
            "                [--jobs N] [--preview FILE.png] [--normals surface|keep] [--allow-outside-paths]\n"
            "                [--cache FILE.pc2|.mdd|.gltf|.glb] [--velocities]\n"
            "                [--manifest FILE.json]\n"
+           "                [--weights NAME [--invert-weights]] [--falloff sphere:CX,CY,CZ,INNER,OUTER]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
@@ -312,6 +334,14 @@ std::string UsageText() {
            "                        per later frame and an animation that shows each in turn\n"
            "      --velocities      each point's velocity (scene units per second): vx vy vz in .ply\n"
            "                        frames, a _VELOCITY attribute in .gltf and .glb frames and caches\n"
+           "      --weights NAME    how much of the deformation each point takes, from the input: a PLY\n"
+           "                        vertex property, a glTF vertex attribute (_WEIGHT) or one channel of\n"
+           "                        one (COLOR_0.r); clamped to 0..1; 0 keeps a point at rest, 1 gives\n"
+           "                        it the plug-in's position\n"
+           "      --invert-weights  each weight w taken as 1 - w\n"
+           "      --falloff sphere:CX,CY,CZ,INNER,OUTER\n"
+           "                        weights of 1 within INNER of the centre, 0 beyond OUTER, easing\n"
+           "                        between, in the object's own coordinates; times --weights\n"
            "      --frames SET      frames A-B, A-B:STEP, or a comma-separated list of both (1,4,10-20:2)\n"
            "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
            "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"

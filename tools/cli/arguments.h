@@ -50,6 +50,10 @@ struct Arguments {
     bool keep_normals = false;  // deform: --normals keep
     std::filesystem::path cache;  // deform: one file of every frame (.pc2, .mdd, .gltf, .glb)
     bool velocities = false;      // deform: each point's velocity written with the frame
+    // deform: how much of the deformation each point takes (see point_composition.h)
+    std::optional<std::string> weights;  // a vertex property or attribute of the input
+    bool invert_weights = false;
+    std::optional<std::string> falloff;  // sphere:CX,CY,CZ,INNER,OUTER
     bool jobs_given = false;
     std::filesystem::path preview;
     std::filesystem::path out_folder = "vorrel-demo";

@@ -1,6 +1,7 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
 #include <cstdio>
 
+#include "aim_preset.h"
 #include "deform_manifest.h"
 #include "file_io.h"
 #include "frame_cache.h"
@@ -9,6 +10,7 @@
 #include "mesh_file.h"
 #include "output_checks.h"
 #include "output_pattern.h"
+#include "point_composition.h"
 #include "preview_render.h"
 #include "scene_objects.h"
 #include "settings_warnings.h"
@@ -121,6 +123,38 @@ std::unique_ptr<mesh::FrameCache> MakeCache(const Arguments& a, const mesh::Mesh
     return mesh::MakeFrameCache(a.cache, objects[0], settings);
 }
 
+// How each object's points are composed with its rest points: the weights the input
+// names, inverted if asked, times the falloff; the presets' "host" blocks first, the
+// command line over them. None when every point takes the whole deformation.
+std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::MeshDocument& document, HostLog& log) {
+    AimChoices aim = AimOfPresets(a.presets);
+    if (a.weights) aim.weights = a.weights;
+    if (a.invert_weights) aim.invert_weights = true;
+    if (a.falloff) aim.falloff = a.falloff;
+    const bool invert = aim.invert_weights.value_or(false);
+    if (invert && !aim.weights) throw ToolError("--invert-weights: there are no --weights to invert");
+    std::optional<SphereFalloff> falloff;
+    if (aim.falloff) falloff = ParseFalloff(*aim.falloff);
+    if (!aim.weights && !falloff) return {};
+    const std::string option = aim.weights ? "--weights " + *aim.weights + ": " : "";
+    if (aim.weights && mesh::FormatOfPath(a.input) == mesh::Format::Obj)
+        throw ToolError(option + a.input.string() + " is an OBJ file, which has no values per point to read weights "
+                                 "from (a PLY vertex property or a glTF vertex attribute has)");
+    std::vector<PointComposition> compositions;
+    for (std::size_t o = 0; o < document.Objects().size(); ++o) {
+        std::vector<double> read;
+        if (aim.weights) {
+            try {
+                read = document.VertexValues(o, *aim.weights);
+            } catch (const mesh::MeshError& e) {
+                throw ToolError(option + e.what());
+            }
+        }
+        compositions.push_back(PointComposition{PointWeights(document.Objects()[o], std::move(read), invert, falloff, log)});
+    }
+    return compositions;
+}
+
 }  // namespace
 
 int RunDeform(const Arguments& a, HostLog& log) {
@@ -208,6 +242,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.frames = frames;
     run.jobs = a.jobs;
     run.velocities = a.velocities;
+    run.compositions = CompositionsOf(a, *document, log);
     run.progress = progress.get();
     for (const mesh::MeshObject& o : document->Objects()) {
         run.sources.push_back(&o);

@@ -104,8 +104,16 @@ DeformedFrame Joined(std::vector<std::map<std::size_t, DeformedObject>>& objects
     return deformed;
 }
 
-void WriteFrame(const FrameRun& run, HostLog& log, long long frame, const DeformedFrame& deformed,
+// The frame as the run composes it with the rest points: the same for a frame evaluated
+// whole or in parts, and before anything (files, caches, velocities) is written of it.
+void ComposeFrame(const FrameRun& run, DeformedFrame& deformed) {
+    for (std::size_t o = 0; o < run.compositions.size() && o < deformed.size(); ++o)
+        if (!run.compositions[o].Untouched()) deformed[o] = Composed(deformed[o], *run.sources[o], run.compositions[o]);
+}
+
+void WriteFrame(const FrameRun& run, HostLog& log, long long frame, DeformedFrame deformed,
                 Clock::time_point started) {
+    ComposeFrame(run, deformed);
     run.progress->Stage("writing");
     const std::string written = run.write(frame, deformed);
     // Once a frame is written the input and the outputs are good: show the host's log.
@@ -147,7 +155,7 @@ void RunFrames(const FrameRun& run, HostLog& log) {
                 DeformedFrame deformed = whole->Deformed(run.sources);
                 whole->CheckFrame();
                 for (std::size_t o = 0; o < velocities.size(); ++o) deformed[o].SetVelocities(std::move(velocities[o]));
-                WriteFrame(run, log, frame, deformed, started);
+                WriteFrame(run, log, frame, std::move(deformed), started);
                 continue;
             }
             const std::size_t part = (item - share.whole) % share.parts;

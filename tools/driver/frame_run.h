@@ -16,6 +16,7 @@
 #include "host_options.h"
 #include "mesh_document.h"
 #include "parameter_plan.h"
+#include "point_composition.h"
 #include "progress.h"
 #include "scene_objects.h"
 #include "scene_pieces.h"
@@ -40,6 +41,9 @@ struct FrameRun {
     std::vector<standin::Geometry> geometry;
     // The parameters of each object's settings property, one plan per source.
     std::vector<ParameterPlan> plans;
+    // How each source's deformed points are composed with its rest points before they are
+    // written: one per source, or none (the plug-in's points as they are).
+    std::vector<PointComposition> compositions;
     // Called from any worker thread, once per frame; returns what it wrote, for the log.
     std::function<std::string(long long frame, const DeformedFrame&)> write;
     Progress* progress = nullptr;  // told each stage and each frame done

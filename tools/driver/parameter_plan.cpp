@@ -39,9 +39,10 @@ void AddPreset(const std::string& text, const std::string& file, ParameterPlan& 
         throw ToolError(file + ": " + e.what());  // a number too large for a double, say
     }
     if (!preset.is_object()) throw ToolError(file + ": expected an object with \"set\" and \"keys\"");
+    // "host" is the host's side of the run, read apart (aim_preset.h).
     for (const auto& [section, content] : preset.items()) {
-        if (section != "set" && section != "keys")
-            throw ToolError(file + ": unknown section \"" + section + "\" (expected \"set\" or \"keys\")");
+        if (section != "set" && section != "keys" && section != "host")
+            throw ToolError(file + ": unknown section \"" + section + "\" (expected \"set\", \"keys\" or \"host\")");
         if (!content.is_object()) throw ToolError(file + ": \"" + section + "\" must be an object");
     }
     if (preset.contains("set"))

@@ -35,6 +35,8 @@ public:
     explicit DeformedObject(std::shared_ptr<const XSI::MATH::CVector3Array> points) : m_host(std::move(points)) {}
     // The runs in the order of their points.
     explicit DeformedObject(std::vector<DeformedObject> runs);
+    // Points the host's own, composed from the host's (see point_composition.h).
+    explicit DeformedObject(std::vector<mesh::Point> points) : m_reordered(std::move(points)) {}
 
     std::size_t Count() const;
     void Get(std::size_t first, std::size_t count, mesh::Point* out) const;

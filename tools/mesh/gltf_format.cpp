@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "gltf_reader.h"
 #include "gltf_writer.h"
+#include "vertex_values.h"
 
 namespace vorrel::mesh {
 namespace {
@@ -41,6 +42,10 @@ public:
             files.push_back(bin);
         if (m_velocities_on_write) files.push_back(VelocityFile(output));
         return files;
+    }
+
+    std::vector<double> VertexValues(std::size_t object, const std::string& name) const override {
+        return GltfVertexValues(m_layout, object, m_layout.path.string(), name);
     }
 
 private:

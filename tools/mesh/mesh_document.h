@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "index_lists.h"
+#include "mesh_error.h"
 
 namespace vorrel::mesh {
 
@@ -147,6 +148,14 @@ public:
     // The paths of the files that Encode gives for output, the main one first.
     virtual std::vector<std::filesystem::path> OutputFiles(const std::filesystem::path& output) const {
         return {output};
+    }
+
+    // One number per point of the object, read from the file by the name it gives them
+    // (vertex_values.h). MeshError naming the file when it has none of that name, or its
+    // format keeps none.
+    virtual std::vector<double> VertexValues(std::size_t object, const std::string& name) const {
+        (void)object;
+        throw MeshError("this format keeps no values per point beside the positions, such as '" + name + "'");
     }
 
     // The files beside the main one that the document was read from or refers to (glTF

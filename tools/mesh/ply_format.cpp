@@ -6,13 +6,14 @@
 #include "file_io.h"
 #include "ply_reader.h"
 #include "ply_writer.h"
+#include "vertex_values.h"
 
 namespace vorrel::mesh {
 namespace {
 
 class PlyDocument : public MeshDocument {
 public:
-    PlyDocument(std::string bytes, const std::string& label, unsigned threads) {
+    PlyDocument(std::string bytes, const std::string& label, unsigned threads) : m_label(label) {
         PlyRead read = ReadPly(std::move(bytes), label, threads);
         m_layout = std::move(read.layout);
         m_groups = std::move(read.groups);
@@ -32,7 +33,12 @@ public:
         });
     }
 
+    std::vector<double> VertexValues(std::size_t, const std::string& name) const override {
+        return PlyVertexValues(m_layout.bytes, m_label, name);
+    }
+
 private:
+    std::string m_label;
     ply::Layout m_layout;
     std::optional<SmoothingGroups> m_groups;
 };

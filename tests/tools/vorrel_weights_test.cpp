@@ -1,0 +1,331 @@
+// `vorrel deform` with weights and a falloff: each point takes w of the deformation, the
+// rest bits at 0, the plug-in's bits at 1, rest + w * (deformed - rest) between; weights
+// read from a PLY vertex property or a glTF attribute (or one channel of it), inverted,
+// times a sphere's falloff, from the command line or a preset's "host" block, alike when
+// a frame is cut over jobs; an OBJ, which has no such values, refused.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+
+#include <nlohmann/json.hpp>
+
+#include "mesh_file.h"
+#include "mesh_fixtures.h"
+#include "number_text.h"
+#include "scratch_folder.h"
+#include "vorrel_run.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using vorrel::mesh::Point;
+
+// A 3 x 3 grid, two weights a point: "w" (the first) and a second one (COLOR_0.g in glTF).
+constexpr int kPoints = 9;
+const double kWeights[kPoints] = {0.0, 0.5, 1.0, 1.0, 0.0, 0.5, 0.5, 1.0, 0.0};
+const double kSecond[kPoints] = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 0.0, 0.0, 0.0};
+
+Point Position(int i) { return Point{0.125 + 0.25 * (i % 3), 0.375 + 0.5 * (i / 3), 0.0625 * i}; }
+const Point kNormal{0.48, 0.6, 0.64};
+const int kQuads[4][4] = {{0, 1, 4, 3}, {1, 2, 5, 4}, {3, 4, 7, 6}, {4, 5, 8, 7}};
+
+template <class T>
+void Put(std::string& out, T value) {
+    char raw[sizeof(T)];
+    std::memcpy(raw, &value, sizeof(T));
+    out.append(raw, sizeof(T));  // little-endian machines only run these tests' binary fixtures as written
+}
+
+// The faces before the vertices, so that reading the weights walks an element of lists first.
+std::string PlyWithWeights(bool binary) {
+    std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
+                    " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
+                    "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
+                    "property double ny\nproperty double nz\nproperty float w\nproperty uchar second\nend_header\n";
+    for (const auto& q : kQuads) {
+        if (binary) {
+            Put<std::uint8_t>(s, 4);
+            for (int c : q) Put<std::int32_t>(s, c);
+        } else {
+            s += "4 " + std::to_string(q[0]) + " " + std::to_string(q[1]) + " " + std::to_string(q[2]) + " " +
+                 std::to_string(q[3]) + "\n";
+        }
+    }
+    for (int i = 0; i < kPoints; ++i) {
+        const Point p = Position(i);
+        if (binary) {
+            for (double v : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) Put<double>(s, v);
+            Put<float>(s, static_cast<float>(kWeights[i]));
+            Put<std::uint8_t>(s, static_cast<std::uint8_t>(kSecond[i]));
+        } else {
+            for (double v : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) s += vorrel::mesh::ShortestText(v) + " ";
+            s += vorrel::mesh::ShortestText(kWeights[i]) + " " + std::to_string(static_cast<int>(kSecond[i])) + "\n";
+        }
+    }
+    return s;
+}
+
+// A point cloud: POSITION, NORMAL, _WEIGHT and a COLOR_0 whose r and g are the two weights.
+std::string GlbWithWeights() {
+    std::string bin;
+    for (int i = 0; i < kPoints; ++i)
+        for (double v : {Position(i).x, Position(i).y, Position(i).z}) Put<float>(bin, static_cast<float>(v));
+    for (int i = 0; i < kPoints; ++i)
+        for (double v : {kNormal.x, kNormal.y, kNormal.z}) Put<float>(bin, static_cast<float>(v));
+    for (int i = 0; i < kPoints; ++i) Put<float>(bin, static_cast<float>(kWeights[i]));
+    for (int i = 0; i < kPoints; ++i)
+        for (double v : {kWeights[i], kSecond[i], 0.0, 1.0}) Put<float>(bin, static_cast<float>(v));
+    using Json = nlohmann::ordered_json;
+    const Json j = {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"mesh", 0}, {"name", "grid"}}}},
+        {"meshes",
+         {{{"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"_WEIGHT", 2}, {"COLOR_0", 3}}}, {"mode", 0}}}}}}},
+        {"accessors",
+         {{{"bufferView", 0}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}, {"min", {0.125, 0.375, 0.0}},
+           {"max", {0.625, 1.375, 0.5}}},
+          {{"bufferView", 1}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}},
+          {{"bufferView", 2}, {"componentType", 5126}, {"count", 9}, {"type", "SCALAR"}},
+          {{"bufferView", 3}, {"componentType", 5126}, {"count", 9}, {"type", "VEC4"}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 108}},
+          {{"buffer", 0}, {"byteOffset", 108}, {"byteLength", 108}},
+          {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", 36}},
+          {{"buffer", 0}, {"byteOffset", 252}, {"byteLength", 144}}}},
+        {"buffers", {{{"byteLength", bin.size()}}}}};
+    std::string json = j.dump();
+    while (json.size() % 4) json += ' ';
+    std::string out;
+    Put<std::uint32_t>(out, 0x46546C67);
+    Put<std::uint32_t>(out, 2);
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
+    Put<std::uint32_t>(out, 0x4E4F534A);
+    out += json;
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
+    Put<std::uint32_t>(out, 0x004E4942);
+    return out + bin;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+    const char* weights;  // the name of kWeights in the file
+    const char* second;   // of kSecond
+    bool single_precision;
+};
+
+struct AimCase {
+    const char* name;
+    std::vector<std::string> options;  // {W} and {S} stand for the format's names of the weights
+    std::function<double(int point)> weight;  // each point's expected weight
+};
+
+// The smoothstep of the sphere at point 0 with radii 0.3 and 0.6.
+double SphereAt(int i) {
+    const Point p = Position(i), c = Position(0);
+    const double d = std::sqrt((p.x - c.x) * (p.x - c.x) + (p.y - c.y) * (p.y - c.y) + (p.z - c.z) * (p.z - c.z));
+    if (d <= 0.3) return 1.0;
+    if (d >= 0.6) return 0.0;
+    const double t = (d - 0.3) / 0.3;
+    return 1.0 - t * t * (3.0 - 2.0 * t);
+}
+
+const std::string kSphere = "sphere:0.125,0.375,0,0.3,0.6";
+
+const AimCase kAims[] = {
+    {"Weights", {"--weights", "{W}"}, [](int i) { return kWeights[i]; }},
+    {"Inverted", {"--weights", "{W}", "--invert-weights"}, [](int i) { return 1.0 - kWeights[i]; }},
+    {"SecondWeights", {"--weights", "{S}"}, [](int i) { return kSecond[i]; }},
+    {"Sphere", {"--falloff", kSphere}, SphereAt},
+    {"SphereTimesWeights", {"--falloff", kSphere, "--weights", "{W}"}, [](int i) { return SphereAt(i) * kWeights[i]; }},
+    {"OneFrameOverThreeJobs", {"--weights", "{W}", "--jobs", "3"}, [](int i) { return kWeights[i]; }},
+};
+
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
+
+class WeightsRun : public ::testing::TestWithParam<std::tuple<FormatCase, AimCase>> {
+protected:
+    void SetUp() override {
+        const FormatCase& f = std::get<0>(GetParam());
+        input = folder.Path() / f.file;
+        WriteFile(input, f.bytes());
+    }
+
+    std::vector<Point> Deform(std::vector<std::string> options, const std::string& out) {
+        const FormatCase& f = std::get<0>(GetParam());
+        for (std::string& o : options) {
+            if (o == "{W}") o = f.weights;
+            if (o == "{S}") o = f.second;
+        }
+        std::vector<std::string> args{"deform", input.string(), "-o", (folder.Path() / out).string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = RunVorrel(args, folder.Path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (r.status != 0) return {};
+        return vorrel::mesh::ReadMeshFile(folder.Path() / out)->Objects().at(0).positions;
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path input;
+};
+
+TEST_P(WeightsRun, EachPointTakesItsWeightOfTheDeformation) {
+    const FormatCase& f = std::get<0>(GetParam());
+    const AimCase& aim = std::get<1>(GetParam());
+    const std::string ext = input.extension().string();
+    const std::vector<Point> rest = vorrel::mesh::ReadMeshFile(input)->Objects().at(0).positions;
+    const std::vector<Point> deformed = Deform({}, "whole" + ext);
+    const std::vector<Point> got = Deform(aim.options, "aimed" + ext);
+    ASSERT_EQ(rest.size(), static_cast<std::size_t>(kPoints));
+    ASSERT_EQ(deformed.size(), rest.size());
+    ASSERT_EQ(got.size(), rest.size());
+    int between = 0;
+    for (int i = 0; i < kPoints; ++i) {
+        const double w = aim.weight(i);
+        const double r[3] = {rest[i].x, rest[i].y, rest[i].z}, d[3] = {deformed[i].x, deformed[i].y, deformed[i].z},
+                     g[3] = {got[i].x, got[i].y, got[i].z};
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_NE(d[c], r[c]) << "point " << i << " does not move: the case shows nothing";
+            if (w == 0.0) {
+                EXPECT_EQ(std::memcmp(&g[c], &r[c], 8), 0) << "point " << i << " axis " << c << ": " << g[c] << " " << r[c];
+            } else if (w == 1.0) {
+                EXPECT_EQ(std::memcmp(&g[c], &d[c], 8), 0) << "point " << i << " axis " << c << ": " << g[c] << " " << d[c];
+            } else {
+                // A float format stores the composition rounded, from a deformed point it stored rounded too.
+                const double expected = r[c] + w * (d[c] - r[c]);
+                const double tolerance = f.single_precision ? 4e-7 * (std::abs(d[c]) + std::abs(r[c])) : 1e-12;
+                EXPECT_NEAR(g[c], expected, tolerance) << "point " << i << " axis " << c;
+                ++between;
+            }
+        }
+    }
+    if (std::string(aim.name).find("Sphere") != std::string::npos) {
+        EXPECT_GT(between, 0) << "no point in the easing";
+    }
+}
+
+const FormatCase kFormats[] = {
+    {"PlyAscii", "grid.ply", [] { return PlyWithWeights(false); }, "w", "second", false},
+    {"PlyBinary", "grid.ply", [] { return PlyWithWeights(true); }, "w", "second", false},
+    {"Glb", "grid.glb", GlbWithWeights, "_WEIGHT", "COLOR_0.g", true},
+    {"GlbColourChannel", "grid.glb", GlbWithWeights, "COLOR_0.r", "COLOR_0.g", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Formats, WeightsRun, ::testing::Combine(::testing::ValuesIn(kFormats), ::testing::ValuesIn(kAims)),
+                         [](const ::testing::TestParamInfo<WeightsRun::ParamType>& c) {
+                             return std::string(std::get<0>(c.param).name) + "_" + std::get<1>(c.param).name;
+                         });
+
+// A preset's "host" block says what the command line says.
+class HostBlock : public ::testing::TestWithParam<FormatCase> {
+protected:
+    void SetUp() override {
+        input = folder.Path() / GetParam().file;
+        WriteFile(input, GetParam().bytes());
+    }
+
+    std::vector<Point> Deform(std::vector<std::string> options, const std::string& out) {
+        std::vector<std::string> args{"deform", input.string(), "-o", (folder.Path() / out).string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = RunVorrel(args, folder.Path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (r.status != 0) return {};
+        return vorrel::mesh::ReadMeshFile(folder.Path() / out)->Objects().at(0).positions;
+    }
+
+    ScratchFolder folder;
+    std::filesystem::path input;
+};
+
+TEST_P(HostBlock, IsTheCommandLine) {
+    const FormatCase& f = GetParam();
+    const std::string ext = input.extension().string();
+    WriteFile(folder.Path() / "aim.json", std::string("{\"set\": {\"Displacement\": 0.5}, \"host\": {\"weights\": \"") +
+                                              f.weights + "\", \"invert_weights\": true, \"falloff\": \"" + kSphere +
+                                              "\"}}");
+    const std::vector<Point> preset = Deform({"--preset", (folder.Path() / "aim.json").string()}, "preset" + ext);
+    const std::vector<Point> line = Deform({"--set", "Displacement=0.5", "--weights", f.weights, "--invert-weights",
+                                            "--falloff", kSphere},
+                                           "line" + ext);
+    ASSERT_EQ(preset.size(), static_cast<std::size_t>(kPoints));
+    EXPECT_EQ(preset, line);
+    EXPECT_NE(preset, Deform({"--set", "Displacement=0.5"}, "plain" + ext));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, HostBlock, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<FormatCase>& c) { return std::string(c.param.name); });
+
+// Weights that cannot be read, or are not weights, and a falloff that is no sphere.
+struct RefusedCase {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+    std::vector<std::string> options;
+    int status;
+    const char* says;
+};
+
+const RefusedCase kRefused[] = {
+    {"Obj", "grid.obj", fixtures::ObjWithNormals, {"--weights", "w"}, 1, "is an OBJ file, which has no values per point"},
+    {"PlyNoSuchProperty", "grid.ply", [] { return PlyWithWeights(false); }, {"--weights", "weight"}, 1, "no property 'weight'"},
+    {"GltfNoSuchAttribute", "grid.glb", GlbWithWeights, {"--weights", "_MASK"}, 1, "no vertex attribute '_MASK'"},
+    {"GltfVectorWithoutChannel", "grid.glb", GlbWithWeights, {"--weights", "COLOR_0"}, 1, "name one channel, as COLOR_0.r"},
+    {"InvertWithoutWeights", "grid.ply", [] { return PlyWithWeights(false); }, {"--invert-weights"}, 1, "no --weights to invert"},
+    {"FalloffNoSphere", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "box:0,0,0,1,2"}, 2, "sphere:CX,CY,CZ,INNER,OUTER"},
+    {"FalloffRadiiReversed", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "sphere:0,0,0,2,1"}, 2, "0 <= INNER <= OUTER"},
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* os) { *os << c.name; }
+
+class WeightsRefused : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(WeightsRefused, SaysWhyAndWritesNothing) {
+    ScratchFolder folder;
+    const std::filesystem::path input = folder.Path() / GetParam().file;
+    WriteFile(input, GetParam().bytes());
+    const std::filesystem::path output = folder.Path() / ("out" + input.extension().string());
+    std::vector<std::string> args{"deform", input.string(), "-o", output.string()};
+    args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
+    const RunResult r = RunVorrel(args, folder.Path());
+    EXPECT_EQ(r.status, GetParam().status) << r.err;
+    EXPECT_THAT(r.err, HasSubstr(GetParam().says));
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, WeightsRefused, ::testing::ValuesIn(kRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
+
+TEST(WeightsClamped, OutsideZeroToOneWarnedOnceAndClamped) {
+    ScratchFolder folder;
+    std::string ply = PlyWithWeights(false);
+    // Two weights beyond the range: -0.5 taken as 0, 2 as 1.
+    const std::string first = "0.125 0.375 0 0.48 0.6 0.64 0 1\n";
+    ASSERT_NE(ply.find(first), std::string::npos);
+    ply.replace(ply.find(first), first.size(), "0.125 0.375 0 0.48 0.6 0.64 -0.5 1\n");
+    const std::string third = " 2 1\n";
+    ply.replace(ply.find(" 1 1\n"), 5, third);
+    WriteFile(folder.Path() / "in.ply", ply);
+    WriteFile(folder.Path() / "clamped.ply", PlyWithWeights(false));
+    const RunResult r = RunVorrel({"deform", "in.ply", "-o", "out.ply", "--weights", "w"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const RunResult c = RunVorrel({"deform", "clamped.ply", "-o", "expected.ply", "--weights", "w"}, folder.Path());
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(vorrel::mesh::ReadMeshFile(folder.Path() / "out.ply")->Objects().at(0).positions,
+              vorrel::mesh::ReadMeshFile(folder.Path() / "expected.ply")->Objects().at(0).positions);
+    int warnings = 0;
+    for (const std::string& line : r.ErrorLines())
+        if (line.find("2 of 9 outside [0, 1], clamped") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1) << r.err;
+    EXPECT_THAT(c.err, ::testing::Not(HasSubstr("clamped")));
+}
+
+}  // namespace
