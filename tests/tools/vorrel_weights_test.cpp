@@ -281,6 +281,7 @@ const RefusedCase kRefused[] = {
     {"GltfVectorWithoutChannel", "grid.glb", GlbWithWeights, {"--weights", "COLOR_0"}, 1, "name one channel, as COLOR_0.r"},
     {"InvertWithoutWeights", "grid.ply", [] { return PlyWithWeights(false); }, {"--invert-weights"}, 1, "no --weights to invert"},
     {"FalloffNoSphere", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "box:0,0,0,1,2"}, 2, "sphere:CX,CY,CZ,INNER,OUTER"},
+    {"ManifestNotYetRecorded", "grid.ply", [] { return PlyWithWeights(false); }, {"--weights", "w", "--manifest", "run.json"}, 1, "is not recorded yet"},
     {"FalloffRadiiReversed", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "sphere:0,0,0,2,1"}, 2, "0 <= INNER <= OUTER"},
 };
 

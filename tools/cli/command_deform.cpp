@@ -136,6 +136,9 @@ std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::Mes
     std::optional<SphereFalloff> falloff;
     if (aim.falloff) falloff = ParseFalloff(*aim.falloff);
     if (!aim.weights && !falloff) return {};
+    // verify evaluates a manifest's frames again without them: the record would not hold.
+    if (!a.manifest.empty())
+        throw ToolError("--manifest " + a.manifest.string() + ": a run with weights or a falloff is not recorded yet");
     const std::string option = aim.weights ? "--weights " + *aim.weights + ": " : "";
     if (aim.weights && mesh::FormatOfPath(a.input) == mesh::Format::Obj)
         throw ToolError(option + a.input.string() + " is an OBJ file, which has no values per point to read weights "
