@@ -28,6 +28,7 @@ std::string Ply(const std::string& after_header) {
 }
 
 const std::string kGood = fixtures::ObjWithNormals();
+const std::string kPlyGood = fixtures::Ply(fixtures::PlyEncoding::Ascii);
 
 class BadInput : public ::testing::TestWithParam<ErrorCase> {};
 
@@ -109,6 +110,12 @@ INSTANTIATE_TEST_SUITE_P(
         {"PresetNotJson", {{"in.obj", kGood}, {"p.json", "{\"set\": {"}}, {"deform", "in.obj", "-o", "out.obj", "--preset", "p.json"}, 1,
          "p.json: byte 10: not valid JSON"},
         {"PresetUnknownSection", {{"p.json", "{\"values\": {}}"}}, {"page", "--preset", "p.json"}, 1, "unknown section \"values\""},
+        {"PresetHostUnknownEntry", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"weight\": \"w\"}}"}},
+         {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1, "p.json: host.weight: unknown"},
+        {"PresetHostFalloffNoSphere", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"falloff\": \"box:1\"}}"}},
+         {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1, "p.json: host.falloff: falloff box:1: expected sphere:"},
+        {"ViewPresetHostBlock", {{"in.obj", kGood}, {"p.json", "{\"host\": {\"invert_weights\": true}}"}},
+         {"view", "in.obj", "--preset", "p.json", "--no-open"}, 1, "the view does not take a preset's \"host\" block yet"},
         {"PresetNumberBeyondADouble", {{"p.json", "{\"set\": {\"Displacement\": 1e999}}"}}, {"page", "--preset", "p.json"}, 1,
          "p.json: [json.exception.out_of_range.406] number overflow"},
         {"PluginMissing", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--plugin", "nothere.so"}, 1,

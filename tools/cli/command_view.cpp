@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "aim_preset.h"
 #include "subcommands.h"
 #include "loopback.h"
 #include "tool_error.h"
@@ -16,6 +17,10 @@ int RunView(const Arguments& a, HostLog& log) {
     options.input = a.input;
     options.plugin = a.plugin;
     options.plan = MakeParameterPlan(a);
+    // The view composes no weights yet: a preset that asks for them would be shown without.
+    const AimChoices aim = AimOfPresets(a.presets);
+    if (aim.weights || aim.invert_weights || aim.falloff)
+        throw ToolError("--preset: the view does not take a preset's \"host\" block yet");
     // The time bar runs from the set's first frame to its last.
     if (a.frames) options.frames = view::FrameSpan{a.frames->front(), a.frames->back()};
     options.fps = a.fps;

@@ -95,6 +95,10 @@ std::uint64_t ViewSession::Set(const std::string& preset_text) {
         std::lock_guard<std::mutex> lock(m_mutex);
         try {
             AddPreset(preset_text, "request", change);
+            // The view composes no weights yet: say so rather than show the plug-in's points as if it had.
+            const Json request = Json::parse(preset_text, nullptr, false);
+            if (request.is_object() && request.contains("host"))
+                throw ToolError("request: the view does not take a \"host\" block yet");
             m_settings->Check(change);
         } catch (const ToolError& e) {
             throw RequestError(e.what());
