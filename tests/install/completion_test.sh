@@ -62,7 +62,7 @@ for row in "${parameter_cases[@]}"; do
   [ "$got" = "$expected" ] || fail "'${row%%|*}' offers '$got', not '$expected'"
 done
 names=$(offers "$vorrel" deform x.obj --set "" | sed 's/=$//' | sort)
-[ "$names" = "$("$vorrel" params | awk 'NR > 1 {print $1}' | sort)" ] ||
+[ "$names" = "$("$vorrel" params | awk 'NF == 0 {exit} NR > 1 {print $1}' | sort)" ] ||
   fail "--set offers '$(paste -sd ' ' <<<"$names")', not every parameter vorrel params lists"
 
 all=$(for command in "" deform demo page noise params view verify; do offers vorrel $command -; done | sort -u)

@@ -98,7 +98,11 @@ TEST_F(VorrelParams, TableHasALineForEachParameter) {
     ScratchFolder folder;
     const RunResult r = RunVorrel({"params"}, folder.Path());
     ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> lines = Lines(r.out);
+    const std::vector<std::string> all = Lines(r.out);
+    // The parameters, then after a blank line the host's options.
+    const auto blank = std::find(all.begin(), all.end(), std::string());
+    ASSERT_NE(blank, all.end()) << r.out;
+    const std::vector<std::string> lines(all.begin(), blank);
     const XSI::CParameterRefArray parameters = XSI::CustomProperty(property).GetParameters();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(parameters.GetCount()) + 1);
     EXPECT_THAT(lines[0], StartsWith("NAME "));
@@ -112,6 +116,22 @@ TEST_F(VorrelParams, TableHasALineForEachParameter) {
     EXPECT_THAT(*rot_order, HasSubstr(" 0..10 "));
     EXPECT_THAT(*rot_order, HasSubstr(" Transform "));
     EXPECT_THAT(*rot_order, HasSubstr("XYZ=0, XZY=1, YXZ=2, YZX=3, ZXY=4, ZYX=5"));
+}
+
+TEST_F(VorrelParams, TableListsTheHostsOptionsAndTheirPresetNames) {
+    ScratchFolder folder;
+    const RunResult r = RunVorrel({"params"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::vector<std::string> all = Lines(r.out);
+    const auto blank = std::find(all.begin(), all.end(), std::string());
+    ASSERT_NE(blank, all.end()) << r.out;
+    ASSERT_NE(blank + 1, all.end());
+    EXPECT_THAT(*(blank + 1), StartsWith("HOST OPTION "));
+    for (const char* option : {"--weights NAME ", "--invert-weights ", "--falloff sphere:"}) {
+        const auto line = std::find_if(blank + 1, all.end(), [&](const std::string& l) { return l.rfind(option, 0) == 0; });
+        EXPECT_NE(line, all.end()) << option << " in\n" << r.out;
+    }
+    EXPECT_THAT(r.out, HasSubstr("\"invert_weights\": true"));
 }
 
 }  // namespace

@@ -63,6 +63,18 @@ std::string AsTable(const std::vector<ParameterRow>& rows) {
     return text;
 }
 
+// What the host does with the plug-in's points, beside the 25 parameters: the options of
+// `deform` and their names in a preset's "host" block.
+std::string HostOptionsTable() {
+    return "\n"
+           "HOST OPTION                             PRESET \"host\"            MEANING\n"
+           "--weights NAME                          \"weights\": NAME          each point's share of the deformation, 0..1, from a\n"
+           "                                                                   PLY vertex property or a glTF attribute (COLOR_0.r)\n"
+           "--invert-weights                        \"invert_weights\": true   each weight w taken as 1 - w\n"
+           "--falloff sphere:CX,CY,CZ,INNER,OUTER   \"falloff\": \"sphere:...\"  1 within INNER, 0 beyond OUTER, easing between;\n"
+           "                                                                   times the weights\n";
+}
+
 }  // namespace
 
 int RunParams(const Arguments& a, HostLog& log) {
@@ -70,7 +82,7 @@ int RunParams(const Arguments& a, HostLog& log) {
     DeformerRun run(HostOptions{a.plugin, std::nullopt}, log);
     log.Release();
     const std::vector<ParameterRow> rows = ParameterRows(run.Host(), run.Settings());
-    const std::string text = a.json ? AsJson(rows) : AsTable(rows);
+    const std::string text = a.json ? AsJson(rows) : AsTable(rows) + HostOptionsTable();
     std::fwrite(text.data(), 1, text.size(), stdout);
     run.ShowLog();
     return 0;
