@@ -69,10 +69,10 @@ std::string HostOptionsTable() {
     return "\n"
            "HOST OPTION                             PRESET \"host\"            MEANING\n"
            "--weights NAME                          \"weights\": NAME          each point's share of the deformation, 0..1, from a\n"
-           "                                                                   PLY vertex property or a glTF attribute (COLOR_0.r)\n"
+           "                                                                 PLY vertex property or a glTF attribute (COLOR_0.r)\n"
            "--invert-weights                        \"invert_weights\": true   each weight w taken as 1 - w\n"
            "--falloff sphere:CX,CY,CZ,INNER,OUTER   \"falloff\": \"sphere:...\"  1 within INNER, 0 beyond OUTER, easing between;\n"
-           "                                                                   times the weights\n";
+           "                                                                 times the weights\n";
 }
 
 }  // namespace
