@@ -330,3 +330,126 @@ TEST(WeightsClamped, OutsideZeroToOneWarnedOnceAndClamped) {
 }
 
 }  // namespace
+
+namespace {
+
+// --direction and --axis-scale over every format: along one axis the other coordinates
+// keep their rest bits; radially each point moves along the line from the centre; an axis
+// scale gives each axis its share of the move along the normals.
+struct DirectionFormat {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+    bool single_precision;
+};
+
+void PrintTo(const DirectionFormat& c, std::ostream* os) { *os << c.name; }
+
+const DirectionFormat kDirectionFormats[] = {
+    {"Obj", "grid.obj", fixtures::ObjWithNormals, false},
+    {"PlyAscii", "grid.ply", [] { return PlyWithWeights(false); }, false},
+    {"PlyBinary", "grid.ply", [] { return PlyWithWeights(true); }, false},
+    {"Glb", "grid.glb", GlbWithWeights, true},
+};
+
+class DirectionRun : public ::testing::TestWithParam<DirectionFormat> {
+protected:
+    void SetUp() override {
+        input = folder.Path() / GetParam().file;
+        WriteFile(input, GetParam().bytes());
+    }
+
+    std::vector<Point> Deform(std::vector<std::string> options, const std::string& name) {
+        const std::filesystem::path out = folder.Path() / (name + input.extension().string());
+        std::vector<std::string> args{"deform", input.string(), "-o", out.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = RunVorrel(args, folder.Path());
+        EXPECT_EQ(r.status, 0) << r.err;
+        if (r.status != 0) return {};
+        return vorrel::mesh::ReadMeshFile(out)->Objects().at(0).positions;
+    }
+
+    std::vector<Point> Rest() const { return vorrel::mesh::ReadMeshFile(input)->Objects().at(0).positions; }
+
+    ScratchFolder folder;
+    std::filesystem::path input;
+};
+
+double Axis(const Point& p, int c) { return c == 0 ? p.x : c == 1 ? p.y : p.z; }
+
+TEST_P(DirectionRun, AlongOneAxisTheOthersKeepTheirBits) {
+    const std::vector<Point> rest = Rest();
+    const char* axes[] = {"x", "y", "z"};
+    for (int along = 0; along < 3; ++along) {
+        SCOPED_TRACE(axes[along]);
+        const std::vector<Point> got = Deform({"--direction", axes[along]}, std::string("along_") + axes[along]);
+        ASSERT_EQ(got.size(), rest.size());
+        int moved = 0;
+        for (std::size_t i = 0; i < rest.size(); ++i)
+            for (int c = 0; c < 3; ++c) {
+                const double g = Axis(got[i], c), r = Axis(rest[i], c);
+                if (c != along)
+                    EXPECT_EQ(std::memcmp(&g, &r, 8), 0) << "point " << i << " axis " << c;
+                else if (g != r)
+                    ++moved;
+            }
+        EXPECT_EQ(moved, static_cast<int>(rest.size())) << "every point moves along " << axes[along];
+    }
+}
+
+TEST_P(DirectionRun, RadialMovesAwayFromTheCentreOrTowardsIt) {
+    const std::vector<Point> rest = Rest();
+    const std::vector<Point> got = Deform({"--direction", "radial:0.375,-1,0.25"}, "radial");
+    ASSERT_EQ(got.size(), rest.size());
+    const double tolerance = GetParam().single_precision ? 1e-6 : 1e-12;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        const double d[3] = {rest[i].x - 0.375, rest[i].y + 1.0, rest[i].z - 0.25};
+        const double m[3] = {got[i].x - rest[i].x, got[i].y - rest[i].y, got[i].z - rest[i].z};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        const double moved = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+        ASSERT_GT(moved, 1e-4) << "point " << i << " does not move";
+        // The move is parallel to the line from the centre: their cross product is nought.
+        const double cross[3] = {d[1] * m[2] - d[2] * m[1], d[2] * m[0] - d[0] * m[2], d[0] * m[1] - d[1] * m[0]};
+        for (double c : cross) EXPECT_NEAR(c / (length * moved), 0.0, tolerance * 10 / moved) << "point " << i;
+    }
+}
+
+TEST_P(DirectionRun, AxisScaleGivesEachAxisItsShare) {
+    const std::vector<Point> rest = Rest();
+    const std::vector<Point> whole = Deform({}, "whole");
+    const std::vector<Point> got = Deform({"--axis-scale", "0,0.5,1"}, "scaled");
+    ASSERT_EQ(got.size(), rest.size());
+    ASSERT_EQ(whole.size(), rest.size());
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        EXPECT_EQ(got[i].x, rest[i].x) << "point " << i;
+        EXPECT_EQ(got[i].z, whole[i].z) << "point " << i;
+        ASSERT_NE(whole[i].y, rest[i].y) << "point " << i << " does not move: the case shows nothing";
+        const double expected = rest[i].y + 0.5 * (whole[i].y - rest[i].y);
+        EXPECT_NEAR(got[i].y, expected, GetParam().single_precision ? 4e-7 * std::abs(expected) : 1e-12) << "point " << i;
+    }
+}
+
+TEST_P(DirectionRun, NormalIsTheDefault) { EXPECT_EQ(Deform({"--direction", "normal"}, "normal"), Deform({}, "plain")); }
+
+INSTANTIATE_TEST_SUITE_P(Formats, DirectionRun, ::testing::ValuesIn(kDirectionFormats),
+                         [](const ::testing::TestParamInfo<DirectionFormat>& c) { return std::string(c.param.name); });
+
+TEST(DirectionRefused, WhatIsNoDirectionOrScale) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "in.ply", PlyWithWeights(false));
+    for (const std::vector<std::string>& options : std::vector<std::vector<std::string>>{
+             {"--direction", "w"}, {"--direction", "radial:1,2"}, {"--axis-scale", "1,2"}, {"--axis-scale", "1,x,2"}}) {
+        std::vector<std::string> args{"deform", "in.ply", "-o", "out.ply"};
+        args.insert(args.end(), options.begin(), options.end());
+        const RunResult r = RunVorrel(args, folder.Path());
+        EXPECT_EQ(r.status, 2) << options[0] << " " << options[1];
+        EXPECT_THAT(r.err, HasSubstr(options[0] + " " + options[1] + ": ")) << r.err;
+        EXPECT_FALSE(std::filesystem::exists(folder.Path() / "out.ply"));
+    }
+    WriteFile(folder.Path() / "c.obj", fixtures::ObjCurves());
+    const RunResult curves = RunVorrel({"deform", "c.obj", "-o", "o.obj", "--direction", "z"}, folder.Path());
+    EXPECT_EQ(curves.status, 1);
+    EXPECT_THAT(curves.err, HasSubstr("a curve list takes no directions but its own"));
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "point_composition.h"
+#include "point_directions.h"
 #include "tool_error.h"
 
 namespace vorrel {
@@ -119,6 +120,26 @@ const std::vector<OptionDesc>& Options() {
          },
          nullptr},
         {{"--invert-weights"}, {C::Deform}, nullptr, [](Arguments& a) { a.invert_weights = true; }},
+        {{"--direction"}, {C::Deform},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             try {
+                 ParseDirection(v);
+             } catch (const ToolError& e) {
+                 throw UsageError(o + " " + v + ": " + e.what());
+             }
+             a.direction = v;
+         },
+         nullptr},
+        {{"--axis-scale"}, {C::Deform},
+         [](Arguments& a, const std::string& o, const std::string& v) {
+             try {
+                 ParseAxisScale(v);
+             } catch (const ToolError& e) {
+                 throw UsageError(o + " " + v + ": " + e.what());
+             }
+             a.axis_scale = v;
+         },
+         nullptr},
         {{"--falloff"}, {C::Deform},
          [](Arguments& a, const std::string& o, const std::string& v) {
              try {
@@ -326,6 +347,7 @@ std::string UsageText() {
            "                [--cache FILE.pc2|.mdd|.gltf|.glb] [--velocities]\n"
            "                [--manifest FILE.json]\n"
            "                [--weights NAME [--invert-weights]] [--falloff sphere:CX,CY,CZ,INNER,OUTER]\n"
+           "                [--direction normal|x|y|z|radial:CX,CY,CZ] [--axis-scale SX,SY,SZ]\n"
            "      deforms an .obj, .ply, .gltf or .glb file and writes it in the same format; with more\n"
            "      than one frame, a run of '#' in OUTPUT becomes the zero-padded frame number; the preview\n"
            "      shows the first frame, or every frame when its name has a run of '#' too\n"
@@ -342,6 +364,12 @@ std::string UsageText() {
            "      --falloff sphere:CX,CY,CZ,INNER,OUTER\n"
            "                        weights of 1 within INNER of the centre, 0 beyond OUTER, easing\n"
            "                        between, in the object's own coordinates; times --weights\n"
+           "      --direction D     which way the plug-in moves each point, in the object's own\n"
+           "                        coordinates: along its normal (the default), along x, y or z (the\n"
+           "                        other coordinates keep their bits), or radial:CX,CY,CZ, away from\n"
+           "                        that centre\n"
+           "      --axis-scale SX,SY,SZ\n"
+           "                        each axis's share of the displacement, times the weights\n"
            "      --frames SET      frames A-B, A-B:STEP, or a comma-separated list of both (1,4,10-20:2)\n"
            "      --shard K/N       only the K-th of N interleaved parts of the set: the frames at\n"
            "                        positions K, K+N, K+2N, ...; the N parts together make the whole set\n"

@@ -54,6 +54,8 @@ struct Arguments {
     std::optional<std::string> weights;  // a vertex property or attribute of the input
     bool invert_weights = false;
     std::optional<std::string> falloff;  // sphere:CX,CY,CZ,INNER,OUTER
+    std::optional<std::string> direction;   // normal, x, y, z, radial:CX,CY,CZ
+    std::optional<std::string> axis_scale;  // SX,SY,SZ
     bool jobs_given = false;
     std::filesystem::path preview;
     std::filesystem::path out_folder = "vorrel-demo";

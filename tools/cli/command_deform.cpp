@@ -11,6 +11,7 @@
 #include "output_checks.h"
 #include "output_pattern.h"
 #include "point_composition.h"
+#include "point_directions.h"
 #include "preview_render.h"
 #include "scene_objects.h"
 #include "settings_warnings.h"
@@ -123,9 +124,13 @@ std::unique_ptr<mesh::FrameCache> MakeCache(const Arguments& a, const mesh::Mesh
     return mesh::MakeFrameCache(a.cache, objects[0], settings);
 }
 
+// The direction the plug-in is handed in place of the normals; Normal unless asked.
+Direction DirectionOf(const Arguments& a) { return a.direction ? ParseDirection(*a.direction) : Direction{}; }
+
 // How each object's points are composed with its rest points: the weights the input
-// names, inverted if asked, times the falloff; the presets' "host" blocks first, the
-// command line over them. None when every point takes the whole deformation.
+// names, inverted if asked, times the falloff (the presets' "host" blocks first, the
+// command line over them), and each axis's share: the axis scale, and 0 for the axes a
+// direction along one axis keeps. None when every point takes the whole deformation.
 std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::MeshDocument& document, HostLog& log) {
     AimChoices aim = AimOfPresets(a.presets);
     if (a.weights) aim.weights = a.weights;
@@ -135,10 +140,17 @@ std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::Mes
     if (invert && !aim.weights) throw ToolError("--invert-weights: there are no --weights to invert");
     std::optional<SphereFalloff> falloff;
     if (aim.falloff) falloff = ParseFalloff(*aim.falloff);
-    if (!aim.weights && !falloff) return {};
+    std::array<double, 3> axes = DirectionAxes(DirectionOf(a));
+    if (a.axis_scale) {
+        const std::array<double, 3> scale = ParseAxisScale(*a.axis_scale);
+        for (int c = 0; c < 3; ++c) axes[c] = axes[c] * scale[c];
+    }
+    const bool scaled = axes != std::array<double, 3>{1.0, 1.0, 1.0};
+    if (!aim.weights && !falloff && !scaled && DirectionOf(a).kind == Direction::Kind::Normal) return {};
     // verify evaluates a manifest's frames again without them: the record would not hold.
     if (!a.manifest.empty())
-        throw ToolError("--manifest " + a.manifest.string() + ": a run with weights or a falloff is not recorded yet");
+        throw ToolError("--manifest " + a.manifest.string() +
+                        ": a run with weights, a falloff, a direction or an axis scale is not recorded yet");
     const std::string option = aim.weights ? "--weights " + *aim.weights + ": " : "";
     if (aim.weights && mesh::FormatOfPath(a.input) == mesh::Format::Obj)
         throw ToolError(option + a.input.string() + " is an OBJ file, which has no values per point to read weights "
@@ -153,7 +165,8 @@ std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::Mes
                 throw ToolError(option + e.what());
             }
         }
-        compositions.push_back(PointComposition{PointWeights(document.Objects()[o], std::move(read), invert, falloff, log)});
+        compositions.push_back(
+            PointComposition{PointWeights(document.Objects()[o], std::move(read), invert, falloff, log), axes});
     }
     return compositions;
 }
@@ -254,8 +267,15 @@ int RunDeform(const Arguments& a, HostLog& log) {
     // Built once: every worker's host shares the points, polygons and normals.
     progress->Stage("building the scene");
     std::vector<standin::Geometry> geometry;
-    for (const mesh::MeshObject& o : document->Objects())
-        geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
+    const Direction direction = DirectionOf(a);
+    for (const mesh::MeshObject& o : document->Objects()) {
+        if (direction.kind == Direction::Kind::Normal) {
+            geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
+            continue;
+        }
+        const std::vector<mesh::Point> directions = DirectionVectors(direction, o);
+        geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs), &directions));
+    }
     run.geometry = geometry;
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;

@@ -21,11 +21,15 @@ std::vector<XSI::MATH::CVector3> HostPoints(const mesh::MeshObject& object) {
 
 }  // namespace
 
-standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads) {
+standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads,
+                                const std::vector<mesh::Point>* directions) {
+    if (directions && object.kind == mesh::GeometryKind::CurveList)
+        throw ToolError(object.name + ": a curve list takes no directions but its own");
     std::vector<XSI::MATH::CVector3> normals;
     if (object.kind != mesh::GeometryKind::CurveList) {
-        normals.reserve(object.normals.size());
-        for (const mesh::Point& n : object.normals) normals.push_back(ToHost(n));
+        const std::vector<mesh::Point>& given = directions ? *directions : object.normals;
+        normals.reserve(given.size());
+        for (const mesh::Point& n : given) normals.push_back(ToHost(n));
     }
     standin::Geometry geometry;
     switch (object.kind) {

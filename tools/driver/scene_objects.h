@@ -17,7 +17,10 @@ namespace vorrel {
 // The object's geometry as a polygon mesh, a curve list (one linear curve per file curve)
 // or a point cloud, with the file's normals when it has them: made once, for as many
 // hosts as there are workers, whose threads share making it.
-standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads = 1);
+// With directions (one per point), those are handed over in place of the normals; a curve
+// list takes none (ToolError).
+standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads = 1,
+                                const std::vector<mesh::Point>* directions = nullptr);
 
 // Adds the object with its geometry from SceneGeometry, or made here.
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry);
