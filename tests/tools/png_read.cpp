@@ -32,3 +32,9 @@ int Picture::DistinctLevels() const {
     for (std::size_t i = 0; i < rgba.size(); i += 4) levels.insert(rgba[i]);
     return static_cast<int>(levels.size());
 }
+
+const unsigned char* Picture::At(int x, int y) const {
+    return &rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4];
+}
+
+bool Picture::IsBackground(int x, int y) const { return std::memcmp(At(x, y), &rgba[0], 3) == 0; }

@@ -12,6 +12,10 @@ struct Picture {
     double CoveredShare() const;
     // The number of distinct grey values (of the red channel).
     int DistinctLevels() const;
+    // The pixel's red, green and blue (and alpha), x from the left, y from the top.
+    const unsigned char* At(int x, int y) const;
+    // Whether the pixel is the top-left one's colour (the background).
+    bool IsBackground(int x, int y) const;
 };
 
 Picture ReadPng(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -182,6 +183,41 @@ TEST_F(VorrelDemo, ThePreviewShowsTheObjects) {
                     covered += std::memcmp(&picture.rgba[(static_cast<std::size_t>(y) * 512 + x) * 4], &picture.rgba[0], 3) != 0;
             EXPECT_GT(covered, 256u * 256u / 50) << "quarter " << qx << "," << qy;
         }
+}
+
+// The camera fits the deformed sphere above the legend's band however far it moved: no
+// drawn pixel on the frame's edge, and the sphere reaching across most of it.
+TEST_F(VorrelDemo, APreviewIsFittedToTheDeformedGeometry) {
+    ASSERT_EQ(result->status, 0) << result->err;
+    constexpr int kSceneHeight = 512 - 48;
+    for (const char* displacement : {"0.01", "1", "50"}) {
+        const std::string png = std::string("sphere_") + displacement + ".png";
+        const RunResult r = RunVorrel({"deform", "demo/sphere_0001.obj", "-o", std::string("sphere_") + displacement + ".obj",
+                                       "--set", std::string("Displacement=") + displacement, "--preview", png},
+                                      folder->Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const Picture p = ReadPng(folder->Path() / png);
+        ASSERT_EQ(p.width, 512) << displacement;
+        int left = 512, right = -1, top = kSceneHeight, bottom = -1;
+        for (int y = 0; y < kSceneHeight; ++y)
+            for (int x = 0; x < 512; ++x)
+                if (!p.IsBackground(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << displacement << ": nothing drawn";
+        EXPECT_GT(left, 0) << displacement;
+        EXPECT_LT(right, 511) << displacement;
+        EXPECT_GT(top, 0) << displacement;
+        EXPECT_LT(bottom, kSceneHeight - 1) << displacement;
+        EXPECT_GT(std::max((right - left + 1) / 512.0, (bottom - top + 1) / static_cast<double>(kSceneHeight)), 0.85) << displacement;
+        double covered = 0;
+        for (int y = 0; y < kSceneHeight; ++y)
+            for (int x = 0; x < 512; ++x) covered += !p.IsBackground(x, y);
+        EXPECT_GT(covered / (512.0 * kSceneHeight), 0.4) << displacement;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cstring>
 #include <functional>
 
 #include "mesh_file.h"
@@ -334,6 +335,77 @@ TEST_F(DeformAnimation, APreviewShowsTheDeformedGeometry) {
     const Picture picture = ReadPng(folder.Path() / "p.png");
     EXPECT_EQ(picture.width, 512);
     EXPECT_GT(picture.CoveredShare(), 0.02);
+}
+
+// The legend's band along the bottom of a preview: the ramp, then a line of text under it.
+constexpr int kBandTop = 512 - 48, kRampRow = kBandTop + 10, kTextTop = kBandTop + 20, kTextBottom = kBandTop + 34;
+struct TextRegion {
+    const char* name;
+    int left, right;  // pixel columns, right one past the end
+};
+constexpr TextRegion kLeastMoved = {"least moved", 16, 140}, kWords = {"words", 150, 362}, kMostMoved = {"most moved", 372, 496};
+
+std::size_t TextPixels(const Picture& p, const TextRegion& r) {
+    std::size_t n = 0;
+    for (int y = kTextTop; y < kTextBottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += !p.IsBackground(x, y);
+    return n;
+}
+
+bool SameRegion(const Picture& a, const Picture& b, const TextRegion& r) {
+    for (int y = kTextTop; y < kTextBottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (std::memcmp(a.At(x, y), b.At(x, y), 3) != 0) return false;
+    return true;
+}
+
+TEST_F(DeformAnimation, APreviewHasALegendOfItsColours) {
+    ASSERT_EQ(Run({"-o", "a.obj", "--set", "Displacement=0.1", "--preview", "a.png"}).status, 0);
+    ASSERT_EQ(Run({"-o", "b.obj", "--set", "Displacement=0.5", "--preview", "b.png"}).status, 0);
+    const Picture a = ReadPng(folder.Path() / "a.png"), b = ReadPng(folder.Path() / "b.png");
+    ASSERT_EQ(a.height, 512);
+    ASSERT_EQ(b.height, 512);
+    for (const Picture* p : {&a, &b}) {
+        // The ramp runs unbroken from the least moved colour on the left to the most moved on the right.
+        for (int x = 16; x < 496; ++x) ASSERT_FALSE(p->IsBackground(x, kRampRow)) << "ramp column " << x;
+        EXPECT_TRUE(p->IsBackground(8, kRampRow));
+        EXPECT_TRUE(p->IsBackground(503, kRampRow));
+        struct Stop {
+            int x;
+            int dominant;  // 0 red, 1 green, 2 blue
+        };
+        for (const Stop& s : {Stop{96, 2}, Stop{256, 1}, Stop{416, 0}}) {
+            const unsigned char* c = p->At(s.x, kRampRow);
+            for (int other = 0; other < 3; ++other) {
+                if (other != s.dominant) {
+                    EXPECT_GT(c[s.dominant], c[other]) << "ramp column " << s.x;
+                }
+            }
+        }
+        const unsigned char* least = p->At(16, kRampRow);
+        const unsigned char* most = p->At(495, kRampRow);
+        EXPECT_GT(least[2], least[0]);  // dark violet
+        EXPECT_GT(most[0], most[2]);    // dark red
+        for (const TextRegion& r : {kLeastMoved, kWords, kMostMoved}) EXPECT_GT(TextPixels(*p, r), 40u) << r.name;
+    }
+    // Five times the displacement: other numbers under the same words.
+    EXPECT_FALSE(SameRegion(a, b, kMostMoved));
+    EXPECT_TRUE(SameRegion(a, b, kWords));
+    // The same run draws the same picture.
+    ASSERT_EQ(Run({"-o", "c.obj", "--set", "Displacement=0.1", "--preview", "c.png"}).status, 0);
+    EXPECT_EQ(Output("c.png"), Output("a.png"));
+}
+
+TEST_F(DeformAnimation, APreviewWithoutMovementWritesZeroAtBothEnds) {
+    ASSERT_EQ(Run({"-o", "still.obj", "--set", "Displacement=0", "--preview", "still.png"}).status, 0);
+    const Picture p = ReadPng(folder.Path() / "still.png");
+    ASSERT_EQ(p.height, 512);
+    // "0" is one glyph, at the left of its region and at the right of the other.
+    const TextRegion zero_left = {"0 at the left", 16, 26}, zero_right = {"0 at the right", 486, 496};
+    EXPECT_GT(TextPixels(p, zero_left), 20u);
+    EXPECT_GT(TextPixels(p, zero_right), 20u);
+    EXPECT_EQ(TextPixels(p, {"after the left 0", 28, 140}), 0u);
+    EXPECT_EQ(TextPixels(p, {"before the right 0", 372, 484}), 0u);
 }
 
 }  // namespace

@@ -4,29 +4,16 @@
 #include <cmath>
 #include <mutex>
 
+#include "displacement_ramp.h"
 #include "file_io.h"
 #include "mesh_error.h"
 #include "offscreen_gl.h"
 #include "png_file.h"
+#include "preview_legend.h"
 #include "tool_error.h"
 
 namespace vorrel {
 namespace {
-
-struct Colour {
-    float r, g, b;
-};
-
-// Blue for still points through green and yellow to red for the ones that moved most.
-Colour Ramp(double t) {
-    static const Colour stops[] = {{0.15f, 0.30f, 0.95f}, {0.10f, 0.80f, 0.60f}, {0.95f, 0.85f, 0.15f}, {0.95f, 0.20f, 0.10f}};
-    t = std::clamp(t, 0.0, 1.0) * 3.0;
-    const int i = std::min(2, static_cast<int>(t));
-    const float u = static_cast<float>(t - i);
-    const Colour& a = stops[i];
-    const Colour& b = stops[i + 1];
-    return Colour{a.r + (b.r - a.r) * u, a.g + (b.g - a.g) * u, a.b + (b.b - a.b) * u};
-}
 
 double Distance(const mesh::Point& a, const mesh::Point& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -47,11 +34,11 @@ void FaceNormal(const OffscreenGl& gl, const std::vector<mesh::Point>& p, mesh::
     if (length > 0) gl.glNormal3d(nx / length, ny / length, nz / length);
 }
 
-void Draw(const OffscreenGl& gl, const PreviewObject& object, double largest) {
+void Draw(const OffscreenGl& gl, const PreviewObject& object, double least, double most) {
     const mesh::MeshObject& source = *object.source;
     const std::vector<mesh::Point>& p = object.deformed;
     auto vertex = [&](std::uint32_t i) {
-        const Colour c = Ramp(largest > 0 ? Distance(p[i], source.positions[i]) / largest : 0.0);
+        const RampColour c = Ramp(most > least ? (Distance(p[i], source.positions[i]) - least) / (most - least) : 0.0);
         gl.glColor3f(c.r, c.g, c.b);
         gl.glVertex3d(p[i].x, p[i].y, p[i].z);
     };
@@ -82,25 +69,68 @@ void Draw(const OffscreenGl& gl, const PreviewObject& object, double largest) {
     }
 }
 
+// The three-quarter view, from above, front and right: turned about y, then about x.
+constexpr double kTurnY = -40.0, kTurnX = 30.0;
+
+struct ViewBox {
+    double low[3], high[3];  // in the view's axes
+};
+
+// The deformed points' bounds as the camera sees them, so that the picture is fitted to
+// what is drawn, however far the points moved.
+ViewBox DeformedViewBox(const std::vector<PreviewObject>& objects) {
+    const double pi = std::acos(-1.0);
+    const double cy = std::cos(kTurnY * pi / 180), sy = std::sin(kTurnY * pi / 180);
+    const double cx = std::cos(kTurnX * pi / 180), sx = std::sin(kTurnX * pi / 180);
+    ViewBox box = {{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
+    for (const PreviewObject& o : objects)
+        for (const mesh::Point& q : o.deformed) {
+            const double x1 = cy * q.x + sy * q.z, z1 = -sy * q.x + cy * q.z;
+            const double view[3] = {x1, cx * q.y - sx * z1, sx * q.y + cx * z1};
+            for (int c = 0; c < 3; ++c) {
+                box.low[c] = std::min(box.low[c], view[c]);
+                box.high[c] = std::max(box.high[c], view[c]);
+            }
+        }
+    return box;
+}
+
+// Pixels kept clear around the geometry: wide lines and points reach past their vertices.
+constexpr int kMargin = 12;
+
+void SetCamera(const OffscreenGl& gl, const ViewBox& box, int width, int height) {
+    const double w = box.high[0] - box.low[0], h = box.high[1] - box.low[1];
+    double unit = std::max(w / (width - 2 * kMargin), h / (height - 2 * kMargin));  // scene units per pixel
+    if (!(unit > 0) || !std::isfinite(unit)) unit = 1.0 / (width - 2 * kMargin);
+    const double mx = (box.low[0] + box.high[0]) / 2, my = (box.low[1] + box.high[1]) / 2;
+    const double depth = std::max(box.high[2] - box.low[2], unit * width);
+    gl.glMatrixMode(GL_PROJECTION);
+    gl.glLoadIdentity();
+    // The camera looks down -z: near and far are the negated view depths, with room beyond.
+    gl.glOrtho(mx - unit * width / 2, mx + unit * width / 2, my - unit * height / 2, my + unit * height / 2,
+               -box.high[2] - depth, -box.low[2] + depth);
+    gl.glMatrixMode(GL_MODELVIEW);
+    gl.glLoadIdentity();
+    gl.glRotated(kTurnX, 1, 0, 0);
+    gl.glRotated(kTurnY, 0, 1, 0);
+}
+
 // Mesa's context creation is not documented as thread-safe; jobs draw one at a time.
 std::mutex g_render;
 
 }  // namespace
 
 std::string PreviewPng(const std::filesystem::path& png, const std::vector<PreviewObject>& objects) {
-    double low[3] = {INFINITY, INFINITY, INFINITY}, high[3] = {-INFINITY, -INFINITY, -INFINITY};
-    double largest = 0.0;
+    double least = INFINITY, most = 0.0;
     for (const PreviewObject& o : objects)
         for (std::size_t i = 0; i < o.deformed.size(); ++i) {
-            const mesh::Point& q = o.deformed[i];
-            const double xyz[3] = {q.x, q.y, q.z};
-            for (int c = 0; c < 3; ++c) {
-                low[c] = std::min(low[c], xyz[c]);
-                high[c] = std::max(high[c], xyz[c]);
-            }
-            largest = std::max(largest, Distance(q, o.source->positions[i]));
+            const double moved = Distance(o.deformed[i], o.source->positions[i]);
+            least = std::min(least, moved);
+            most = std::max(most, moved);
         }
-    const int size = kPreviewSize;
+    if (!std::isfinite(least)) least = 0.0;
+    const ViewBox box = DeformedViewBox(objects);
+    const int size = kPreviewSize, scene_height = kPreviewSize - kLegendHeight;
     std::vector<unsigned char> buffer(static_cast<std::size_t>(size) * size * 4);
     const OffscreenGl& gl = LoadOffscreenGl();
     {
@@ -114,20 +144,10 @@ std::string PreviewPng(const std::filesystem::path& png, const std::vector<Previ
         gl.glViewport(0, 0, size, size);
         gl.glClearColor(kPreviewBackground[0] / 255.0f, kPreviewBackground[1] / 255.0f, kPreviewBackground[2] / 255.0f, 1.0f);
         gl.glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        if (std::isfinite(low[0])) {
-            const double centre[3] = {(low[0] + high[0]) / 2, (low[1] + high[1]) / 2, (low[2] + high[2]) / 2};
-            double radius = 0.5 * std::sqrt((high[0] - low[0]) * (high[0] - low[0]) + (high[1] - low[1]) * (high[1] - low[1]) +
-                                            (high[2] - low[2]) * (high[2] - low[2]));
-            if (!(radius > 0)) radius = 1.0;
-            gl.glMatrixMode(GL_PROJECTION);
-            gl.glLoadIdentity();
-            gl.glOrtho(-radius * 1.05, radius * 1.05, -radius * 1.05, radius * 1.05, -radius * 4, radius * 4);
-            gl.glMatrixMode(GL_MODELVIEW);
-            gl.glLoadIdentity();
-            // The three-quarter view: from above, front and right.
-            gl.glRotated(30.0, 1, 0, 0);
-            gl.glRotated(-40.0, 0, 1, 0);
-            gl.glTranslated(-centre[0], -centre[1], -centre[2]);
+        if (std::isfinite(box.low[0])) {
+            // OpenGL's rows start at the bottom: the geometry goes above the legend's band.
+            gl.glViewport(0, kLegendHeight, size, scene_height);
+            SetCamera(gl, box, size, scene_height);
             gl.glEnable(GL_DEPTH_TEST);
             gl.glEnable(GL_LIGHT0);
             const GLfloat direction[4] = {0.3f, 0.5f, 1.0f, 0.0f};
@@ -143,7 +163,7 @@ std::string PreviewPng(const std::filesystem::path& png, const std::vector<Previ
             gl.glEnable(GL_NORMALIZE);
             gl.glLineWidth(2.0f);
             gl.glPointSize(4.0f);
-            for (const PreviewObject& o : objects) Draw(gl, o, largest);
+            for (const PreviewObject& o : objects) Draw(gl, o, least, most);
         }
         gl.glFinish();
         gl.OSMesaDestroyContext(context);
@@ -154,9 +174,9 @@ std::string PreviewPng(const std::filesystem::path& png, const std::vector<Previ
     for (int y = 0; y < size; ++y)
         std::copy_n(buffer.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(size - 1 - y)), row,
                     pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
+    DrawLegend(RgbaCanvas{pixels, size, size}, least, most);
     return EncodePng(png, size, size, PixelFormat::Rgba, pixels);
 }
-
 void WritePreview(const std::filesystem::path& png, const std::vector<PreviewObject>& objects) {
     try {
         mesh::WriteFilesAtomically(mesh::SingleFile(png, PreviewPng(png, objects)));

@@ -1,5 +1,6 @@
-// A shaded picture of deformed geometry from a fixed three-quarter view, each point
-// coloured by how far it moved, drawn by Mesa's off-screen software OpenGL.
+// A shaded picture of deformed geometry from a three-quarter view fitted to the deformed
+// points, each point coloured by how far it moved, with a legend of those colours in scene
+// units along the bottom; drawn by Mesa's off-screen software OpenGL.
 #ifndef VORREL_TOOLS_PREVIEW_RENDER_H
 #define VORREL_TOOLS_PREVIEW_RENDER_H
 
