@@ -329,6 +329,21 @@ TEST(WeightsClamped, OutsideZeroToOneWarnedOnceAndClamped) {
     EXPECT_THAT(c.err, ::testing::Not(HasSubstr("clamped")));
 }
 
+TEST(WeightsClamped, BeyondADoublesRangeIsOutsideToo) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "in.ply",
+              "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty double y\nproperty double z\n"
+              "property double nx\nproperty double ny\nproperty double nz\nproperty double w\nend_header\n"
+              "0.125 0.375 0 0.48 0.6 0.64 1e999\n0.375 0.375 0.0625 0.48 0.6 0.64 -1e999\n");
+    const RunResult r = RunVorrel({"deform", "in.ply", "-o", "out.ply", "--weights", "w"}, folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("2 of 2 outside [0, 1], clamped"));
+    const std::vector<Point> got = vorrel::mesh::ReadMeshFile(folder.Path() / "out.ply")->Objects().at(0).positions;
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NE(got[0], (Point{0.125, 0.375, 0.0})) << "a weight of 1 moves the point";
+    EXPECT_EQ(got[1], (Point{0.375, 0.375, 0.0625})) << "a weight of 0 keeps it";
+}
+
 }  // namespace
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -112,12 +113,13 @@ std::vector<double> PlyVertexValues(const std::string& bytes, const std::string&
                     if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
                     std::size_t items = 1;
                     if (p.list) {
-                        items = static_cast<std::size_t>(std::stoull(token));
+                        items = static_cast<std::size_t>(std::strtoull(token.c_str(), nullptr, 10));
                         for (std::size_t i = 0; i < items; ++i)
                             if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
                         continue;
                     }
-                    if (e == vertex && k == wanted) values.push_back(std::stod(token));
+                    // Beyond a double's range: an infinity, which the weights clamp like any value outside.
+                    if (e == vertex && k == wanted) values.push_back(std::strtod(token.c_str(), nullptr));
                 }
         return values;
     }
