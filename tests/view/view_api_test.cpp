@@ -143,6 +143,7 @@ TEST_P(ViewApi, SetAndKeyedSettingsGiveThePointsDeformWrites) {
     EXPECT_DOUBLE_EQ(parameters["Perlin_time"]["value"].get<double>(), 1.2);
     EXPECT_EQ(parameters["Perlin_time"]["keys"], Json::parse("[[1, 0], [6, 3]]"));
     EXPECT_EQ(state["frames"], Json::parse(R"({"first": 1, "last": 6})"));
+    EXPECT_EQ(state["frames_given"], true);
 
     const std::vector<int> frames = {1, 3, 6};
     const std::vector<std::vector<double>> expected = DeformedByDeform(frames);
@@ -260,6 +261,31 @@ TEST(ViewRequests, BadRequestsGetAnErrorAndTheServerGoesOn) {
     }
     // Nothing was written by the refused requests.
     EXPECT_EQ(FilesIn(folder.Path()), std::vector<std::string>{"grid.obj"});
+    EXPECT_EQ(view.Interrupt(), 130);
+}
+
+// Without --frames the page sets the time bar's range: the state says so, and frames
+// beyond the default range are written; a range that runs backwards is still refused.
+TEST(ViewRequests, WithoutFramesTheRangeIsThePages) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    ViewProcess view({"grid.obj", "--jobs", "1"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const auto state = view.Client().Get(view.WithToken("/api/state").c_str());
+    ASSERT_TRUE(state && state->status == 200);
+    EXPECT_EQ(Json::parse(state->body)["frames_given"], false);
+    EXPECT_EQ(Json::parse(state->body)["frames"], Json::parse(R"({"first": 1, "last": 1})"));
+    const auto post = [&](const std::string& body) {
+        return view.Client().Post(view.WithToken("/api/write").c_str(), body, "application/json");
+    };
+    const auto backwards = post(R"({"output": "o_#.obj", "first": 5, "last": 4})");
+    ASSERT_TRUE(backwards);
+    EXPECT_EQ(backwards->status, 400) << backwards->body;
+    const auto written = post(R"({"output": "o_#.obj", "first": 4, "last": 5})");
+    ASSERT_TRUE(written);
+    ASSERT_EQ(written->status, 200) << written->body;
+    EXPECT_EQ(Json::parse(written->body)["written"], Json::array({"o_4.obj", "o_5.obj"}));
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"grid.obj", "o_4.obj", "o_5.obj"}));
     EXPECT_EQ(view.Interrupt(), 130);
 }
 

@@ -1,7 +1,9 @@
 // The page of `vorrel view` in a real browser: Debian's Chromium, headless, rendering
 // WebGL on the CPU, driven by puppeteer-core. It opens the page, finds the tabs, groups
 // and labels that the plug-in's layout defines, moves two controls as a person would,
-// and checks that the viewport then holds the positions the API reports.
+// and checks that the viewport then holds the positions the API reports; then it frames
+// a large displacement with F, plays and pauses with Space, goes to frames by the frame
+// box and the keys, and, in a view started without --frames, sets the time bar's range.
 //   node view_page_test.cjs --vorrel PATH --screenshot FILE.png
 // Exit status 0 passed, 1 failed, 77 skipped (no Chromium here).
 'use strict';
@@ -37,9 +39,9 @@ function gridObj(n) {
 }
 
 // Starts the server on a free loopback port; resolves with it and its address.
-function startView(vorrel, folder) {
+function startView(vorrel, folder, args) {
   return new Promise((resolve, reject) => {
-    const child = spawn(vorrel, ['view', 'dome.obj', '--no-open', '--frames', '1-12', '--jobs', '2'], {
+    const child = spawn(vorrel, ['view', 'dome.obj', '--no-open', '--jobs', '2', ...args], {
       cwd: folder, stdio: ['ignore', 'pipe', 'inherit'],
     });
     child.on('error', reject);
@@ -61,6 +63,89 @@ function check(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// A client of one server's API, with its token.
+function apiOf(url) {
+  const address = new URL(url);
+  return async (p, params = {}) => {
+    const u = new URL(p, address.origin);
+    u.searchParams.set('token', address.searchParams.get('token'));
+    for (const [k, v] of Object.entries(params)) u.searchParams.set(k, v);
+    const r = await fetch(u);
+    check(r.ok, p + ': status ' + r.status);
+    return r;
+  };
+}
+
+// Waits until the viewport shows a server version that no later change has replaced
+// (the last key presses may still be reaching the server); that state.
+async function settle(page, api) {
+  let settled = await (await api('/api/state')).json();
+  for (let round = 0; round < 100; ++round) {
+    await page.waitForFunction((version) => window.vorrel.shownVersion >= version, { timeout: 60000, polling: 200 }, settled.version);
+    const now = await (await api('/api/state')).json();
+    if (now.version === settled.version) return now;
+    settled = now;
+  }
+  throw new Error('the settings never settled');
+}
+
+// Types a value into a parameter's box, as a person would.
+async function typeInto(page, name, text) {
+  const box = await page.$(`.control[data-name="${name}"] input[type="number"]`);
+  await box.click({ clickCount: 3 });
+  await box.type(text);
+  await box.press('Enter');
+}
+
+async function typeFrameBox(page, id, text) {
+  const box = await page.$('#' + id);
+  await box.click({ clickCount: 3 });
+  await box.type(text);
+  await box.press('Enter');
+}
+
+// Where the viewport's points fall, projected with the page's camera: whether every one
+// is in front of it and inside the canvas, and the larger side of their bounds on the
+// canvas as a share of the canvas's shorter side.
+async function framing(page) {
+  const seen = await page.evaluate(() => {
+    const v = window.vorrel, canvas = document.getElementById('viewport');
+    return { points: Array.from(v.positions()), view: v.camera.matrixWorldInverse.elements.slice(),
+      projection: v.camera.projectionMatrix.elements.slice(), width: canvas.clientWidth, height: canvas.clientHeight };
+  });
+  const times = (m, x) => [0, 1, 2, 3].map((r) => m[r] * x[0] + m[4 + r] * x[1] + m[8 + r] * x[2] + m[12 + r] * x[3]);
+  let inside = true, low = [Infinity, Infinity], high = [-Infinity, -Infinity];
+  for (let i = 0; i < seen.points.length; i += 3) {
+    const c = times(seen.projection, times(seen.view, [seen.points[i], seen.points[i + 1], seen.points[i + 2], 1]));
+    if (!(c[3] > 0)) { inside = false; continue; }
+    const ndc = [c[0] / c[3], c[1] / c[3]];
+    for (let a = 0; a < 2; ++a) {
+      if (Math.abs(ndc[a]) > 1) inside = false;
+      low[a] = Math.min(low[a], ndc[a]);
+      high[a] = Math.max(high[a], ndc[a]);
+    }
+  }
+  const across = Math.max(((high[0] - low[0]) / 2) * seen.width, ((high[1] - low[1]) / 2) * seen.height);
+  return { inside, share: across / Math.min(seen.width, seen.height) };
+}
+
+// The viewport's positions are the server's for the frame it shows; those positions.
+async function showsServedFrame(page, api, frame) {
+  await page.waitForFunction((f) => window.vorrel.shownFrame === f && window.vorrel.frame === f, { timeout: 60000, polling: 100 }, frame);
+  const shown = await page.evaluate(() => Array.from(window.vorrel.positions()));
+  const served = new Float32Array(await (await api('/api/points', { frame, format: 'f32' })).arrayBuffer());
+  check(served.length === shown.length, `frame ${frame}: as many positions as the server has`);
+  for (let i = 0; i < served.length; ++i)
+    check(served[i] === shown[i], `frame ${frame}, position ${i}: the viewport has ${shown[i]}, the API ${served[i]}`);
+  const number = await page.$eval('#frame-number', (b) => b.value);
+  check(number === String(frame), `the frame box shows ${number} at frame ${frame}`);
+  return shown;
+}
+
+const blur = (page) => page.evaluate(() => document.activeElement && document.activeElement.blur());
+
 async function main() {
   if (!fs.existsSync(CHROMIUM)) {
     console.log('SKIPPED: no Chromium at ' + CHROMIUM + ' (apt-get install chromium)');
@@ -71,16 +156,10 @@ async function main() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorrel-page-'));
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorrel-chromium-'));
   fs.writeFileSync(path.join(folder, 'dome.obj'), gridObj(40));
-  const { child, url } = await startView(vorrel, folder);
-  const address = new URL(url);
-  const api = async (p, params = {}) => {
-    const u = new URL(p, address.origin);
-    u.searchParams.set('token', address.searchParams.get('token'));
-    for (const [k, v] of Object.entries(params)) u.searchParams.set(k, v);
-    const r = await fetch(u);
-    check(r.ok, p + ': status ' + r.status);
-    return r;
-  };
+  // The time keyed, so that every frame has its own points.
+  const { child, url } = await startView(vorrel, folder, ['--frames', '1-12', '--key', 'Perlin_time=1:0', '--key', 'Perlin_time=12:3']);
+  let unbounded = null;  // the view started without --frames
+  const api = apiOf(url);
   const flags = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--user-data-dir=' + profile, '--window-size=1400,900'];
   if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium's sandbox refuses root
@@ -92,6 +171,10 @@ async function main() {
     page.on('console', (m) => { if (m.type() === 'error') problems.push(m.text()); });
     await page.goto(url);
     await page.waitForFunction(() => window.vorrel && window.vorrel.ready, { timeout: 60000 });
+    // Framed at the start on the deformed geometry.
+    const opening = await framing(page);
+    check(opening.inside && opening.share > 0.4, `at the start the geometry is ${opening.inside ? '' : 'not '}inside the canvas, across ${(100 * opening.share).toFixed(0)}% of it`);
+
 
     // The tabs, groups and labels of the page, as the plug-in's layout gives them.
     const state = await (await api('/api/state')).json();
@@ -115,10 +198,7 @@ async function main() {
 
     // Displacement typed into its box, Frequency moved with the keyboard on its slider.
     const before = await page.evaluate(() => Array.from(window.vorrel.positions()));
-    const box = await page.$('.control[data-name="Displacement"] input[type="number"]');
-    await box.click({ clickCount: 3 });
-    await box.type('0.45');
-    await box.press('Enter');
+    await typeInto(page, 'Displacement', '0.45');
     const slider = await page.$('.control[data-name="Perlin_frequency"] input[type="range"]');
     await slider.focus();
     for (let i = 0; i < 40; ++i) await page.keyboard.press('ArrowRight');
@@ -129,15 +209,7 @@ async function main() {
       const p = new Map(v.state.parameters.map((x) => [x.name, x.value]));
       return p.get('Displacement') === 0.45 && p.get('Perlin_frequency') > 1 && v.shownVersion === v.state.version;
     }, { timeout: 60000, polling: 200 });
-    // The last key presses may still be reaching the server: settled is a server version
-    // that the viewport shows and that no later change has replaced.
-    let settled = await (await api('/api/state')).json();
-    for (let round = 0; round < 100; ++round) {
-      await page.waitForFunction((version) => window.vorrel.shownVersion >= version, { timeout: 60000, polling: 200 }, settled.version);
-      const now = await (await api('/api/state')).json();
-      if (now.version === settled.version) break;
-      settled = now;
-    }
+    const settled = await settle(page, api);
     const value = (name) => settled.parameters.find((p) => p.name === name).value;
     check(value('Displacement') === 0.45, 'the server has Displacement 0.45, not ' + value('Displacement'));
     check(value('Perlin_frequency') > 1, 'the server has a higher Frequency: ' + value('Perlin_frequency'));
@@ -160,15 +232,109 @@ async function main() {
       return lit / (w * h);
     });
     check(drawn > 0.05, 'the geometry covers ' + (100 * drawn).toFixed(1) + '% of the viewport');
+
+    // A large displacement outgrows the camera; F frames it again.
+    await typeInto(page, 'Displacement', '20');
+    await page.waitForFunction(() => window.vorrel.state.parameters.find((p) => p.name === 'Displacement').value === 20, { timeout: 60000, polling: 200 });
+    await settle(page, api);
+    check(!(await framing(page)).inside, 'Displacement 20 takes the geometry beyond the canvas before F');
+    // F typed into a box is the box's.
+    const camera = () => page.evaluate(() => window.vorrel.camera.position.toArray());
+    const unframed = await camera();
+    await page.focus('#output-name');
+    await page.keyboard.press('KeyF');
+    check(JSON.stringify(await camera()) === JSON.stringify(unframed), 'F typed into a box moved the camera');
+    await blur(page);
+    await page.keyboard.press('KeyF');
+    const framed = await framing(page);
+    check(framed.inside && framed.share > 0.4, `after F the geometry is ${framed.inside ? '' : 'not '}inside the canvas, across ${(100 * framed.share).toFixed(0)}% of it`);
+
+    // The button does as F does, from wherever the camera was taken.
+    await page.evaluate(() => { window.vorrel.camera.position.multiplyScalar(0.01); });
+    await page.click('#frame-all');
+    const button = await framing(page);
+    check(button.inside && button.share > 0.4, `after Frame all the geometry is across ${(100 * button.share).toFixed(0)}% of the canvas`);
+
+    // --frames was given: the time bar's ends are the command line's.
+    check(await page.$eval('#first', (b) => b.disabled && b.value === '1') && await page.$eval('#last', (b) => b.disabled && b.value === '12'),
+      'with --frames the range shows 1-12 and cannot be edited');
+
+    // Home, End, Right and Left; Left at the first frame stays there.
+    await page.keyboard.press('End');
+    const last = await showsServedFrame(page, api, 12);
+    await page.keyboard.press('Home');
+    const first = await showsServedFrame(page, api, 1);
+    check(first.some((v, i) => v !== last[i]), 'the first and last frames differ');
+    await page.keyboard.press('ArrowRight');
+    await showsServedFrame(page, api, 2);
+    await page.keyboard.press('ArrowLeft');
+    await showsServedFrame(page, api, 1);
+    await page.keyboard.press('ArrowLeft');
+    check(await page.evaluate(() => window.vorrel.frame) === 1, 'Left at the first frame stays at it');
+
+    // Space plays: the frame advances; Space again pauses: it stays.
+    await page.keyboard.press('Space');
+    await page.waitForFunction(() => window.vorrel.playing && window.vorrel.shownFrame >= 3, { timeout: 60000, polling: 50 });
+    await page.keyboard.press('Space');
+    check(!(await page.evaluate(() => window.vorrel.playing)), 'Space paused');
+    const paused = await page.evaluate(() => window.vorrel.frame);
+    await sleep(1000);
+    check(await page.evaluate(() => window.vorrel.frame) === paused, 'the frame moved on after the pause');
+    await showsServedFrame(page, api, paused);
+
+    // A frame typed and entered; Home and End typed into the box are the box's.
+    const target = paused === 7 ? 9 : 7;
+    const entry = await page.$('#frame-number');
+    await entry.click({ clickCount: 3 });
+    await entry.type(String(target));
+    await page.keyboard.press('Home');
+    await page.keyboard.press('End');
+    check(await page.evaluate(() => window.vorrel.frame) === paused, 'Home or End typed into the frame box moved the time bar');
+    await entry.press('Enter');
+    const entered = await showsServedFrame(page, api, target);
+    check(entered.some((v, i) => v !== first[i]), `frame ${target} has points of its own`);
+    check(await page.$eval('#time', (t) => t.value) === String(target), 'the time bar is at the frame entered');
+    // A frame beyond the range goes to its end.
+    await typeFrameBox(page, 'frame-number', '40');
+    await showsServedFrame(page, api, 12);
     check(problems.length === 0, 'the page reported: ' + problems.join('; '));
     await page.screenshot({ path: screenshot });
+
+    // Without --frames the page sets the time bar's range, and writes it.
+    unbounded = await startView(vorrel, folder, ['--key', 'Perlin_time=1:0', '--key', 'Perlin_time=30:3']);
+    const free = apiOf(unbounded.url);
+    const second = await browser.newPage();
+    second.on('pageerror', (e) => problems.push(e.message));
+    await second.goto(unbounded.url);
+    await second.waitForFunction(() => window.vorrel && window.vorrel.ready, { timeout: 60000 });
+    check((await (await free('/api/state')).json()).frames_given === false, 'the state says --frames was not given');
+    check(await second.$eval('#first', (b) => !b.disabled) && await second.$eval('#last', (b) => !b.disabled), 'the range can be edited');
+    await typeFrameBox(second, 'last', '30');
+    await typeFrameBox(second, 'first', '28');
+    check(await second.evaluate(() => JSON.stringify(window.vorrel.range)) === '{"first":28,"last":30}', 'the range is 28-30');
+    await showsServedFrame(second, free, 28);  // frame 1 is outside it now
+    await blur(second);
+    await second.keyboard.press('End');
+    await showsServedFrame(second, free, 30);
+    // A first frame after the last is refused: the range stays.
+    await typeFrameBox(second, 'first', '31');
+    check(await second.$eval('#first', (b) => b.value) === '28', 'a first frame after the last is put back');
+    await second.click('#write-range');
+    await second.waitForFunction(() => document.getElementById('files-message').textContent !== '', { timeout: 60000, polling: 100 });
+    const message = await second.$eval('#files-message', (m) => m.textContent);
+    const names = ['dome_deformed_0028.obj', 'dome_deformed_0029.obj', 'dome_deformed_0030.obj'];
+    check(message === 'wrote ' + names.join(', '), 'Write range says: ' + message);
+    for (const name of names) check(fs.existsSync(path.join(folder, name)), name + ' was written');
+    check(problems.length === 0, 'the second page reported: ' + problems.join('; '));
     console.log('page test passed; screenshot in ' + screenshot);
   } finally {
     await browser.close();
     const status = await stop(child);
+    const unboundedStatus = unbounded ? await stop(unbounded.child) : 130;
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
     check(status === 130, 'vorrel view ended with status ' + status + ' after Ctrl-C, not 130');
+    check(unboundedStatus === 130, 'the second vorrel view ended with status ' + unboundedStatus + ' after Ctrl-C, not 130');
   }
   return 0;
 }

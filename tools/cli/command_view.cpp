@@ -23,6 +23,7 @@ int RunView(const Arguments& a, HostLog& log) {
         throw ToolError("--preset: the view does not take a preset's \"host\" block yet");
     // The time bar runs from the set's first frame to its last.
     if (a.frames) options.frames = view::FrameSpan{a.frames->front(), a.frames->back()};
+    options.frames_given = a.frames.has_value();
     options.fps = a.fps;
     options.jobs = a.jobs_given ? a.jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     view::ViewSession session(options, log);

@@ -62,6 +62,7 @@ Json ViewSession::State(double frame) {
     return Json{{"version", m_state->version},
                 {"input", m_options.input.filename().string()},
                 {"frames", {{"first", m_options.frames.first}, {"last", m_options.frames.last}}},
+                {"frames_given", m_options.frames_given},
                 {"fps", m_settings->Host().FrameRate()},
                 {"frame", frame},
                 {"objects", objects},
@@ -146,7 +147,9 @@ void ViewSession::SavePreset(const std::string& name) {
 
 std::vector<std::string> ViewSession::Write(const std::string& name, long long first, long long last) {
     const std::filesystem::path resolved = m_folder.Resolve("output", name), output(name);
-    if (first < m_options.frames.first || last > m_options.frames.last || last < first)
+    if (last < first)
+        throw RequestError("frames " + std::to_string(first) + "-" + std::to_string(last) + ": the last comes before the first");
+    if (m_options.frames_given && (first < m_options.frames.first || last > m_options.frames.last))
         throw RequestError("frames " + std::to_string(first) + "-" + std::to_string(last) + " are not within " +
                            std::to_string(m_options.frames.first) + "-" + std::to_string(m_options.frames.last));
     if (last > first && output.filename().string().find('#') == std::string::npos)

@@ -30,6 +30,9 @@ struct SessionOptions {
     std::filesystem::path plugin;
     ParameterPlan plan;  // the command line's settings, keys and presets
     FrameSpan frames;
+    // Given on the command line: the time bar keeps to it. Otherwise the page sets its
+    // own range and frames are written wherever it runs.
+    bool frames_given = false;
     std::optional<double> fps;
     int jobs = 1;
     std::size_t cache_bytes = std::size_t(1) << 30;

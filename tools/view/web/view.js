@@ -30,6 +30,7 @@ const $ = (id) => document.getElementById(id);
 const view = {
   state: null,        // the last /api/state
   frame: 1,
+  range: null,        // the time bar's first and last frame
   playing: false,
   shownVersion: -1,   // the settings version and frame of the geometry in the viewport
   shownFrame: null,
@@ -197,7 +198,7 @@ function showValues() {
   showWarnings();
   const marks = $('keys');
   marks.replaceChildren();
-  const { first, last } = view.state.frames;
+  const { first, last } = view.range;
   const frames = new Set(view.state.parameters.flatMap((p) => p.keys.map((k) => k[0])));
   for (const f of frames) {
     if (f < first || f > last) continue;
@@ -327,17 +328,31 @@ async function buildScene() {
     scene.add(deformed, ghost);
     view.objects.push({ deformed, ghost, offset: o.offset, count: o.points });
   }
+}
+
+// The camera looks at the geometry as the viewport shows it, deformed, from the side it
+// looks from now: the bounds' sphere fits the narrower angle of view, with a margin.
+function frameAll() {
   const box = new THREE.Box3();
   for (const o of view.objects) { o.deformed.geometry.computeBoundingBox(); box.union(o.deformed.geometry.boundingBox); }
-  const size = box.getSize(new THREE.Vector3()).length() || 1;
-  const centre = box.getCenter(new THREE.Vector3());
-  orbit.target.copy(centre);
-  camera.position.copy(centre).add(new THREE.Vector3(0.6, 0.45, 0.9).multiplyScalar(size * 1.1));
-  camera.near = size / 1000;
-  camera.far = size * 100;
+  if (box.isEmpty()) return;
+  const sphere = box.getBoundingSphere(new THREE.Sphere());
+  const radius = sphere.radius || 1;
+  const vertical = THREE.MathUtils.degToRad(camera.fov) / 2;
+  const horizontal = Math.atan(Math.tan(vertical) * camera.aspect);
+  const distance = (1.1 * radius) / Math.sin(Math.min(vertical, horizontal));
+  const direction = camera.position.clone().sub(orbit.target);
+  if (direction.lengthSq() === 0) direction.set(0.6, 0.45, 0.9);
+  direction.normalize();
+  orbit.target.copy(sphere.center);
+  camera.position.copy(sphere.center).addScaledVector(direction, distance);
+  camera.near = radius / 1000;
+  camera.far = (distance + radius) * 100;
   camera.updateProjectionMatrix();
   orbit.update();
+  render();
 }
+view.camera = camera;  // for the page's test: where the viewport looks from
 
 // Turbo-like colours from 0 to 1.
 function ramp(t, out, at) {
@@ -416,17 +431,41 @@ view.positions = () => view.shown;
 function setFrame(frame) {
   view.frame = frame;
   $('time').value = frame;
-  $('frame-number').textContent = 'frame ' + frame;
+  // Not over a frame being typed.
+  if (document.activeElement !== $('frame-number')) $('frame-number').value = frame;
+}
+
+function goTo(frame) {
+  const { first, last } = view.range;
+  setFrame(Math.min(last, Math.max(first, Math.round(frame))));
+  refresh().catch((e) => status(e.message));
+}
+
+// The time bar's ends; editable only when the command line gave no --frames.
+function setRange(first, last) {
+  view.range = { first, last };
+  $('time').min = first;
+  $('time').max = last;
+  $('first').value = first;
+  $('last').value = last;
+  showValues();
+  if (view.ready && (view.frame < first || view.frame > last)) goTo(view.frame);
+}
+
+function rangeEdited() {
+  const first = Number($('first').value), last = Number($('last').value);
+  if (Number.isInteger(first) && Number.isInteger(last) && first <= last && $('first').value !== '' && $('last').value !== '') setRange(first, last);
+  else setRange(view.range.first, view.range.last);
 }
 
 let played = 0, playStart = 0;
 async function playLoop() {
-  const { first, last } = view.state.frames;
   let next = performance.now();
   played = 0;
   playStart = next;
   while (view.playing) {
-    const frame = view.frame >= last ? first : view.frame + 1;
+    const { first, last } = view.range;
+    const frame = view.frame >= last || view.frame < first ? first : view.frame + 1;
     const got = await fetchFrame(frame, true);
     if (!view.playing) break;
     setFrame(frame);
@@ -443,12 +482,57 @@ async function playLoop() {
   showValues();
 }
 
-$('play').addEventListener('click', () => {
+function playOrPause() {
   view.playing = !view.playing;
   $('play').innerHTML = view.playing ? '&#10074;&#10074;' : '&#9654;';
-  if (view.playing) playLoop();
-});
+  if (view.playing) playLoop().catch((e) => status(e.message));
+}
+
+$('play').addEventListener('click', playOrPause);
+$('frame-all').addEventListener('click', frameAll);
 $('time').addEventListener('input', () => { setFrame(Number($('time').value)); refresh(); });
+$('frame-number').addEventListener('keydown', (event) => {
+  if (event.key === 'Enter') {
+    const typed = $('frame-number').value;
+    $('frame-number').blur();
+    if (typed !== '' && Number.isFinite(Number(typed))) goTo(Number(typed));
+  } else if (event.key === 'Escape') {
+    $('frame-number').blur();
+  }
+});
+// Whatever was typed and not entered gives way to the frame shown.
+$('frame-number').addEventListener('blur', () => { $('frame-number').value = view.frame; });
+for (const box of [$('first'), $('last')]) {
+  box.addEventListener('change', rangeEdited);
+  box.addEventListener('keydown', (event) => { if (event.key === 'Enter') box.blur(); });
+}
+
+// A button clicked with the mouse lets go of the focus, so that Space then plays rather
+// than clicking it again; one reached with Tab keeps Space as its own.
+document.addEventListener('click', (event) => {
+  const button = event.target.closest?.('button');
+  if (button && event.detail > 0) button.blur();
+});
+
+const keyActions = {
+  f: frameAll,
+  F: frameAll,
+  ' ': playOrPause,
+  ArrowLeft: () => goTo(view.frame - 1),
+  ArrowRight: () => goTo(view.frame + 1),
+  Home: () => goTo(view.range.first),
+  End: () => goTo(view.range.last),
+};
+document.addEventListener('keydown', (event) => {
+  const action = keyActions[event.key];
+  if (!action || !view.ready || event.ctrlKey || event.metaKey || event.altKey) return;
+  // Keys typed into a box, a slider or a list are theirs.
+  const target = event.target;
+  if (target.isContentEditable || target.closest?.('input, select, textarea')) return;
+  if (event.key === ' ' && target.closest?.('button')) return;
+  event.preventDefault();
+  action();
+});
 $('colour').addEventListener('change', () => { if (view.shown) { paint(view.shown); render(); } });
 $('ghost').addEventListener('change', () => { for (const o of view.objects) o.ghost.visible = $('ghost').checked; render(); });
 
@@ -464,15 +548,15 @@ async function files(action) {
 }
 $('save-preset').addEventListener('click', () => files(() => postJson('/api/preset', { file: $('preset-name').value })));
 $('write-frame').addEventListener('click', () => files(() => postJson('/api/write', { output: $('output-name').value, first: view.frame, last: view.frame })));
-$('write-range').addEventListener('click', () => files(() => postJson('/api/write', { output: $('output-name').value, first: view.state.frames.first, last: view.state.frames.last })));
+$('write-range').addEventListener('click', () => files(() => postJson('/api/write', { output: $('output-name').value, first: view.range.first, last: view.range.last })));
 
 // ---- start ---------------------------------------------------------------------------------
 
 async function start() {
   view.state = await getJson('/api/state');
   const { first, last } = view.state.frames;
-  $('time').min = first;
-  $('time').max = last;
+  setRange(first, last);
+  $('first').disabled = $('last').disabled = view.state.frames_given;
   setFrame(first);
   $('input-name').textContent = view.state.input;
   const dot = view.state.input.lastIndexOf('.');
@@ -481,6 +565,7 @@ async function start() {
   await buildScene();
   resize();
   await refresh();
+  frameAll();
   view.ready = true;
 }
 start().catch((e) => status(e.message));
