@@ -478,6 +478,7 @@ async function playLoop() {
     if (wait > 0) await new Promise((done) => setTimeout(done, wait));
     else next = performance.now();
   }
+  status('');
   view.state = await getJson('/api/state', { frame: view.frame });
   showValues();
 }
