@@ -91,7 +91,7 @@ const std::vector<LogEntry>& Host::Log() const { return m_state->recorder.log; }
 
 const std::vector<JournalEntry>& Host::Journal() const { return m_state->recorder.journal; }
 
-const std::vector<AutomationCall>& Host::AutomationCalls() const { return m_state->recorder.automationCalls; }
+const std::deque<AutomationCall>& Host::AutomationCalls() const { return m_state->recorder.automationCalls; }
 
 void Host::ClearLogAndJournal() {
     m_state->recorder.Clear();

@@ -5,6 +5,7 @@
 #define STANDIN_STANDIN_H
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -126,7 +127,8 @@ public:
     void SetLogEcho(bool echo);
     const std::vector<LogEntry>& Log() const;
     const std::vector<JournalEntry>& Journal() const;
-    const std::vector<AutomationCall>& AutomationCalls() const;
+    // The latest calls, at most the host's number kept (4096), oldest first.
+    const std::deque<AutomationCall>& AutomationCalls() const;
     // Clears the automation calls too.
     void ClearLogAndJournal();
 

@@ -24,6 +24,11 @@ void Recorder::Log(const std::wstring& text, int severity) {
 
 void Recorder::Error(const std::wstring& text) { errors.push_back(text); }
 
+void Recorder::Automation(AutomationCall call) {
+    automationCalls.push_back(std::move(call));
+    if (automationCalls.size() > kAutomationCallsKept) automationCalls.pop_front();
+}
+
 void Recorder::Clear() {
     log.clear();
     journal.clear();

@@ -5,7 +5,9 @@
 #ifndef SICPPSDK_HOST_STATE_H
 #define SICPPSDK_HOST_STATE_H
 
+#include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@ class SceneObj;
 class PropertyObj;
 class ApplicationObj;
 class CommandObj;
+struct ParamDesc;
 
 struct LoadedLibrary {
     std::wstring path;
@@ -35,12 +38,15 @@ struct Recorder {
     bool echo = false;  // log messages also go to standard error
     std::vector<LogEntry> log;
     std::vector<JournalEntry> journal;
-    std::vector<AutomationCall> automationCalls;
+    std::deque<AutomationCall> automationCalls;  // the latest kAutomationCallsKept
     std::vector<std::wstring> errors;
     std::vector<std::vector<XSI::CRef>> inspected;  // the items of each InspectObj
     long updates = 0;
     void Log(const std::wstring& text, int severity);
     void Error(const std::wstring& text);
+    // A scene of many objects makes tens of calls for each: only the latest are kept.
+    static constexpr std::size_t kAutomationCallsKept = 4096;
+    void Automation(AutomationCall call);
     // Clears the log, the journal and the automation calls.
     void Clear();
 };
@@ -94,6 +100,13 @@ struct Registry {
     const RegisteredItem* FindItem(const std::wstring& name, RegisteredItem::Kind kind) const;
 };
 
+// What objects alike share instead of a copy each, never changed while shared: the last
+// page built for each item type, the last parameter description of each script name.
+struct Alike {
+    std::map<std::wstring, std::shared_ptr<Page>> pages;
+    std::map<std::wstring, std::shared_ptr<const ParamDesc>> parameters;
+};
+
 // The faults a test may inject.
 struct Faults {
     bool positionWrite = false;  // PutPositionArray on an operator's output fails
@@ -117,6 +130,7 @@ public:
     Clock clock;
     Scene scene;
     Registry registry;
+    Alike alike;
     Faults faults;
 
 protected:

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host_state.h"
+#include "same_values.h"
 #include "text.h"
 
 namespace sdk {
@@ -33,21 +35,41 @@ XSI::CValue Converted(const XSI::CValue& v, XSI::CValue::DataType t) {
     return c;
 }
 
+bool SameDesc(const ParamDesc& a, const ParamDesc& b) {
+    return a.scriptName == b.scriptName && a.displayName == b.displayName && a.description == b.description &&
+           a.type == b.type && a.classification == b.classification && a.capabilities == b.capabilities &&
+           SameValue(a.defaultValue, b.defaultValue) && SameValue(a.minimum, b.minimum) &&
+           SameValue(a.maximum, b.maximum) && SameValue(a.suggestedMinimum, b.suggestedMinimum) &&
+           SameValue(a.suggestedMaximum, b.suggestedMaximum);
+}
+
+// The host's description alike, else this one, kept by the host for the next.
+std::shared_ptr<const ParamDesc> Shared(HostState* host, ParamDesc desc) {
+    if (!host) return std::make_shared<const ParamDesc>(std::move(desc));
+    std::shared_ptr<const ParamDesc>& alike = host->alike.parameters[desc.scriptName];
+    if (!alike || !SameDesc(*alike, desc)) alike = std::make_shared<const ParamDesc>(std::move(desc));
+    return alike;
+}
+
+ParamDesc ConvertedDesc(ParamDesc desc) {
+    desc.defaultValue = Converted(desc.defaultValue, desc.type);
+    desc.minimum = Converted(desc.minimum, desc.type);
+    desc.maximum = Converted(desc.maximum, desc.type);
+    desc.suggestedMinimum = Converted(desc.suggestedMinimum, desc.type);
+    desc.suggestedMaximum = Converted(desc.suggestedMaximum, desc.type);
+    return desc;
+}
+
 }  // namespace
 
 XSI::CString ParamDefObj::Name() const { return ToCString(desc.scriptName); }
 
 ParameterObj::ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc)
-    : SdkObject(host), m_owner(owner), m_desc(std::move(desc)) {
-    m_desc.defaultValue = Converted(m_desc.defaultValue, m_desc.type);
-    m_desc.minimum = Converted(m_desc.minimum, m_desc.type);
-    m_desc.maximum = Converted(m_desc.maximum, m_desc.type);
-    m_desc.suggestedMinimum = Converted(m_desc.suggestedMinimum, m_desc.type);
-    m_desc.suggestedMaximum = Converted(m_desc.suggestedMaximum, m_desc.type);
-    m_value = m_desc.defaultValue;
+    : SdkObject(host), m_owner(owner), m_desc(Shared(host, ConvertedDesc(std::move(desc)))) {
+    m_value = m_desc->defaultValue;
 }
 
-XSI::CString ParameterObj::Name() const { return ToCString(m_desc.scriptName); }
+XSI::CString ParameterObj::Name() const { return ToCString(m_desc->scriptName); }
 
 XSI::CString ParameterObj::FullName() const {
     if (!m_owner) return Name();
@@ -57,14 +79,14 @@ XSI::CString ParameterObj::FullName() const {
 XSI::CRef ParameterObj::Parent() const { return XSI::CRef(m_owner); }
 
 bool ParameterObj::Coerce(const XSI::CValue& in, XSI::CValue& out) const {
-    const XSI::CValue::DataType t = m_desc.type;
+    const XSI::CValue::DataType t = m_desc->type;
     if (IsNumericType(t)) {
         XSI::CValue probe(in);
         if (!probe.ChangeType(XSI::CValue::siDouble).Succeeded()) return false;
         double d = static_cast<double>(probe);
         if (std::isnan(d)) return false;
-        if (!m_desc.minimum.IsEmpty()) d = std::max(d, static_cast<double>(m_desc.minimum));
-        if (!m_desc.maximum.IsEmpty()) d = std::min(d, static_cast<double>(m_desc.maximum));
+        if (!m_desc->minimum.IsEmpty()) d = std::max(d, static_cast<double>(m_desc->minimum));
+        if (!m_desc->maximum.IsEmpty()) d = std::min(d, static_cast<double>(m_desc->maximum));
         out = XSI::CValue(d);
         return out.ChangeType(t).Succeeded();
     }
@@ -84,7 +106,7 @@ XSI::CValue ParameterObj::ValueAt(double frame) const {
     auto next = std::upper_bound(m_keys.begin(), m_keys.end(), frame,
                                  [](double f, const std::pair<double, XSI::CValue>& k) { return f < k.first; });
     auto prev = next - 1;
-    if (!IsFloatType(m_desc.type)) return prev->second;
+    if (!IsFloatType(m_desc->type)) return prev->second;
     const double a = static_cast<double>(prev->second);
     const double b = static_cast<double>(next->second);
     double u = (frame - prev->first) / (next->first - prev->first);
@@ -92,7 +114,7 @@ XSI::CValue ParameterObj::ValueAt(double frame) const {
     // both differences are exact and their ratio the same.
     if (!std::isfinite(next->first - prev->first)) u = (frame / 2 - prev->first / 2) / (next->first / 2 - prev->first / 2);
     XSI::CValue v(std::isfinite(b - a) ? a + (b - a) * u : a * (1 - u) + b * u);
-    v.ChangeType(m_desc.type);
+    v.ChangeType(m_desc->type);
     return v;
 }
 

@@ -3,6 +3,7 @@
 #ifndef SICPPSDK_PARAMETER_OBJECT_H
 #define SICPPSDK_PARAMETER_OBJECT_H
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +36,8 @@ public:
 class ParameterObj : public SdkObject {
 public:
     // Default and ranges are converted to the desc's data type; the value starts at
-    // the default.
+    // the default. The description is the host's one for parameters alike, when it has
+    // one the same to the last bit.
     ParameterObj(HostState* host, SdkObject* owner, ParamDesc desc);
 
     XSI::siClassID ClassID() const override { return XSI::siParameterID; }
@@ -49,7 +51,7 @@ public:
     XSI::CRef Parent() const override;
     std::uint64_t Stamp() const override { return m_version; }
 
-    const ParamDesc& Desc() const { return m_desc; }
+    const ParamDesc& Desc() const { return *m_desc; }
     // The value at a frame (keys interpolated: linear for floating-point types, held from
     // the previous key for the others; held before the first and after the last key).
     XSI::CValue ValueAt(double frame) const;
@@ -68,7 +70,7 @@ private:
     bool Coerce(const XSI::CValue& in, XSI::CValue& out) const;
 
     SdkObject* m_owner;
-    ParamDesc m_desc;
+    std::shared_ptr<const ParamDesc> m_desc;  // never changed: shared between parameters alike
     XSI::CValue m_value;
     std::vector<std::pair<double, XSI::CValue>> m_keys;  // sorted by frame
     std::uint64_t m_version = 1;

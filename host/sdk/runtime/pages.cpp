@@ -75,9 +75,11 @@ sdk::Page BuildPage(HostState* host, const XSI::CRef& item) {
     Counted<ContextObj> context = Make<ContextObj>(host, layoutRef);
     bool found = false;
     const XSI::CStatus status = CallPlugin(*host, type, L"DefineLayout", context.ref(), &found);
-    if (!found) DefaultLayout(*owner, layout->page);
+    if (!found) DefaultLayout(*owner, layout->EditPage());
     else if (status != XSI::CStatus::OK) host->recorder.Error(type + L"_DefineLayout failed");
-    return layout->page;
+    // Every item of a type mostly gets the same page: one copy of it for them all.
+    layout->ShareAlike(host->alike.pages[type]);
+    return layout->page();
 }
 
 std::wstring PrintPage(HostState* host, const XSI::CRef& item) {

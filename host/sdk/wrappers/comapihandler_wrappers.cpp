@@ -25,7 +25,7 @@ CStatus CComAPIHandler::CreateInstance(const CString& in_progId) {
     sdk::HostState* host = sdk::HostState::Current();
     if (!host) return CStatus::Fail;
     return sdk::Guarded([&]() -> CStatus {
-        host->recorder.automationCalls.push_back(
+        host->recorder.Automation(
             sdk::AutomationCall{sdk::ToWstring(in_progId), L"CreateInstance", 0, CValueArray()});
         if (in_progId == L"XSI.Factory") m_object = Make<sdk::FactoryObj>(host).ref();
         else if (in_progId == L"XSI.Collection") m_object = Make<sdk::CollectionObj>(host).ref();
@@ -71,7 +71,7 @@ CStatus CComAPIHandler::Invoke(const CString& in_name, long in_flags, CValue& io
     if (!object) return CStatus::Fail;
     const CStatus result = sdk::Guarded([&]() -> CStatus {
         if (object->Host())
-            object->Host()->recorder.automationCalls.push_back(
+            object->Host()->recorder.Automation(
                 sdk::AutomationCall{sdk::ToWstring(object->ClassIDName()), sdk::ToWstring(in_name), in_flags, in_args});
         CStatus status;
         if (in_flags == PropertyPut) {

@@ -16,8 +16,9 @@ PPGItem Append(const CRef& layout_ref, PageItem item) {
     LayoutObj* layout = As<LayoutObj>(layout_ref);
     if (!layout) return PPGItem();
     return sdk::Guarded(PPGItem(), [&]() -> PPGItem {
-        layout->page.items.push_back(std::move(item));
-        const long index = static_cast<long>(layout->page.items.size()) - 1;
+        sdk::Page& page = layout->EditPage();
+        page.items.push_back(std::move(item));
+        const long index = static_cast<long>(page.items.size()) - 1;
         return PPGItem(sdk::Make<sdk::PPGItemObj>(layout->Host(), sdk::Counted<LayoutObj>(layout), index).ref());
     });
 }
@@ -39,9 +40,9 @@ PPGItem& PPGItem::operator=(const CRef& in_ref) {
 
 CStatus PPGItem::PutAttribute(const CString& in_name, const CValue& in_value) {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
-    PageItem* item = o ? o->Item() : nullptr;
-    if (!item || in_name.IsEmpty()) return CStatus::InvalidArgument;
+    if (!o || !o->Item() || in_name.IsEmpty()) return CStatus::InvalidArgument;
     return sdk::Guarded([&]() -> CStatus {
+        PageItem* item = o->EditItem();
         for (auto& a : item->attributes)
             if (a.first == in_name.GetWideString()) {
                 a.second = in_value;
@@ -69,10 +70,11 @@ CString PPGItem::GetLabel() const {
 
 CStatus PPGItem::PutLabel(const CString& in_label) {
     const sdk::PPGItemObj* o = As<sdk::PPGItemObj>(m_ref);
-    PageItem* item = o ? o->Item() : nullptr;
-    if (!item) return CStatus::InvalidArgument;
-    item->label = sdk::ToWstring(in_label);
-    return CStatus::OK;
+    if (!o || !o->Item()) return CStatus::InvalidArgument;
+    return sdk::Guarded([&]() -> CStatus {
+        o->EditItem()->label = sdk::ToWstring(in_label);
+        return CStatus::OK;
+    });
 }
 
 CString PPGItem::GetName() const {
@@ -92,13 +94,13 @@ PPGLayout& PPGLayout::operator=(const CRef& in_ref) {
 CStatus PPGLayout::Clear() {
     LayoutObj* layout = As<LayoutObj>(m_ref);
     if (!layout) return CStatus::InvalidArgument;
-    layout->page.items.clear();
+    layout->ClearPage();
     return CStatus::OK;
 }
 
 long PPGLayout::GetCount() const {
     const LayoutObj* layout = As<LayoutObj>(m_ref);
-    return layout ? static_cast<long>(layout->page.items.size()) : 0;
+    return layout ? static_cast<long>(layout->page().items.size()) : 0;
 }
 
 PPGItem PPGLayout::GetItem(long in_index) const {
