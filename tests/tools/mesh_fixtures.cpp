@@ -141,10 +141,11 @@ std::string GltfJson(const std::string& bin_name) {
     return j.dump(2);
 }
 
-std::string Glb() {
-    std::string json = GltfJson("");
+namespace {
+
+// A binary glTF of the document and its one buffer.
+std::string GlbOf(std::string json, const std::string& bin) {
     while (json.size() % 4) json += ' ';
-    const std::string bin = GltfBuffer();
     std::string out;
     Put<std::uint32_t>(out, 0x46546C67, false);
     Put<std::uint32_t>(out, 2, false);
@@ -156,5 +157,51 @@ std::string Glb() {
     Put<std::uint32_t>(out, 0x004E4942, false);
     return out + bin;
 }
+
+}  // namespace
+
+std::string Glb() { return GlbOf(GltfJson(""), GltfBuffer()); }
+
+std::string ObjectsGltfBuffer() {
+    std::string b = GltfBuffer();  // the grid: 108 + 108 + 48 bytes
+    for (int i = 0; i < kPoints; ++i) {
+        const Xyz p = Position(i);
+        for (float f : {p.x + 1.0f, p.y, p.z}) Put(b, f, false);
+    }
+    for (const auto& q : kQuads)
+        for (int c : {q[0], q[1], q[2], q[0], q[2], q[3]}) Put<std::uint16_t>(b, static_cast<std::uint16_t>(c), false);
+    for (int i = 0; i < kPoints; ++i) {
+        const Xyz p = Position(i);
+        for (float f : {p.x, p.y, p.z + 0.75f}) Put(b, f, false);
+    }
+    return b;  // 264 + 108 + 48 + 108 bytes
+}
+
+std::string ObjectsGltfJson(const std::string& bin_name) {
+    using Json = nlohmann::ordered_json;
+    Json buffer = {{"byteLength", ObjectsGltfBuffer().size()}};
+    if (!bin_name.empty()) buffer["uri"] = bin_name;
+    auto positions = [](int view) {
+        return Json{{"bufferView", view}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}};
+    };
+    auto view = [](int offset, int length) { return Json{{"buffer", 0}, {"byteOffset", offset}, {"byteLength", length}}; };
+    const Json j = {
+        {"asset", {{"version", "2.0"}, {"generator", "a test"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0, 1, 2}}}}},
+        {"nodes", {{{"mesh", 0}, {"name", "grid"}}, {{"mesh", 1}, {"name", "beside"}}, {{"mesh", 2}, {"name", "raised"}}}},
+        {"meshes",
+         {{{"name", "grid"}, {"primitives", {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}}}, {"indices", 2}}}}},
+          {{"name", "beside"}, {"primitives", {{{"attributes", {{"POSITION", 3}}}, {"indices", 4}}}}},
+          {{"name", "raised"}, {"primitives", {{{"attributes", {{"POSITION", 5}}}, {"mode", 0}}}}}}},
+        {"accessors",
+         {positions(0), positions(1), {{"bufferView", 2}, {"componentType", 5123}, {"count", 24}, {"type", "SCALAR"}},
+          positions(3), {{"bufferView", 4}, {"componentType", 5123}, {"count", 24}, {"type", "SCALAR"}}, positions(5)}},
+        {"bufferViews", {view(0, 108), view(108, 108), view(216, 48), view(264, 108), view(372, 48), view(420, 108)}},
+        {"buffers", {buffer}}};
+    return j.dump(2);
+}
+
+std::string ObjectsGlb() { return GlbOf(ObjectsGltfJson(""), ObjectsGltfBuffer()); }
 
 }  // namespace fixtures

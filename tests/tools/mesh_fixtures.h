@@ -20,6 +20,11 @@ std::string Ply(PlyEncoding encoding);
 std::string GltfJson(const std::string& bin_name);
 std::string GltfBuffer();
 std::string Glb();
+// Three objects in one document: the grid, a second grid beside it without normals of its
+// own, and a point cloud of the grid's points raised.
+std::string ObjectsGltfJson(const std::string& bin_name);
+std::string ObjectsGltfBuffer();
+std::string ObjectsGlb();
 
 }  // namespace fixtures
 

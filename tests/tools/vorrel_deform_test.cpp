@@ -159,6 +159,39 @@ TEST_P(DeformFormat, JobsWriteTheFilesOneJobWrites) { ExpectJobsWriteWhatOneJobW
 INSTANTIATE_TEST_SUITE_P(Formats, DeformFormat, ::testing::ValuesIn(Formats()),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// Files of several objects, two meshes and a point cloud, in each container that holds
+// them: the objects' geometry is built side by side, and the runs of a cut frame end
+// inside an object and at the objects' ends; every file must be the one a single job writes.
+struct ObjectsCase {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+};
+
+class DeformObjects : public ::testing::TestWithParam<ObjectsCase> {
+protected:
+    void SetUp() override {
+        input = folder.Path() / GetParam().file;
+        WriteFile(input, GetParam().bytes());
+        if (input.extension() == ".gltf") WriteFile(folder.Path() / "objects.bin", fixtures::ObjectsGltfBuffer());
+    }
+    ScratchFolder folder;
+    std::filesystem::path input;
+};
+
+TEST_P(DeformObjects, JobsWriteTheFilesOneJobWrites) {
+    const auto document = vorrel::mesh::ReadMeshFile(input);
+    ASSERT_EQ(document->Objects().size(), 3u);
+    EXPECT_EQ(document->Objects()[2].kind, vorrel::mesh::GeometryKind::PointCloud);
+    ExpectJobsWriteWhatOneJobWrites(folder.Path(), input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Containers, DeformObjects,
+                         ::testing::Values(ObjectsCase{"Glb", "objects.glb", fixtures::ObjectsGlb},
+                                           ObjectsCase{"GltfWithBufferFile", "objects.gltf",
+                                                       [] { return fixtures::ObjectsGltfJson("objects.bin"); }}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 // Everything but the `v` lines' numbers is the input's text.
 std::string WithoutVertexLines(const std::string& obj) {
     std::string kept;

@@ -266,16 +266,12 @@ int RunDeform(const Arguments& a, HostLog& log) {
     }
     // Built once: every worker's host shares the points, polygons and normals.
     progress->Stage("building the scene");
-    std::vector<standin::Geometry> geometry;
     const Direction direction = DirectionOf(a);
-    for (const mesh::MeshObject& o : document->Objects()) {
-        if (direction.kind == Direction::Kind::Normal) {
-            geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs)));
-            continue;
-        }
-        const std::vector<mesh::Point> directions = DirectionVectors(direction, o);
-        geometry.push_back(SceneGeometry(o, static_cast<unsigned>(a.jobs), &directions));
-    }
+    const std::vector<standin::Geometry> geometry = SceneGeometries(
+        document->Objects(), static_cast<unsigned>(a.jobs),
+        direction.kind == Direction::Kind::Normal
+            ? DirectionsOf()
+            : [&direction](const mesh::MeshObject& o) { return DirectionVectors(direction, o); });
     run.geometry = geometry;
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;

@@ -109,12 +109,12 @@ private:
         run.jobs = m_arguments.jobs;
         Progress progress(run.frames.size(), true);
         run.progress = &progress;
-        std::vector<standin::Geometry> geometry;
         for (const mesh::MeshObject& o : document->Objects()) {
             run.sources.push_back(&o);
             run.plans.push_back(m_manifest.resolved);
-            geometry.push_back(SceneGeometry(o, static_cast<unsigned>(m_arguments.jobs)));
         }
+        const std::vector<standin::Geometry> geometry =
+            SceneGeometries(document->Objects(), static_cast<unsigned>(m_arguments.jobs));
         run.build_scene = [&](standin::Host& host) {
             std::vector<XSI::X3DObject> objects;
             for (std::size_t o = 0; o < geometry.size(); ++o)

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <new>
 
+#include "frame_jobs.h"
 #include "tool_error.h"
 #include "wide_text.h"
 
@@ -67,6 +69,35 @@ standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads
             break;
     }
     if (!geometry.IsValid()) throw ToolError("the host refused the geometry of " + object.name);
+    return geometry;
+}
+
+std::vector<standin::Geometry> SceneGeometries(const std::vector<mesh::MeshObject>& objects, unsigned threads,
+                                               const DirectionsOf& directions) {
+    std::vector<standin::Geometry> geometry(objects.size());
+    if (objects.empty()) return geometry;
+    const unsigned all = std::max(threads, 1u);
+    const std::size_t side_by_side = std::min<std::size_t>(objects.size(), all);
+    const unsigned each = static_cast<unsigned>(all / side_by_side);
+    // Each object's error kept in its place, so that any job count names the same object.
+    std::vector<std::exception_ptr> errors(objects.size());
+    RunFrameJobs(objects.size(), static_cast<int>(side_by_side), [&](FrameQueue& queue) {
+        std::size_t o = 0;
+        while (queue.Next(&o)) {
+            try {
+                if (!directions) {
+                    geometry[o] = SceneGeometry(objects[o], each);
+                    continue;
+                }
+                const std::vector<mesh::Point> given = directions(objects[o]);
+                geometry[o] = SceneGeometry(objects[o], each, &given);
+            } catch (...) {
+                errors[o] = std::current_exception();
+            }
+        }
+    });
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
     return geometry;
 }
 

@@ -4,6 +4,7 @@
 #define VORREL_TOOLS_SCENE_OBJECTS_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +22,14 @@ namespace vorrel {
 // list takes none (ToolError).
 standin::Geometry SceneGeometry(const mesh::MeshObject& object, unsigned threads = 1,
                                 const std::vector<mesh::Point>* directions = nullptr);
+
+// Every object's SceneGeometry, in order: the objects built side by side, each on as many
+// of the threads as there are for it, so that a file of many objects starts no later than
+// one of a single object. directions, when given, makes each object's directions on the
+// thread that builds it. The first object's error, in their order, is thrown.
+using DirectionsOf = std::function<std::vector<mesh::Point>(const mesh::MeshObject&)>;
+std::vector<standin::Geometry> SceneGeometries(const std::vector<mesh::MeshObject>& objects, unsigned threads,
+                                               const DirectionsOf& directions = nullptr);
 
 // Adds the object with its geometry from SceneGeometry, or made here.
 XSI::X3DObject AddToScene(standin::Host& host, const mesh::MeshObject& object, const standin::Geometry& geometry);

@@ -33,8 +33,8 @@ ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_option
         throw ToolError(e.what());
     }
     std::vector<const mesh::MeshObject*> sources;
+    m_geometry = SceneGeometries(m_document->Objects(), static_cast<unsigned>(options.jobs));
     for (const mesh::MeshObject& o : m_document->Objects()) {
-        m_geometry.push_back(SceneGeometry(o, static_cast<unsigned>(options.jobs)));
         sources.push_back(&o);
         m_checked.push_back(CheckedObjectOf(o));
     }
