@@ -128,16 +128,18 @@ const JobsCase kJobCases[] = {
 
 // Runs `vorrel deform` on the input with one job and with each case's jobs, in folders of
 // their own, and expects the same files, byte for byte.
-void ExpectJobsWriteWhatOneJobWrites(const std::filesystem::path& folder, const std::filesystem::path& input) {
+void ExpectJobsWriteWhatOneJobWrites(const std::filesystem::path& folder, const std::filesystem::path& input,
+                                     const std::vector<std::string>& options = {}) {
     const std::string pattern = "out_#" + input.extension().string();
     for (const JobsCase& c : kJobCases) {
         SCOPED_TRACE(c.name);
         const std::filesystem::path one = folder / (std::string(c.name) + "_1"), many = folder / c.name;
         for (const auto& [out, jobs] : {std::pair{one, "1"}, std::pair{many, c.jobs}}) {
             std::filesystem::create_directories(out);
-            const RunResult r = RunVorrel({"deform", input.string(), "-o", (out / pattern).string(), "--frames", c.frames,
-                                           "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:2", "--jobs", jobs},
-                                          folder);
+            std::vector<std::string> args{"deform", input.string(), "-o", (out / pattern).string(), "--frames", c.frames,
+                                          "--key", "Perlin_time=1:0", "--key", "Perlin_time=5:2", "--jobs", jobs};
+            args.insert(args.end(), options.begin(), options.end());
+            const RunResult r = RunVorrel(args, folder);
             ASSERT_EQ(r.status, 0) << r.err;
         }
         const std::vector<std::string> written = FilesIn(one);
@@ -166,6 +168,7 @@ struct ObjectsCase {
     const char* name;
     const char* file;
     std::function<std::string()> bytes;
+    std::vector<std::string> options;  // directions made for each object as its geometry is built
 };
 
 class DeformObjects : public ::testing::TestWithParam<ObjectsCase> {
@@ -183,13 +186,15 @@ TEST_P(DeformObjects, JobsWriteTheFilesOneJobWrites) {
     const auto document = vorrel::mesh::ReadMeshFile(input);
     ASSERT_EQ(document->Objects().size(), 3u);
     EXPECT_EQ(document->Objects()[2].kind, vorrel::mesh::GeometryKind::PointCloud);
-    ExpectJobsWriteWhatOneJobWrites(folder.Path(), input);
+    ExpectJobsWriteWhatOneJobWrites(folder.Path(), input, GetParam().options);
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, DeformObjects,
-                         ::testing::Values(ObjectsCase{"Glb", "objects.glb", fixtures::ObjectsGlb},
+                         ::testing::Values(ObjectsCase{"Glb", "objects.glb", fixtures::ObjectsGlb, {}},
                                            ObjectsCase{"GltfWithBufferFile", "objects.gltf",
-                                                       [] { return fixtures::ObjectsGltfJson("objects.bin"); }}),
+                                                       [] { return fixtures::ObjectsGltfJson("objects.bin"); }, {}},
+                                           ObjectsCase{"GlbRadial", "objects.glb", fixtures::ObjectsGlb,
+                                                       {"--direction", "radial:0.375,-1,0.25"}}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 // Everything but the `v` lines' numbers is the input's text.
