@@ -90,6 +90,11 @@ public:
             const std::size_t reason = column == std::string::npos ? std::string::npos : what.find(": ", column);
             FailAtByte(m_label, json_start + (e.byte > 0 ? e.byte - 1 : 0),
                        "the glTF JSON is not valid: " + (reason == std::string::npos ? what : what.substr(reason + 2)));
+        } catch (const nlohmann::json::out_of_range& e) {
+            // A number past a double's range: the parser says which, but not where.
+            const std::string what = e.what();
+            const std::size_t words = what.find("] ");
+            Fail(m_label, "the glTF JSON is not valid: " + (words == std::string::npos ? what : what.substr(words + 2)));
         }
         ReadLayout(json_text);
         if (!m_json.is_object()) FailAtByte(m_label, json_start, "the glTF JSON is not a JSON object");
