@@ -152,20 +152,15 @@ const AimCase kAims[] = {
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
 void PrintTo(const AimCase& c, std::ostream* os) { *os << c.name; }
 
-class WeightsRun : public ::testing::TestWithParam<std::tuple<FormatCase, AimCase>> {
+// A fixture's file written into a scratch folder and deformed with options.
+class FileRun {
 protected:
-    void SetUp() override {
-        const FormatCase& f = std::get<0>(GetParam());
+    void Write(const FormatCase& f) {
         input = folder.Path() / f.file;
         WriteFile(input, f.bytes());
     }
 
-    std::vector<Point> Deform(std::vector<std::string> options, const std::string& out) {
-        const FormatCase& f = std::get<0>(GetParam());
-        for (std::string& o : options) {
-            if (o == "{W}") o = f.weights;
-            if (o == "{S}") o = f.second;
-        }
+    std::vector<Point> Deform(const std::vector<std::string>& options, const std::string& out) {
         std::vector<std::string> args{"deform", input.string(), "-o", (folder.Path() / out).string()};
         args.insert(args.end(), options.begin(), options.end());
         const RunResult r = RunVorrel(args, folder.Path());
@@ -178,13 +173,28 @@ protected:
     std::filesystem::path input;
 };
 
+class WeightsRun : public FileRun, public ::testing::TestWithParam<std::tuple<FormatCase, AimCase>> {
+protected:
+    void SetUp() override { Write(std::get<0>(GetParam())); }
+
+    // The options with {W} and {S} put as the format names its weights.
+    std::vector<std::string> Named(std::vector<std::string> options) const {
+        const FormatCase& f = std::get<0>(GetParam());
+        for (std::string& o : options) {
+            if (o == "{W}") o = f.weights;
+            if (o == "{S}") o = f.second;
+        }
+        return options;
+    }
+};
+
 TEST_P(WeightsRun, EachPointTakesItsWeightOfTheDeformation) {
     const FormatCase& f = std::get<0>(GetParam());
     const AimCase& aim = std::get<1>(GetParam());
     const std::string ext = input.extension().string();
     const std::vector<Point> rest = vorrel::mesh::ReadMeshFile(input)->Objects().at(0).positions;
     const std::vector<Point> deformed = Deform({}, "whole" + ext);
-    const std::vector<Point> got = Deform(aim.options, "aimed" + ext);
+    const std::vector<Point> got = Deform(Named(aim.options), "aimed" + ext);
     ASSERT_EQ(rest.size(), static_cast<std::size_t>(kPoints));
     ASSERT_EQ(deformed.size(), rest.size());
     ASSERT_EQ(got.size(), rest.size());
@@ -226,24 +236,9 @@ INSTANTIATE_TEST_SUITE_P(Formats, WeightsRun, ::testing::Combine(::testing::Valu
                          });
 
 // A preset's "host" block says what the command line says.
-class HostBlock : public ::testing::TestWithParam<FormatCase> {
+class HostBlock : public FileRun, public ::testing::TestWithParam<FormatCase> {
 protected:
-    void SetUp() override {
-        input = folder.Path() / GetParam().file;
-        WriteFile(input, GetParam().bytes());
-    }
-
-    std::vector<Point> Deform(std::vector<std::string> options, const std::string& out) {
-        std::vector<std::string> args{"deform", input.string(), "-o", (folder.Path() / out).string()};
-        args.insert(args.end(), options.begin(), options.end());
-        const RunResult r = RunVorrel(args, folder.Path());
-        EXPECT_EQ(r.status, 0) << r.err;
-        if (r.status != 0) return {};
-        return vorrel::mesh::ReadMeshFile(folder.Path() / out)->Objects().at(0).positions;
-    }
-
-    ScratchFolder folder;
-    std::filesystem::path input;
+    void SetUp() override { Write(GetParam()); }
 };
 
 TEST_P(HostBlock, IsTheCommandLine) {
@@ -251,10 +246,10 @@ TEST_P(HostBlock, IsTheCommandLine) {
     const std::string ext = input.extension().string();
     WriteFile(folder.Path() / "aim.json", std::string("{\"set\": {\"Displacement\": 0.5}, \"host\": {\"weights\": \"") +
                                               f.weights + "\", \"invert_weights\": true, \"falloff\": \"" + kSphere +
-                                              "\"}}");
+                                              "\", \"direction\": \"radial:0.5,0.5,0\", \"axis_scale\": \"1,0.5,2\"}}");
     const std::vector<Point> preset = Deform({"--preset", (folder.Path() / "aim.json").string()}, "preset" + ext);
     const std::vector<Point> line = Deform({"--set", "Displacement=0.5", "--weights", f.weights, "--invert-weights",
-                                            "--falloff", kSphere},
+                                            "--falloff", kSphere, "--direction", "radial:0.5,0.5,0", "--axis-scale", "1,0.5,2"},
                                            "line" + ext);
     ASSERT_EQ(preset.size(), static_cast<std::size_t>(kPoints));
     EXPECT_EQ(preset, line);

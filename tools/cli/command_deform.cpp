@@ -10,8 +10,6 @@
 #include "mesh_file.h"
 #include "output_checks.h"
 #include "output_pattern.h"
-#include "point_composition.h"
-#include "point_directions.h"
 #include "preview_render.h"
 #include "scene_objects.h"
 #include "settings_warnings.h"
@@ -124,51 +122,18 @@ std::unique_ptr<mesh::FrameCache> MakeCache(const Arguments& a, const mesh::Mesh
     return mesh::MakeFrameCache(a.cache, objects[0], settings);
 }
 
-// The direction the plug-in is handed in place of the normals; Normal unless asked.
-Direction DirectionOf(const Arguments& a) { return a.direction ? ParseDirection(*a.direction) : Direction{}; }
-
-// How each object's points are composed with its rest points: the weights the input
-// names, inverted if asked, times the falloff (the presets' "host" blocks first, the
-// command line over them), and each axis's share: the axis scale, and 0 for the axes a
-// direction along one axis keeps. None when every point takes the whole deformation.
-std::vector<PointComposition> CompositionsOf(const Arguments& a, const mesh::MeshDocument& document, HostLog& log) {
-    AimChoices aim = AimOfPresets(a.presets);
-    if (a.weights) aim.weights = a.weights;
-    if (a.invert_weights) aim.invert_weights = true;
-    if (a.falloff) aim.falloff = a.falloff;
-    const bool invert = aim.invert_weights.value_or(false);
-    if (invert && !aim.weights) throw ToolError("--invert-weights: there are no --weights to invert");
-    std::optional<SphereFalloff> falloff;
-    if (aim.falloff) falloff = ParseFalloff(*aim.falloff);
-    std::array<double, 3> axes = DirectionAxes(DirectionOf(a));
-    if (a.axis_scale) {
-        const std::array<double, 3> scale = ParseAxisScale(*a.axis_scale);
-        for (int c = 0; c < 3; ++c) axes[c] = axes[c] * scale[c];
-    }
-    const bool scaled = axes != std::array<double, 3>{1.0, 1.0, 1.0};
-    if (!aim.weights && !falloff && !scaled && DirectionOf(a).kind == Direction::Kind::Normal) return {};
-    // verify evaluates a manifest's frames again without them: the record would not hold.
-    if (!a.manifest.empty())
-        throw ToolError("--manifest " + a.manifest.string() +
-                        ": a run with weights, a falloff, a direction or an axis scale is not recorded yet");
-    const std::string option = aim.weights ? "--weights " + *aim.weights + ": " : "";
-    if (aim.weights && mesh::FormatOfPath(a.input) == mesh::Format::Obj)
-        throw ToolError(option + a.input.string() + " is an OBJ file, which has no values per point to read weights "
-                                 "from (a PLY vertex property or a glTF vertex attribute has)");
-    std::vector<PointComposition> compositions;
-    for (std::size_t o = 0; o < document.Objects().size(); ++o) {
-        std::vector<double> read;
-        if (aim.weights) {
-            try {
-                read = document.VertexValues(o, *aim.weights);
-            } catch (const mesh::MeshError& e) {
-                throw ToolError(option + e.what());
-            }
-        }
-        compositions.push_back(
-            PointComposition{PointWeights(document.Objects()[o], std::move(read), invert, falloff, log), axes});
-    }
-    return compositions;
+// The host's side of the run: the presets' "host" blocks first, the command line over them.
+Aim AimOfRun(const Arguments& a) {
+    AimChoices given;
+    given.weights = a.weights;
+    if (a.invert_weights) given.invert_weights = true;
+    given.falloff = a.falloff;
+    given.direction = a.direction;
+    given.axis_scale = a.axis_scale;
+    const AimChoices choices = Over(AimOfPresets(a.presets), given);
+    if (choices.invert_weights.value_or(false) && !choices.weights)
+        throw ToolError("--invert-weights: there are no --weights to invert");
+    return AimOf(choices);
 }
 
 }  // namespace
@@ -258,7 +223,12 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.frames = frames;
     run.jobs = a.jobs;
     run.velocities = a.velocities;
-    run.compositions = CompositionsOf(a, *document, log);
+    const Aim aim = AimOfRun(a);
+    // verify evaluates a manifest's frames again without the host's side: the record would not hold.
+    if (!aim.Untouched() && !a.manifest.empty())
+        throw ToolError("--manifest " + a.manifest.string() +
+                        ": a run with weights, a falloff, a direction or an axis scale is not recorded yet");
+    run.compositions = CompositionsOf(aim, *document, a.input, log);
     run.progress = progress.get();
     for (const mesh::MeshObject& o : document->Objects()) {
         run.sources.push_back(&o);
@@ -266,12 +236,8 @@ int RunDeform(const Arguments& a, HostLog& log) {
     }
     // Built once: every worker's host shares the points, polygons and normals.
     progress->Stage("building the scene");
-    const Direction direction = DirectionOf(a);
-    const std::vector<standin::Geometry> geometry = SceneGeometries(
-        document->Objects(), static_cast<unsigned>(a.jobs),
-        direction.kind == Direction::Kind::Normal
-            ? DirectionsOf()
-            : [&direction](const mesh::MeshObject& o) { return DirectionVectors(direction, o); });
+    const std::vector<standin::Geometry> geometry =
+        SceneGeometries(document->Objects(), static_cast<unsigned>(a.jobs), DirectionsFor(aim));
     run.geometry = geometry;
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;

@@ -73,8 +73,8 @@ std::string HostOptionsTable() {
            "--invert-weights                        \"invert_weights\": true   each weight w taken as 1 - w\n"
            "--falloff sphere:CX,CY,CZ,INNER,OUTER   \"falloff\": \"sphere:...\"  1 within INNER, 0 beyond OUTER, easing between;\n"
            "                                                                 times the weights\n"
-           "--direction normal|x|y|z|radial:C       -                        the vectors handed over as normals\n"
-           "--axis-scale SX,SY,SZ                   -                        each axis's share of the move\n";
+           "--direction normal|x|y|z|radial:C       \"direction\": \"z\"         the vectors handed over as normals\n"
+           "--axis-scale SX,SY,SZ                   \"axis_scale\": \"SX,SY,SZ\" each axis's share of the move\n";
 }
 
 }  // namespace

@@ -4,10 +4,33 @@
 
 #include "file_io.h"
 #include "mesh_error.h"
-#include "point_composition.h"
 #include "tool_error.h"
 
 namespace vorrel {
+namespace {
+
+// The choices written as text, each checked by the parser the run will read it with.
+struct TextChoice {
+    const char* name;
+    const char* expected;
+    void (*check)(const std::string&);
+    std::optional<std::string> AimChoices::*member;
+};
+
+const TextChoice kTextChoices[] = {
+    {"falloff", "\"sphere:CX,CY,CZ,INNER,OUTER\"", [](const std::string& t) { ParseFalloff(t); }, &AimChoices::falloff},
+    {"direction", "normal, x, y, z or radial:CX,CY,CZ", [](const std::string& t) { ParseDirection(t); },
+     &AimChoices::direction},
+    {"axis_scale", "\"SX,SY,SZ\"", [](const std::string& t) { ParseAxisScale(t); }, &AimChoices::axis_scale},
+};
+
+const TextChoice* TextChoiceNamed(const std::string& name) {
+    for (const TextChoice& choice : kTextChoices)
+        if (name == choice.name) return &choice;
+    return nullptr;
+}
+
+}  // namespace
 
 void AddPresetAim(const std::string& text, const std::string& file, AimChoices& aim) {
     using Json = nlohmann::ordered_json;
@@ -24,16 +47,16 @@ void AddPresetAim(const std::string& text, const std::string& file, AimChoices& 
         } else if (name == "invert_weights") {
             if (!value.is_boolean()) throw ToolError(where + ": expected true or false");
             aim.invert_weights = value.get<bool>();
-        } else if (name == "falloff") {
-            if (!value.is_string()) throw ToolError(where + ": expected \"sphere:CX,CY,CZ,INNER,OUTER\"");
+        } else if (const TextChoice* choice = TextChoiceNamed(name)) {
+            if (!value.is_string()) throw ToolError(where + ": expected " + choice->expected);
             try {
-                ParseFalloff(value.get<std::string>());
+                choice->check(value.get<std::string>());
             } catch (const ToolError& e) {
                 throw ToolError(where + ": " + e.what());
             }
-            aim.falloff = value.get<std::string>();
+            aim.*choice->member = value.get<std::string>();
         } else {
-            throw ToolError(where + ": unknown (expected weights, invert_weights or falloff)");
+            throw ToolError(where + ": unknown (expected weights, invert_weights, falloff, direction or axis_scale)");
         }
     }
 }

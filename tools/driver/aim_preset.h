@@ -1,21 +1,17 @@
 // What a preset's "host" block says of the host's side of a run, beside the plug-in's
 // "set" and "keys": {"host": {"weights": NAME, "invert_weights": true,
-// "falloff": "sphere:CX,CY,CZ,INNER,OUTER"}}. A later preset's choice wins.
+// "falloff": "sphere:CX,CY,CZ,INNER,OUTER", "direction": "z", "axis_scale": "1,1,0.5"}}.
+// A later preset's choice wins.
 #ifndef VORREL_DRIVER_AIM_PRESET_H
 #define VORREL_DRIVER_AIM_PRESET_H
 
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
-namespace vorrel {
+#include "aim.h"
 
-struct AimChoices {
-    std::optional<std::string> weights;
-    std::optional<bool> invert_weights;
-    std::optional<std::string> falloff;
-};
+namespace vorrel {
 
 // ToolError naming the file and the entry that is wrong.
 void AddPresetAim(const std::string& text, const std::string& file, AimChoices& aim);
