@@ -25,11 +25,12 @@ KeptSurface::~KeptSurface() {
     m_run.reset();
 }
 
-void KeptSurface::Build(const double* positions, std::size_t count, const ParameterPlan& plan, Moment moment,
-                        const std::optional<Transform>& transform, HostLog& log) {
+void KeptSurface::Build(const double* positions, std::size_t count, const double* directions, const ParameterPlan& plan,
+                        Moment moment, const std::optional<Transform>& transform, HostLog& log) {
     Surface surface;
     surface.positions = positions;
     surface.count = count;
+    surface.normals = directions;
     surface.sizes = m_sizes;
     surface.corners = m_corners;
     surface.transform = transform;
@@ -43,15 +44,19 @@ void KeptSurface::Build(const double* positions, std::size_t count, const Parame
 }
 
 void KeptSurface::Deform(const double* positions, std::size_t count, const ParameterPlan& plan, Moment moment,
-                         const std::optional<Transform>& transform, double* out, std::vector<std::string>* warnings) {
+                         const std::optional<Transform>& transform, const HostSide& side, double* out,
+                         std::vector<std::string>* warnings) {
     std::lock_guard<std::mutex> lock(m_mutex);
     HostLog log(warnings);
     std::vector<std::string> names = NamesOf(plan);
     const bool same_scene = m_run && m_fps == moment.fps && names == m_names && m_positions.size() == 3 * count &&
-                            std::equal(positions, positions + 3 * count, m_positions.begin());
+                            std::equal(positions, positions + 3 * count, m_positions.begin()) &&
+                            SameDirection(side.aim.direction, m_direction);
     try {
+        const AimedSurface aimed(side, positions, count, log);
         if (!same_scene) {
-            Build(positions, count, plan, moment, transform, log);
+            Build(positions, count, aimed.Directions(), plan, moment, transform, log);
+            m_direction = side.aim.direction;
         } else {
             m_run->UseLog(log);
             m_run->Set(plan);
@@ -63,6 +68,7 @@ void KeptSurface::Deform(const double* positions, std::size_t count, const Param
         m_names = std::move(names);
         EvaluatedFrame(*m_run, moment.frame, count, out);
         WarnOfSettings(*m_run, positions, count, transform, log);
+        aimed.Compose(out);
     } catch (...) {
         // A run that failed half-way holds settings nobody asked for: the next call builds anew.
         m_object = XSI::X3DObject();

@@ -348,12 +348,18 @@ void Noise(const double* xyz, std::size_t n, const ParameterPlan& plan, Moment m
     batch.Noise(xyz, out, n);
 }
 
-void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings,
-            int jobs) {
+void Deform(Surface surface, const ParameterPlan& plan, Moment moment, const HostSide& side, double* out,
+            std::vector<std::string>* warnings, int jobs) {
     if (jobs < 1 || jobs > 1024) throw ToolError("jobs: the number of jobs must be 1..1024");
     CheckSurface(surface);
     HostLog log(warnings);
-    if (jobs > 1) return DeformInParts(surface, plan, moment, out, log, jobs);
+    const AimedSurface aimed(side, surface.positions, surface.count, log);
+    if (aimed.Directions()) surface.normals = aimed.Directions();
+    if (jobs > 1) {
+        DeformInParts(surface, plan, moment, out, log, jobs);
+        return aimed.Compose(out);
+    }
+    // The directions are among the scene's numbers: a kept run built along others is not this one.
     RunRecipe recipe{HostOptions{PluginPath(), moment.fps}, plan, SceneNumbers(surface)};
     std::unique_ptr<DeformerRun> run = KeptDeformation().Take(recipe, log);
     if (run)
@@ -363,6 +369,7 @@ void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* o
     EvaluatedFrame(*run, moment.frame, surface.count, out);
     WarnOfSettings(*run, surface.positions, surface.count, surface.transform, log);
     KeptDeformation().Give(std::move(recipe), std::move(run));
+    aimed.Compose(out);
 }
 
 }  // namespace vorrel::python

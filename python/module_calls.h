@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "aimed_surface.h"
 #include "deformer_run.h"
 #include "host_log.h"
 #include "host_options.h"
@@ -94,12 +95,13 @@ struct Surface {
     std::optional<Transform> transform;
 };
 
-// out (3 n values) = the positions that `vorrel deform` writes for the same surface. With
-// jobs > 1 the points are cut into runs over that many threads, each run deformed by a
-// host of its own made for the call (as `vorrel deform --jobs` does a single frame): the
-// same bits. ToolError for jobs outside 1..1024.
-void Deform(Surface surface, const ParameterPlan& plan, Moment moment, double* out, std::vector<std::string>* warnings,
-            int jobs = 1);
+// out (3 n values) = the positions that `vorrel deform` writes for the same surface and
+// the same host's side (a direction's vectors handed over in place of the surface's
+// normals). With jobs > 1 the points are cut into runs over that many threads, each run
+// deformed by a host of its own made for the call (as `vorrel deform --jobs` does a
+// single frame): the same bits. ToolError for jobs outside 1..1024.
+void Deform(Surface surface, const ParameterPlan& plan, Moment moment, const HostSide& side, double* out,
+            std::vector<std::string>* warnings, int jobs = 1);
 
 // What Deform is made of, for a deformation kept from call to call (kept_surface.h).
 // ToolError for an index the host would refuse, with the command line's wording for a

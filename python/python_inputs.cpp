@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <string>
 
 #include "number_text.h"
 #include "tool_error.h"
@@ -78,7 +80,84 @@ std::vector<long> IntegerArray(const py::handle& value, const char* what, py::ss
     return out;
 }
 
+std::string TypeName(const py::handle& value) {
+    return py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>();
+}
+
+// None, or the text of a str.
+std::optional<std::string> TextOf(const py::handle& value, const char* keyword, const char* form) {
+    if (value.is_none()) return std::nullopt;
+    if (!py::isinstance<py::str>(value))
+        throw ToolError(std::string(keyword) + ": expected a text such as '" + form + "', got " + TypeName(value));
+    return value.cast<std::string>();
+}
+
+// Three finite numbers as the text the driver reads, each written to read back to its bits.
+std::optional<std::string> AxisScaleText(const py::handle& value) {
+    if (value.is_none() || py::isinstance<py::str>(value)) return TextOf(value, "axis_scale", "1,1,0.5");
+    const char* const usage = "axis_scale: expected three finite numbers (sx, sy, sz) or a text 'SX,SY,SZ'";
+    if (py::isinstance<py::bool_>(value)) throw ToolError(usage);
+    const auto scale = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+    if (!scale) {
+        PyErr_Clear();
+        throw ToolError(usage);
+    }
+    if (scale.ndim() != 1 || scale.shape(0) != 3) throw ToolError(std::string(usage) + ", got shape " + Shape(scale));
+    std::string text;
+    for (py::ssize_t c = 0; c < 3; ++c) {
+        if (!std::isfinite(scale.at(c))) throw ToolError(usage);
+        text += (c ? "," : "") + mesh::ShortestText(scale.at(c));
+    }
+    return text;
+}
+
+std::vector<double> WeightsOf(const py::handle& value, std::size_t count) {
+    if (value.is_none()) return {};
+    const char* const usage = "weights: expected one number per position";
+    if (py::isinstance<py::str>(value) || py::isinstance<py::dict>(value)) throw ToolError(usage);
+    const auto weights = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);
+    if (!weights) {
+        PyErr_Clear();
+        throw ToolError(usage);
+    }
+    if (weights.ndim() != 1 || static_cast<std::size_t>(weights.shape(0)) != count)
+        throw ToolError(std::string(usage) + ", (" + std::to_string(count) + ",), got " + Shape(weights));
+    const double* w = weights.data();
+    for (std::size_t i = 0; i < count; ++i)
+        // A NaN would move its point nowhere and an infinity all the way: neither is a weight.
+        if (!std::isfinite(w[i]))
+            throw ToolError("weights[" + std::to_string(i) + "] is not finite (" + std::to_string(w[i]) + ")");
+    return std::vector<double>(w, w + count);
+}
+
 }  // namespace
+
+HostSide HostSideOf(const HostSideArguments& given, std::size_t count) {
+    HostSide side;
+    side.weights = WeightsOf(given.weights, count);
+    AimChoices choices;
+    if (!given.invert_weights.is_none()) {
+        if (!py::isinstance<py::bool_>(given.invert_weights) && !IsNumpy(given.invert_weights, "bool_"))
+            throw ToolError("invert_weights: expected True or False, got " + TypeName(given.invert_weights));
+        choices.invert_weights = given.invert_weights.cast<bool>();
+    }
+    choices.falloff = TextOf(given.falloff, "falloff", "sphere:CX,CY,CZ,INNER,OUTER");
+    choices.direction = TextOf(given.direction, "direction", "z");
+    choices.axis_scale = AxisScaleText(given.axis_scale);
+    // Each choice on its own first, so that the message names the keyword that is wrong.
+    const auto checked = [](const char* keyword, const AimChoices& one) {
+        try {
+            AimOf(one, true);
+        } catch (const ToolError& e) {
+            throw ToolError(std::string(keyword) + ": " + e.what());
+        }
+    };
+    checked("falloff", AimChoices{std::nullopt, std::nullopt, choices.falloff, std::nullopt, std::nullopt});
+    checked("direction", AimChoices{std::nullopt, std::nullopt, std::nullopt, choices.direction, std::nullopt});
+    checked("axis_scale", AimChoices{std::nullopt, std::nullopt, std::nullopt, std::nullopt, choices.axis_scale});
+    side.aim = AimOf(choices, !given.weights.is_none());
+    return side;
+}
 
 py::array_t<double> PointArray(const py::handle& value, const char* what) {
     const auto a = py::array_t<double, py::array::c_style | py::array::forcecast>::ensure(value);

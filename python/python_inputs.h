@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "aimed_surface.h"
 #include "module_calls.h"
 #include "parameter_plan.h"
 
@@ -42,6 +43,15 @@ py::dict SettingsWithKeywords(const py::handle& settings, const py::kwargs& keyw
 // M @ [p, 1] (NumPy's and Blender's way, the translation in the last column), in the
 // host's form.
 std::optional<Transform> TransformOf(const py::handle& transform);
+
+// The host's side of a call for count points, each keyword as the module takes it:
+// weights, None or one finite number per point (any array-like); invert_weights, a bool
+// (True needs weights); falloff and direction, None or the command line's text;
+// axis_scale, None, three finite numbers or the text "SX,SY,SZ".
+struct HostSideArguments {
+    py::handle weights, invert_weights, falloff, direction, axis_scale;
+};
+HostSide HostSideOf(const HostSideArguments& given, std::size_t count);
 
 }  // namespace vorrel::python
 

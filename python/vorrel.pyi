@@ -9,6 +9,7 @@ Value = Union[bool, int, float, str]
 Settings = Mapping[str, Value]
 Keys = Mapping[str, Sequence[Sequence[Value]]]
 Faces = Union[None, Sequence[Sequence[int]], numpy.typing.ArrayLike, Mapping[str, numpy.typing.ArrayLike]]
+AxisScale = Union[tuple[float, float, float], Sequence[float], numpy.typing.ArrayLike, str]
 
 class Error(ValueError):
     """Bad input or a plug-in that does not load; the message is the command line's."""
@@ -88,11 +89,20 @@ def deform(
     fps: float = 24,
     transform: Union[numpy.typing.ArrayLike, None] = None,
     jobs: int = 1,
+    *,
+    weights: Union[numpy.typing.ArrayLike, None] = None,
+    invert_weights: bool = False,
+    falloff: Union[str, None] = None,
+    direction: Union[str, None] = None,
+    axis_scale: Union[AxisScale, None] = None,
     **parameters: Value,
 ) -> numpy.ndarray:
     """The deformed (n, 3) float64 positions, bit-identical to `vorrel deform`'s; transform,
     a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise; jobs,
-    the threads the points are shared out among (the same bits for any number)."""
+    the threads the points are shared out among (the same bits for any number). The host's
+    side, as `vorrel deform` takes it: weights (one per position, clamped to [0, 1]),
+    invert_weights, falloff ('sphere:CX,CY,CZ,INNER,OUTER'), direction ('normal', 'x', 'y',
+    'z' or 'radial:CX,CY,CZ', handed over in place of the normals) and axis_scale."""
 
 class Deformer:
     """One object's surface deformed call after call, its host kept in between."""
@@ -106,6 +116,12 @@ class Deformer:
         fps: float = 24,
         transform: Union[numpy.typing.ArrayLike, None] = None,
         warnings: Union[list[str], None] = None,
+        *,
+        weights: Union[numpy.typing.ArrayLike, None] = None,
+        invert_weights: bool = False,
+        falloff: Union[str, None] = None,
+        direction: Union[str, None] = None,
+        axis_scale: Union[AxisScale, None] = None,
     ) -> numpy.ndarray:
         """The deformed (n, 3) positions: float32 for float32 positions, float64 otherwise;
-        the warnings into the list when one is given."""
+        the warnings into the list when one is given; the host's side as deform() takes it."""

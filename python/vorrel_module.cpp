@@ -215,7 +215,9 @@ PYBIND11_MODULE(vorrel, m) {
         "deform",
         [](const py::object& positions, const py::object& faces, const py::object& normals, const py::object& settings,
            const py::object& keys, const py::object& frame, const py::object& fps, const py::object& transform,
-           int jobs, const py::args& more, const py::kwargs& keywords) {
+           int jobs, const py::args& more, const py::object& weights, const py::object& invert_weights,
+           const py::object& falloff, const py::object& direction, const py::object& axis_scale,
+           const py::kwargs& keywords) {
             NoMorePositional(more, "deform", 9);
             const py::array_t<double> xyz = PointArray(positions, "positions");
             Surface surface;
@@ -231,25 +233,31 @@ PYBIND11_MODULE(vorrel, m) {
                                             ", 3), got (" + std::to_string(given.shape(0)) + ", 3)");
                 surface.normals = given.data();
             }
-            const vorrel::ParameterPlan plan = PlanOf(
-                WithKeywords(settings, keywords, "positions, faces, normals, settings, keys, frame, fps, transform, jobs"),
-                keys);
+            const HostSide side =
+                HostSideOf({weights, invert_weights, falloff, direction, axis_scale}, surface.count);
+            const vorrel::ParameterPlan plan =
+                PlanOf(WithKeywords(settings, keywords,
+                                    "positions, faces, normals, settings, keys, frame, fps, transform, jobs, weights, "
+                                    "invert_weights, falloff, direction, axis_scale"),
+                       keys);
             const Moment moment = MomentOf(frame, fps);
             py::array_t<double> out({static_cast<py::ssize_t>(surface.count), static_cast<py::ssize_t>(3)});
             double* moved = out.mutable_data();
             std::vector<std::string> warnings;
             {
                 py::gil_scoped_release release;
-                Deform(std::move(surface), plan, moment, moved, &warnings, jobs);
+                Deform(std::move(surface), plan, moment, side, moved, &warnings, jobs);
             }
             Warn(warnings, warning);
             return out;
         },
         py::arg("positions"), py::arg("faces"), py::arg("normals") = py::none(), py::arg("settings") = py::none(),
         py::arg("keys") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0, py::arg("transform") = py::none(),
-        py::arg("jobs") = 1,
+        py::arg("jobs") = 1, py::arg("weights") = py::none(), py::arg("invert_weights") = false,
+        py::arg("falloff") = py::none(), py::arg("direction") = py::none(), py::arg("axis_scale") = py::none(),
         "The deformed positions, an (n, 3) float64 array, bit-identical to what `vorrel deform`\n"
-        "writes for a file holding the same positions and faces.\n\n"
+        "writes for a file holding the same positions and faces (and the same --weights,\n"
+        "--invert-weights, --falloff, --direction and --axis-scale).\n\n"
         "positions: (n, 3) array-like. faces: 0-based, as a sequence of index sequences, an (m, k)\n"
         "integer array, a dict {'counts': ..., 'indices': ...}, or None or [] for a point cloud.\n"
         "normals: (n, 3), else the host computes them from the surface. transform: the object's\n"
@@ -257,7 +265,16 @@ PYBIND11_MODULE(vorrel, m) {
         "translation in its last column, as NumPy and Blender write it), which Swim samples the\n"
         "noise in; None is the identity. settings, keys, frame, fps and the errors and warnings:\n"
         "as for noise(). jobs: threads to share the points out among (1..1024), each with a host\n"
-        "of its own made for the call; the same bits for any number.");
+        "of its own made for the call; the same bits for any number.\n\n"
+        "The host's side, keywords only: weights, one number per position (any array-like), the\n"
+        "share of the deformation each point takes: p = rest + w * (deformed - rest), the rest\n"
+        "bits at 0 and the plug-in's at 1; a weight outside [0, 1] is clamped, with a\n"
+        "VorrelWarning. invert_weights: 1 - w instead. falloff: 'sphere:CX,CY,CZ,INNER,OUTER',\n"
+        "1 within INNER of the centre, 0 beyond OUTER, a smoothstep between, times the weights.\n"
+        "direction: 'normal' (the default), 'x', 'y', 'z' or 'radial:CX,CY,CZ', the unit\n"
+        "vectors the plug-in is handed in place of the normals (along one axis, the other two\n"
+        "coordinates keep their bits). axis_scale: (sx, sy, sz) or 'SX,SY,SZ', each axis's\n"
+        "share of the move. All in the object's own coordinates; vorrel.Error for a bad one.");
 
     py::class_<KeptSurface>(m, "Deformer",
                             "One object's surface deformed call after call (frame after frame): the host\n"
@@ -273,8 +290,9 @@ PYBIND11_MODULE(vorrel, m) {
         .def(
             "deform",
             [](KeptSurface& kept, const py::object& positions, const py::object& settings, const py::object& frame,
-               const py::object& fps,
-               const py::object& transform, const py::object& warnings_into) {
+               const py::object& fps, const py::object& transform, const py::object& warnings_into,
+               const py::object& weights, const py::object& invert_weights, const py::object& falloff,
+               const py::object& direction, const py::object& axis_scale) {
                 const bool single = py::isinstance<py::array>(positions) &&
                                     py::reinterpret_borrow<py::array>(positions).dtype().is(py::dtype::of<float>());
                 const py::array_t<double> xyz = PointArray(positions, "positions");
@@ -282,11 +300,12 @@ PYBIND11_MODULE(vorrel, m) {
                 const Moment moment = MomentOf(frame, fps);
                 const std::optional<Transform> placed = TransformOf(transform);
                 const std::size_t n = static_cast<std::size_t>(xyz.shape(0));
+                const HostSide side = HostSideOf({weights, invert_weights, falloff, direction, axis_scale}, n);
                 py::array_t<double> moved({static_cast<py::ssize_t>(n), static_cast<py::ssize_t>(3)});
                 std::vector<std::string> warnings;
                 {
                     py::gil_scoped_release release;
-                    kept.Deform(xyz.data(), n, plan, moment, placed, moved.mutable_data(), &warnings);
+                    kept.Deform(xyz.data(), n, plan, moment, placed, side, moved.mutable_data(), &warnings);
                 }
                 if (warnings_into.is_none()) {
                     Warn(warnings, warning);
@@ -298,10 +317,13 @@ PYBIND11_MODULE(vorrel, m) {
                 return py::array(py::array_t<float>(moved));
             },
             py::arg("positions"), py::arg("settings") = py::none(), py::arg("frame") = 1.0, py::arg("fps") = 24.0,
-            py::arg("transform") = py::none(), py::arg("warnings") = py::none(),
+            py::arg("transform") = py::none(), py::arg("warnings") = py::none(), py::kw_only(),
+            py::arg("weights") = py::none(), py::arg("invert_weights") = false, py::arg("falloff") = py::none(),
+            py::arg("direction") = py::none(), py::arg("axis_scale") = py::none(),
             "The deformed positions, (n, 3): float32 for float32 positions (the float64 result\n"
             "rounded), float64 otherwise. settings: the values at the frame, as deform() takes\n"
             "them; the errors and warnings, frame, fps and transform: as for deform(). warnings:\n"
             "a list to put the warnings' messages in instead of warning (Python's warnings are\n"
-            "the process's, not a thread's).");
+            "the process's, not a thread's). weights, invert_weights, falloff, direction and\n"
+            "axis_scale: as for deform(); only another direction builds the host again.");
 }
