@@ -14,8 +14,8 @@ bool SameDirection(const Direction& a, const Direction& b) {
 
 AimedSurface::AimedSurface(const HostSide& side, const double* positions, std::size_t count, HostLog& log) {
     if (side.Untouched()) return;
-    // The name the module's warnings give the surface.
-    m_rest.name = "the mesh";
+    // The name the host gives the object, which the weights' warning says as the command line's does.
+    m_rest.name = "mesh";
     m_rest.positions.reserve(count);
     for (std::size_t i = 0; i < count; ++i)
         m_rest.positions.push_back(mesh::Point{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]});

@@ -68,13 +68,16 @@ def write_obj(path, positions, faces):
             f.write("f " + " ".join(str(i + 1) for i in face) + "\n")
 
 
-def write_ply(path, positions, faces, normals):
+def write_ply(path, positions, faces, normals=None, weights=None):
+    """An ASCII PLY of doubles: x, y, z, then nx, ny, nz and w when given."""
+    columns = [positions] + ([] if normals is None else [normals]) + ([] if weights is None else [np.reshape(weights, (-1, 1))])
+    names = ["x", "y", "z"] + ([] if normals is None else ["nx", "ny", "nz"]) + ([] if weights is None else ["w"])
     with open(path, "w") as f:
         f.write("ply\nformat ascii 1.0\nelement vertex %d\n" % len(positions))
-        f.write("".join("property double %s\n" % c for c in ("x", "y", "z", "nx", "ny", "nz")))
+        f.write("".join("property double %s\n" % c for c in names))
         f.write("element face %d\nproperty list uchar int vertex_indices\nend_header\n" % len(faces))
-        for p, n in zip(positions, normals):
-            f.write(" ".join(repr(float(c)) for c in (*p, *n)) + "\n")
+        for row in np.hstack([np.asarray(c, dtype=float) for c in columns]):
+            f.write(" ".join(repr(float(c)) for c in row) + "\n")
         for face in faces:
             f.write("%d %s\n" % (len(face), " ".join(map(str, face))))
 
@@ -397,6 +400,171 @@ class KeptDeformer(Fixture):
         np.testing.assert_array_equal(bits(deformer.deform(positions)), bits(vorrel.deform(positions, faces)))
 
 
+def module_warnings(call):
+    """What call warned of, as VorrelWarnings, and what it returned."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        result = call()
+    return [str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)], result
+
+
+def cli_warnings(run):
+    return [l[len("vorrel: warning: "):] for l in run.stderr.splitlines() if l.startswith("vorrel: warning: ")]
+
+
+class HostSide(Fixture):
+    """Weights, a falloff, a direction and an axis scale: the module composes and aims the
+    deformation as `vorrel deform` does, to the bit, with its one warning for clamped weights."""
+
+    settings = {"Displacement": 0.6, "Perlin_frequency": 1.3}
+
+    def setUp(self):
+        super().setUp()
+        self.positions, self.faces = sphere(rings=5, segments=6)
+        self.normals = self.positions * np.array([0.5, -1.0, 2.0]) + 0.25  # not unit, not the surface's
+        n = len(self.positions)
+        # Exactly 0, 1 and 0.5, values between, and two outside [0, 1] to be clamped.
+        self.weights = np.round(np.linspace(-0.25, 1.5, n), 4)
+        self.weights[:3] = [0.0, 1.0, 0.5]
+        centre = self.positions[7]
+        # Points within the inner radius, between the radii and beyond the outer one.
+        self.sphere = "sphere:%r,%r,%r,0.5,2.25" % tuple(float(c) for c in centre)
+        write_ply(os.path.join(self.path, "normals.ply"), self.positions, self.faces, self.normals, self.weights)
+        write_ply(os.path.join(self.path, "plain.ply"), self.positions, self.faces, None, self.weights)
+
+    def cli_deform(self, file, options):
+        run = self.cli(["deform", file, "-o", "out.ply", "--fps", "24", *cli_args(self.settings, None), *options])
+        return read_positions(os.path.join(self.path, "out.ply")), cli_warnings(run)
+
+    def test_each_choice_gives_the_bits_vorrel_deform_writes(self):
+        w, s = self.weights, self.sphere
+        rest = bits(self.positions)
+        plain = vorrel.deform(self.positions, self.faces, settings=self.settings)
+        # Along one axis the other two keep the rest bits.
+        kept_axes = {"z": [0, 1], "x": [1, 2]}
+        for name, options, keywords in [
+            ("weights", ["--weights", "w"], {"weights": w}),
+            ("weights as a list", ["--weights", "w"], {"weights": w.tolist()}),
+            ("inverted", ["--weights", "w", "--invert-weights"], {"weights": w, "invert_weights": True}),
+            ("sphere falloff", ["--falloff", s], {"falloff": s}),
+            ("falloff times weights", ["--falloff", s, "--weights", "w"], {"falloff": s, "weights": w}),
+            ("direction z", ["--direction", "z"], {"direction": "z"}),
+            ("direction x", ["--direction", "x"], {"direction": "x"}),
+            ("radial", ["--direction", "radial:0.25,-0.5,0.3"], {"direction": "radial:0.25,-0.5,0.3"}),
+            ("axis scale", ["--axis-scale", "1,0.5,2"], {"axis_scale": (1, 0.5, 2)}),
+            ("axis scale as text", ["--axis-scale", "0,0.5,1.25"], {"axis_scale": "0,0.5,1.25"}),
+            ("everything", ["--weights", "w", "--invert-weights", "--falloff", s, "--direction", "radial:0,0,0.3",
+                            "--axis-scale", "0.5,1,1.5"],
+             {"weights": w, "invert_weights": True, "falloff": s, "direction": "radial:0,0,0.3",
+              "axis_scale": np.array([0.5, 1, 1.5])}),
+        ]:
+            for file, normals in (("normals.ply", self.normals), ("plain.ply", None)):
+                with self.subTest(name, file=file):
+                    expected, said = self.cli_deform(file, options)
+                    warned, got = module_warnings(lambda: vorrel.deform(
+                        self.positions, self.faces, normals, settings=self.settings, **keywords))
+                    np.testing.assert_array_equal(bits(got), bits(expected))
+                    self.assertEqual(warned, said)
+                    self.assertEqual(len(said), 1 if "weights" in keywords else 0, said)
+                    self.assertFalse(np.array_equal(got, plain))
+                    direction = keywords.get("direction")
+                    if direction in kept_axes:
+                        np.testing.assert_array_equal(bits(got)[:, kept_axes[direction]], rest[:, kept_axes[direction]])
+                    cut = vorrel.deform(self.positions, self.faces, normals, settings=self.settings, jobs=3, **keywords)
+                    np.testing.assert_array_equal(bits(cut), bits(expected), "with jobs")
+
+    def test_kept_hosts_give_each_directions_own_bits(self):
+        """A Deformer's host, and the one deform() keeps from its call before, hold the
+        geometry along a direction: another direction is another host."""
+        deformer = vorrel.Deformer(self.faces)
+        w, s = self.weights, self.sphere
+        seen = {}
+        for name, options, keywords in [
+            ("z", ["--direction", "z"], {"direction": "z"}),
+            ("radial", ["--direction", "radial:0.25,-0.5,0.3"], {"direction": "radial:0.25,-0.5,0.3"}),
+            ("another centre", ["--direction", "radial:0.25,-0.5,0.5"], {"direction": "radial:0.25,-0.5,0.5"}),
+            ("z again", ["--direction", "z"], {"direction": "z"}),
+            ("z weighted, on the kept host", ["--direction", "z", "--weights", "w", "--falloff", s],
+             {"direction": "z", "weights": w, "falloff": s}),
+            ("the normals", [], {}),
+            ("the normals scaled, on the kept host", ["--axis-scale", "2,1,0.5"], {"axis_scale": (2, 1, 0.5)}),
+        ]:
+            with self.subTest(name):
+                expected, said = self.cli_deform("plain.ply", options)
+                warned, got = module_warnings(lambda: deformer.deform(self.positions, settings=self.settings, **keywords))
+                np.testing.assert_array_equal(bits(got), bits(expected))
+                self.assertEqual(warned, said)
+                seen[name] = got
+                called = vorrel.deform(self.positions, self.faces, settings=self.settings, **keywords)
+                np.testing.assert_array_equal(bits(called), bits(expected), "deform()")
+        self.assertFalse(np.array_equal(seen["z"], seen["radial"]))
+        self.assertFalse(np.array_equal(seen["radial"], seen["another centre"]))
+        np.testing.assert_array_equal(bits(seen["z again"]), bits(seen["z"]))
+
+    def test_bad_choices_fail_naming_the_keyword(self):
+        p, f = self.positions, self.faces
+        n = len(p)
+        deformer = vorrel.Deformer(f)
+        # option: the command line's for the same text, whose message the module's repeats.
+        for name, keywords, message, option in [
+            ("weights too few", {"weights": self.weights[:-1]},
+             f"weights: expected one number per position, ({n},), got ({n - 1},)", None),
+            ("weights of two columns", {"weights": np.ones((n, 2))},
+             f"weights: expected one number per position, ({n},), got ({n}, 2)", None),
+            ("weights that are not numbers", {"weights": ["a"] * n}, "weights: expected one number per position", None),
+            ("weights as a text", {"weights": "w"}, "weights: expected one number per position", None),
+            ("a NaN weight", {"weights": np.where(np.arange(n) == 4, np.nan, 0.5)}, "weights[4] is not finite (nan)", None),
+            ("an infinite weight", {"weights": np.where(np.arange(n) == 2, np.inf, 0.5)},
+             "weights[2] is not finite (inf)", None),
+            ("inverted, without weights", {"invert_weights": True}, "invert_weights: there are no weights to invert", None),
+            ("invert_weights not a bool", {"weights": self.weights, "invert_weights": "yes"},
+             "invert_weights: expected True or False, got str", None),
+            ("a falloff of another shape", {"falloff": "box:1"},
+             "falloff: falloff box:1: expected sphere:CX,CY,CZ,INNER,OUTER", ["--falloff", "box:1"]),
+            ("a falloff's radii swapped", {"falloff": "sphere:0,0,0,2,1"},
+             "falloff: falloff sphere:0,0,0,2,1: the radii must be 0 <= INNER <= OUTER",
+             ["--falloff", "sphere:0,0,0,2,1"]),
+            ("a falloff's NaN", {"falloff": "sphere:0,nan,0,1,2"},
+             "falloff: falloff sphere:0,nan,0,1,2: expected sphere:CX,CY,CZ,INNER,OUTER",
+             ["--falloff", "sphere:0,nan,0,1,2"]),
+            ("a falloff not a text", {"falloff": (0, 0, 0, 1, 2)},
+             "falloff: expected a text such as 'sphere:CX,CY,CZ,INNER,OUTER', got tuple", None),
+            ("an unknown direction", {"direction": "up"},
+             "direction: direction up: expected normal, x, y, z or radial:CX,CY,CZ", ["--direction", "up"]),
+            ("a radial centre of two", {"direction": "radial:1,2"},
+             "direction: direction radial:1,2: expected normal, x, y, z or radial:CX,CY,CZ", ["--direction", "radial:1,2"]),
+            ("a direction not a text", {"direction": 2}, "direction: expected a text such as 'z', got int", None),
+            ("an axis scale of two", {"axis_scale": (1, 2)},
+             "axis_scale: expected three finite numbers (sx, sy, sz) or a text 'SX,SY,SZ', got shape (2,)", None),
+            ("an axis scale's NaN", {"axis_scale": (1, float("nan"), 1)},
+             "axis_scale: expected three finite numbers (sx, sy, sz) or a text 'SX,SY,SZ'", None),
+            ("an axis scale of words", {"axis_scale": ("a", "b", "c")},
+             "axis_scale: expected three finite numbers (sx, sy, sz) or a text 'SX,SY,SZ'", None),
+            ("an axis scale's text", {"axis_scale": "1,x,2"}, "axis_scale: axis scale 1,x,2: expected SX,SY,SZ",
+             ["--axis-scale", "1,x,2"]),
+            ("an axis scale's infinite text", {"axis_scale": "1,inf,2"}, "axis_scale: axis scale 1,inf,2: expected SX,SY,SZ",
+             ["--axis-scale", "1,inf,2"]),
+        ]:
+            with self.subTest(name):
+                if option:
+                    r = run_vorrel(["deform", "plain.ply", "-o", "out.ply", *option], self.path)
+                    self.assertEqual(r.returncode, 2, r.stderr)
+                    line = r.stderr.strip().splitlines()[-1]
+                    prefix, suffix = "vorrel: " + " ".join(option) + ": ", " (see vorrel --help)"
+                    self.assertTrue(line.startswith(prefix) and line.endswith(suffix), line)
+                    self.assertEqual(message.split(": ", 1)[1], line[len(prefix):-len(suffix)])
+                for call in (lambda: vorrel.deform(p, f, **keywords), lambda: vorrel.deform(p, f, jobs=2, **keywords),
+                             lambda: deformer.deform(p, **keywords)):
+                    with self.assertRaises(vorrel.Error) as raised:
+                        call()
+                    self.assertEqual(str(raised.exception), message)
+        # Keywords only, so that a sequence in the wrong place is never taken for weights.
+        with self.assertRaises(TypeError):
+            deformer.deform(p, None, 1.0, 24.0, None, None, self.weights)
+        # Failed calls leave the deformer as good as new.
+        np.testing.assert_array_equal(bits(deformer.deform(p, direction="z")), bits(vorrel.deform(p, f, direction="z")))
+
+
 class Errors(Fixture):
     positions = np.array([[0, 0, 0], [1, 0, 0], [0, 1, 0], [1, 1, 0.5]])
     quad = [[0, 1, 3, 2]]
@@ -434,7 +602,8 @@ class Errors(Fixture):
         for name, call, message in [
             ("an unknown keyword", lambda: vorrel.deform(big, None, Displacment=0.3),
              "unknown keyword argument 'Displacment': expected positions, faces, normals, settings, keys, frame, fps, "
-             "transform, jobs, or a parameter: " + ", ".join(names)),
+             "transform, jobs, weights, invert_weights, falloff, direction, axis_scale, or a parameter: " +
+             ", ".join(names)),
             ("an unknown keyword of noise", lambda: vorrel.noise(big, Perlin_speed=2),
              "unknown keyword argument 'Perlin_speed': expected points, settings, keys, frame, fps, or a parameter: " +
              ", ".join(names)),
@@ -656,7 +825,8 @@ class OneVocabulary(Fixture):
 class Interface(unittest.TestCase):
     def test_the_stubs_and_the_docstrings_name_each_functions_arguments(self):
         stubs = ast.parse(open(os.path.join(os.path.dirname(vorrel.__file__), "vorrel.pyi")).read())
-        stubbed = {f.name: [a.arg for a in f.args.args] for f in stubs.body if isinstance(f, ast.FunctionDef)}
+        stubbed = {f.name: [a.arg for a in f.args.args + f.args.kwonlyargs] for f in stubs.body
+                   if isinstance(f, ast.FunctionDef)}
         functions = {name for name in dir(vorrel) if callable(getattr(vorrel, name)) and not name[0].isupper()}
         self.assertEqual(set(stubbed), functions)
         for name, arguments in stubbed.items():
