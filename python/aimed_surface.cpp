@@ -12,7 +12,8 @@ bool SameDirection(const Direction& a, const Direction& b) {
     return std::memcmp(ca, cb, sizeof ca) == 0;
 }
 
-AimedSurface::AimedSurface(const HostSide& side, const double* positions, std::size_t count, HostLog& log) {
+AimedSurface::AimedSurface(const HostSide& side, const double* positions, std::size_t count, HostLog& log,
+                           bool with_directions) {
     if (side.Untouched()) return;
     // The name the host gives the object, which the weights' warning says as the command line's does.
     m_rest.name = "mesh";
@@ -20,6 +21,7 @@ AimedSurface::AimedSurface(const HostSide& side, const double* positions, std::s
     for (std::size_t i = 0; i < count; ++i)
         m_rest.positions.push_back(mesh::Point{positions[3 * i], positions[3 * i + 1], positions[3 * i + 2]});
     m_composition = CompositionOf(side.aim, m_rest, side.weights, log);
+    if (!with_directions) return;
     if (const DirectionsOf directions = DirectionsFor(side.aim)) {
         const std::vector<mesh::Point> vectors = directions(m_rest);
         m_directions.reserve(3 * vectors.size());

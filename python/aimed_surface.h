@@ -32,10 +32,13 @@ class AimedSurface {
 public:
     // positions: 3 count values, finite; they stay the caller's and must outlive this.
     // Weights clamped into [0, 1] are warned of to the log, once. ToolError for weights
-    // that are not one per point.
-    AimedSurface(const HostSide& side, const double* positions, std::size_t count, HostLog& log);
+    // that are not one per point. with_directions: false for a caller whose scene holds
+    // them already, which spares making them.
+    AimedSurface(const HostSide& side, const double* positions, std::size_t count, HostLog& log,
+                 bool with_directions = true);
 
-    // 3 count values to hand over as the normals; null along the normals themselves.
+    // 3 count values to hand over as the normals; null along the normals themselves, or
+    // when made without them.
     const double* Directions() const { return m_directions.empty() ? nullptr : m_directions.data(); }
     // points (3 count values, the plug-in's) become rest + f * (deformed - rest).
     void Compose(double* points) const;

@@ -53,7 +53,7 @@ void KeptSurface::Deform(const double* positions, std::size_t count, const Param
                             std::equal(positions, positions + 3 * count, m_positions.begin()) &&
                             SameDirection(side.aim.direction, m_direction);
     try {
-        const AimedSurface aimed(side, positions, count, log);
+        const AimedSurface aimed(side, positions, count, log, !same_scene);
         if (!same_scene) {
             Build(positions, count, aimed.Directions(), plan, moment, transform, log);
             m_direction = side.aim.direction;
