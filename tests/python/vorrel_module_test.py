@@ -431,6 +431,7 @@ class HostSide(Fixture):
         self.sphere = "sphere:%r,%r,%r,0.5,2.25" % tuple(float(c) for c in centre)
         write_ply(os.path.join(self.path, "normals.ply"), self.positions, self.faces, self.normals, self.weights)
         write_ply(os.path.join(self.path, "plain.ply"), self.positions, self.faces, None, self.weights)
+        write_ply(os.path.join(self.path, "cloud.ply"), self.positions, [], self.normals, self.weights)
 
     def cli_deform(self, file, options):
         run = self.cli(["deform", file, "-o", "out.ply", "--fps", "24", *cli_args(self.settings, None), *options])
@@ -439,7 +440,8 @@ class HostSide(Fixture):
     def test_each_choice_gives_the_bits_vorrel_deform_writes(self):
         w, s = self.weights, self.sphere
         rest = bits(self.positions)
-        plain = vorrel.deform(self.positions, self.faces, settings=self.settings)
+        fixtures = [("normals.ply", self.faces, self.normals), ("plain.ply", self.faces, None), ("cloud.ply", [], self.normals)]
+        plain = {file: vorrel.deform(self.positions, faces, normals, settings=self.settings) for file, faces, normals in fixtures}
         # Along one axis the other two keep the rest bits.
         kept_axes = {"z": [0, 1], "x": [1, 2]}
         for name, options, keywords in [
@@ -458,19 +460,19 @@ class HostSide(Fixture):
              {"weights": w, "invert_weights": True, "falloff": s, "direction": "radial:0,0,0.3",
               "axis_scale": np.array([0.5, 1, 1.5])}),
         ]:
-            for file, normals in (("normals.ply", self.normals), ("plain.ply", None)):
+            for file, faces, normals in fixtures:
                 with self.subTest(name, file=file):
                     expected, said = self.cli_deform(file, options)
                     warned, got = module_warnings(lambda: vorrel.deform(
-                        self.positions, self.faces, normals, settings=self.settings, **keywords))
+                        self.positions, faces, normals, settings=self.settings, **keywords))
                     np.testing.assert_array_equal(bits(got), bits(expected))
                     self.assertEqual(warned, said)
                     self.assertEqual(len(said), 1 if "weights" in keywords else 0, said)
-                    self.assertFalse(np.array_equal(got, plain))
+                    self.assertFalse(np.array_equal(got, plain[file]))
                     direction = keywords.get("direction")
                     if direction in kept_axes:
                         np.testing.assert_array_equal(bits(got)[:, kept_axes[direction]], rest[:, kept_axes[direction]])
-                    cut = vorrel.deform(self.positions, self.faces, normals, settings=self.settings, jobs=3, **keywords)
+                    cut = vorrel.deform(self.positions, faces, normals, settings=self.settings, jobs=3, **keywords)
                     np.testing.assert_array_equal(bits(cut), bits(expected), "with jobs")
 
     def test_kept_hosts_give_each_directions_own_bits(self):
