@@ -144,17 +144,19 @@ HostSide HostSideOf(const HostSideArguments& given, std::size_t count) {
     choices.falloff = TextOf(given.falloff, "falloff", "sphere:CX,CY,CZ,INNER,OUTER");
     choices.direction = TextOf(given.direction, "direction", "z");
     choices.axis_scale = AxisScaleText(given.axis_scale);
-    // Each choice on its own first, so that the message names the keyword that is wrong.
-    const auto checked = [](const char* keyword, const AimChoices& one) {
+    // Each text on its own first, so that the message names the keyword that is wrong.
+    const auto checked = [&choices](const char* keyword, std::optional<std::string> AimChoices::*text) {
+        AimChoices one;
+        one.*text = choices.*text;
         try {
             AimOf(one, true);
         } catch (const ToolError& e) {
             throw ToolError(std::string(keyword) + ": " + e.what());
         }
     };
-    checked("falloff", AimChoices{std::nullopt, std::nullopt, choices.falloff, std::nullopt, std::nullopt});
-    checked("direction", AimChoices{std::nullopt, std::nullopt, std::nullopt, choices.direction, std::nullopt});
-    checked("axis_scale", AimChoices{std::nullopt, std::nullopt, std::nullopt, std::nullopt, choices.axis_scale});
+    checked("falloff", &AimChoices::falloff);
+    checked("direction", &AimChoices::direction);
+    checked("axis_scale", &AimChoices::axis_scale);
     side.aim = AimOf(choices, !given.weights.is_none());
     return side;
 }
