@@ -114,7 +114,7 @@ add_custom_command(OUTPUT "${VORREL_DIST_ARCHIVE}"
     "-DARCHIVE=${VORREL_DIST_ARCHIVE}" "-DEPOCH=${VORREL_DIST_EPOCH}"
     -P "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake"
   DEPENDS tq_xsiVorrel "${VORREL_DIST_NOTES}" "${CMAKE_SOURCE_DIR}/LICENSE" "${CMAKE_SOURCE_DIR}/CHANGELOG.md"
-          "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake"
+          "${CMAKE_SOURCE_DIR}/cmake/package_deliverable.cmake" "${CMAKE_SOURCE_DIR}/cmake/run_checked.cmake"
   COMMENT "Packing ${VORREL_DIST_BASE}"
   VERBATIM)
 add_custom_target(vorrel_dist ALL DEPENDS "${VORREL_DIST_ARCHIVE}")

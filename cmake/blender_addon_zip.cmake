@@ -16,13 +16,7 @@ endif()
 get_filename_component(folder "${STAGE}" NAME)
 get_filename_component(work "${STAGE}" DIRECTORY)
 
-function(run)
-  execute_process(COMMAND ${ARGN} WORKING_DIRECTORY "${work}" RESULT_VARIABLE result ERROR_VARIABLE error)
-  if(NOT result EQUAL 0)
-    list(JOIN ARGN " " command)
-    message(FATAL_ERROR "${command}\nfailed (${result}): ${error}")
-  endif()
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/run_checked.cmake")
 
 file(REMOVE_RECURSE "${STAGE}")
 file(REMOVE "${ARCHIVE}")
@@ -62,7 +56,7 @@ file(CHMOD_RECURSE "${STAGE}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
 file(CHMOD "${STAGE}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
   WORLD_EXECUTE)
 foreach(entry "${folder}" ${entries})
-  run(touch -d "@${EPOCH}" "${entry}")
+  run_checked("${work}" touch -d "@${EPOCH}" "${entry}")
 endforeach()
 # -X leaves out owners and extra time stamps; zip stores local times, so the zone is fixed.
-run(${CMAKE_COMMAND} -E env TZ=UTC zip -X -q -9 "${ARCHIVE}" "${folder}/" ${entries})
+run_checked("${work}" ${CMAKE_COMMAND} -E env TZ=UTC zip -X -q -9 "${ARCHIVE}" "${folder}/" ${entries})
