@@ -73,16 +73,18 @@ bool IsDataUri(const std::string& uri) { return uri.rfind("data:", 0) == 0; }
 class GltfReader {
 public:
     GltfReader(std::string bytes, std::filesystem::path path, bool binary, OutsidePaths outside)
-        : m_bytes(std::move(bytes)), m_path(std::move(path)), m_label(m_path.string()), m_binary(binary),
-          m_outside(outside) {
-        const std::string json_text = m_binary ? ReadGlbContainer() : m_bytes;
+        : m_label(path.string()), m_outside(outside) {
+        m_layout.bytes = std::move(bytes);
+        m_layout.path = std::move(path);
+        m_layout.binary = binary;
+        const std::string json_text = m_layout.binary ? ReadGlbContainer() : m_layout.bytes;
         const std::size_t deep = FindTooDeepNesting(json_text, kMaxJsonDepth);
         if (deep != std::string::npos)
-            FailAtByte(m_label, (m_binary ? m_chunks[0].offset : 0) + deep,
+            FailAtByte(m_label, (m_layout.binary ? m_layout.chunks[0].offset : 0) + deep,
                        "JSON nested more than " + std::to_string(kMaxJsonDepth) + " levels deep");
-        const std::uint64_t json_start = m_binary ? m_chunks[0].offset : 0;
+        const std::uint64_t json_start = m_layout.binary ? m_layout.chunks[0].offset : 0;
         try {
-            m_json = Json::parse(json_text);
+            m_layout.json = Json::parse(json_text);
         } catch (const nlohmann::json::parse_error& e) {
             // The parser's own words without its prefix, at the byte where it stopped.
             const std::string what = e.what();
@@ -97,7 +99,7 @@ public:
             Fail(m_label, "the glTF JSON is not valid: " + (words == std::string::npos ? what : what.substr(words + 2)));
         }
         ReadLayout(json_text);
-        if (!m_json.is_object()) FailAtByte(m_label, json_start, "the glTF JSON is not a JSON object");
+        if (!m_layout.json.is_object()) FailAtByte(m_label, json_start, "the glTF JSON is not a JSON object");
         LoadModel();
         CheckNodeTree();
         ReadObjects();
@@ -107,24 +109,9 @@ public:
 
     // What was read: the layout for writing, the objects and the files they came from.
     GltfRead Take() {
+        for (tinygltf::Buffer& buffer : m_model.buffers) m_layout.buffers.push_back(std::move(buffer.data));
         GltfRead read;
-        gltf::Layout& layout = read.layout;
-        layout.bytes = std::move(m_bytes);
-        layout.path = std::move(m_path);
-        layout.binary = m_binary;
-        layout.chunks = std::move(m_chunks);
-        layout.json = std::move(m_json);
-        layout.indent = m_indent;
-        layout.final_newline = m_final_newline;
-        for (tinygltf::Buffer& buffer : m_model.buffers) layout.buffers.push_back(std::move(buffer.data));
-        layout.spans = std::move(m_spans);
-        layout.accessors = std::move(m_accessors);
-        layout.normal_spans = std::move(m_normal_spans);
-        layout.normal_accessors = std::move(m_normal_accessors);
-        layout.groups = std::move(m_groups);
-        layout.buffer_files = std::move(m_buffer_files);
-        layout.bin_chunk_buffer = std::move(m_bin_chunk_buffer);
-        layout.image_files = std::move(m_image_files);
+        read.layout = std::move(m_layout);
         read.objects = std::move(m_objects);
         read.side_files = std::move(m_side_files);
         return read;
@@ -132,47 +119,49 @@ public:
 
 private:
     std::string ReadGlbContainer() {
-        if (m_bytes.size() < 20) FailAtByte(m_label, m_bytes.size(), "a .glb file needs at least 20 bytes");
-        if (ReadLittle32(m_bytes, 0) != kGlbMagic) FailAtByte(m_label, 0, "not a .glb file (no \"glTF\" magic)");
-        if (ReadLittle32(m_bytes, 4) != 2) FailAtByte(m_label, 4, "only glTF 2 binary files are supported");
-        const std::uint32_t length = ReadLittle32(m_bytes, 8);
-        if (length > m_bytes.size())
+        const std::string& bytes = m_layout.bytes;
+        std::vector<Chunk>& chunks = m_layout.chunks;
+        if (bytes.size() < 20) FailAtByte(m_label, bytes.size(), "a .glb file needs at least 20 bytes");
+        if (ReadLittle32(bytes, 0) != kGlbMagic) FailAtByte(m_label, 0, "not a .glb file (no \"glTF\" magic)");
+        if (ReadLittle32(bytes, 4) != 2) FailAtByte(m_label, 4, "only glTF 2 binary files are supported");
+        const std::uint32_t length = ReadLittle32(bytes, 8);
+        if (length > bytes.size())
             FailAtByte(m_label, 8, "the header says " + std::to_string(length) + " bytes, but the file has " +
-                                       std::to_string(m_bytes.size()));
+                                       std::to_string(bytes.size()));
         std::size_t pos = 12;
         while (pos < length) {
             if (length - pos < 8) FailAtByte(m_label, pos, "a chunk header runs past the end of the file");
-            const std::uint32_t chunk_length = ReadLittle32(m_bytes, pos);
-            const std::uint32_t type = ReadLittle32(m_bytes, pos + 4);
+            const std::uint32_t chunk_length = ReadLittle32(bytes, pos);
+            const std::uint32_t type = ReadLittle32(bytes, pos + 4);
             if (chunk_length > length - pos - 8)
                 FailAtByte(m_label, pos, "a chunk of " + std::to_string(chunk_length) + " bytes runs past the end of the file");
-            m_chunks.push_back(Chunk{type, pos + 8, chunk_length});
+            chunks.push_back(Chunk{type, pos + 8, chunk_length});
             pos += 8 + static_cast<std::size_t>(chunk_length);
         }
-        if (m_chunks.empty() || m_chunks[0].type != kJsonChunk) FailAtByte(m_label, 12, "the first chunk is not JSON");
-        return m_bytes.substr(m_chunks[0].offset, m_chunks[0].length);
+        if (chunks.empty() || chunks[0].type != kJsonChunk) FailAtByte(m_label, 12, "the first chunk is not JSON");
+        return bytes.substr(chunks[0].offset, chunks[0].length);
     }
 
     // The indent of the first indented line, so that a rewritten file keeps its layout:
     // none for a file on one line.
     void ReadLayout(const std::string& json_text) {
         const std::size_t newline = json_text.find('\n');
-        m_final_newline = !json_text.empty() && json_text.back() == '\n';
+        m_layout.final_newline = !json_text.empty() && json_text.back() == '\n';
         if (newline == std::string::npos || newline + 1 == json_text.size()) return;
         const std::size_t text = json_text.find_first_not_of(' ', newline + 1);
-        m_indent = static_cast<int>((text == std::string::npos ? json_text.size() : text) - newline - 1);
+        m_layout.indent = static_cast<int>((text == std::string::npos ? json_text.size() : text) - newline - 1);
     }
 
     // The document as the library reads it: each buffer's URI replaced by the name of its
     // bytes in prepared, read here from the file the URI names (or the BIN chunk), and each
     // picture's URI by a name that is never found.
     std::string PrepareReferences(PreparedBuffers& prepared) {
-        Json json = m_json;
-        const std::filesystem::path folder = m_path.parent_path();
+        Json json = m_layout.json;
+        const std::filesystem::path folder = m_layout.path.parent_path();
         if (json.contains("buffers") && json["buffers"].is_array()) {
             Json& buffers = json["buffers"];
-            m_buffer_files.resize(buffers.size());
-            m_bin_chunk_buffer.resize(buffers.size(), false);
+            m_layout.buffer_files.resize(buffers.size());
+            m_layout.bin_chunk_buffer.resize(buffers.size(), false);
             for (std::size_t b = 0; b < buffers.size(); ++b) {
                 Json& buffer = buffers[b];
                 if (!buffer.is_object()) continue;
@@ -182,23 +171,25 @@ private:
                     length != buffer.end() && length->is_number_unsigned() ? length->get<std::uint64_t>() : 0;
                 const auto uri = buffer.find("uri");
                 std::vector<unsigned char> data;
-                if (uri == buffer.end() && m_binary) {
-                    const bool has_bin = m_chunks.size() > 1 && m_chunks[1].type == kBinChunk && m_chunks[1].length > 0;
+                if (uri == buffer.end() && m_layout.binary) {
+                    const std::vector<Chunk>& chunks = m_layout.chunks;
+                    const bool has_bin = chunks.size() > 1 && chunks[1].type == kBinChunk && chunks[1].length > 0;
                     if (!has_bin) Bad(what + " has no uri, and the file has no BIN chunk (or an empty one) to hold it");
-                    if (byte_length > m_chunks[1].length)
+                    if (byte_length > chunks[1].length)
                         Bad(what + ": byteLength " + std::to_string(byte_length) + " is more than the BIN chunk's " +
-                            std::to_string(m_chunks[1].length) + " bytes");
-                    const auto* first = reinterpret_cast<const unsigned char*>(m_bytes.data()) + m_chunks[1].offset;
+                            std::to_string(chunks[1].length) + " bytes");
+                    const auto* first = reinterpret_cast<const unsigned char*>(m_layout.bytes.data()) + chunks[1].offset;
                     data.assign(first, first + byte_length);
-                    m_bin_chunk_buffer[b] = true;
+                    m_layout.bin_chunk_buffer[b] = true;
                 } else if (uri != buffer.end() && uri->is_string() && !IsDataUri(uri->get<std::string>())) {
-                    m_buffer_files[b] = ResolveUri(uri->get<std::string>(), folder, m_outside, m_label + ": " + what);
+                    m_layout.buffer_files[b] =
+                        ResolveUri(uri->get<std::string>(), folder, m_outside, m_label + ": " + what);
                     const std::string named = m_label + ": " + what + " (\"" + uri->get<std::string>() + "\")";
-                    data = ReadBufferFile(m_buffer_files[b], named);
+                    data = ReadBufferFile(m_layout.buffer_files[b], named);
                     if (length != buffer.end() && data.size() != byte_length)
                         Fail(m_label + ": " + what, "the file has " + std::to_string(data.size()) +
                                                         " bytes, its byteLength says " + std::to_string(byte_length));
-                    m_side_files.push_back(m_buffer_files[b]);
+                    m_side_files.push_back(m_layout.buffer_files[b]);
                 } else {
                     continue;  // a data: URI, or one the library refuses itself
                 }
@@ -208,7 +199,7 @@ private:
         }
         if (json.contains("images") && json["images"].is_array()) {
             Json& images = json["images"];
-            m_image_files.resize(images.size());
+            m_layout.image_files.resize(images.size());
             for (std::size_t i = 0; i < images.size(); ++i) {
                 if (!images[i].is_object()) continue;
                 const auto uri = images[i].find("uri");
@@ -217,9 +208,9 @@ private:
                     continue;
                 // Only referred to, never read: one outside the folder publishes nothing, and a
                 // written file refers to the pictures of the one it was made from.
-                m_image_files[i] = ResolveUri(uri->get<std::string>(), folder, OutsidePaths::Allow,
-                                              m_label + ": image " + std::to_string(i));
-                m_side_files.push_back(m_image_files[i]);
+                m_layout.image_files[i] = ResolveUri(uri->get<std::string>(), folder, OutsidePaths::Allow,
+                                                     m_label + ": image " + std::to_string(i));
+                m_side_files.push_back(m_layout.image_files[i]);
                 *uri = ImageName(i);
             }
         }
@@ -230,7 +221,7 @@ private:
     std::vector<unsigned char> ReadBufferFile(const std::filesystem::path& file, const std::string& named) const {
         std::error_code ec;
         const std::filesystem::file_status status = std::filesystem::status(file, ec);
-        const std::filesystem::path folder = m_path.parent_path();
+        const std::filesystem::path folder = m_layout.path.parent_path();
         if (!std::filesystem::exists(status))
             Fail(named, "no such file in " + (folder.empty() ? std::string(".") : folder.string()));
         if (std::filesystem::is_directory(status)) Fail(named, "is a folder, not a file");
@@ -258,9 +249,9 @@ private:
             Fail(m_label, "glTF: " + first);
         }
         // Buffers and pictures without a URI of their own leave the lists short.
-        m_buffer_files.resize(m_model.buffers.size());
-        m_bin_chunk_buffer.resize(m_model.buffers.size(), false);
-        m_image_files.resize(m_model.images.size());
+        m_layout.buffer_files.resize(m_model.buffers.size());
+        m_layout.bin_chunk_buffer.resize(m_model.buffers.size(), false);
+        m_layout.image_files.resize(m_model.images.size());
     }
 
     [[noreturn]] void Bad(const std::string& what) const { Fail(m_label, what); }
@@ -476,15 +467,15 @@ private:
                     }
                     found = by_accessor.emplace(accessor, m_objects.size()).first;
                     m_objects.push_back(std::move(object));
-                    m_spans.push_back(span);
-                    m_accessors.push_back(accessor);
-                    m_normal_spans.push_back(normal_span);
-                    m_normal_accessors.push_back(normal_accessor);
+                    m_layout.spans.push_back(span);
+                    m_layout.accessors.push_back(accessor);
+                    m_layout.normal_spans.push_back(normal_span);
+                    m_layout.normal_accessors.push_back(normal_accessor);
                 }
                 // Primitives that share the positions but not the normals leave them as read.
                 const auto normal = primitive.attributes.find("NORMAL");
-                if (normal == primitive.attributes.end() || normal->second != m_normal_accessors[found->second])
-                    m_normal_accessors[found->second] = -1;
+                if (normal == primitive.attributes.end() || normal->second != m_layout.normal_accessors[found->second])
+                    m_layout.normal_accessors[found->second] = -1;
                 objects_of_mesh[m].insert(found->second);
                 MeshObject& object = m_objects[found->second];
                 AddTopology(object, primitive.mode, ReadIndices(primitive, object.positions.size(), primitive_name));
@@ -533,8 +524,8 @@ private:
             std::size_t low = SIZE_MAX, high = 0;
         };
         std::map<int, Written> written;
-        for (std::size_t o = 0; o < m_spans.size(); ++o) {
-            const Span& s = m_spans[o];
+        for (std::size_t o = 0; o < m_layout.spans.size(); ++o) {
+            const Span& s = m_layout.spans[o];
             Written& w = written[s.buffer];
             w.bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), false);
             for (std::size_t i = 0; i < s.count; ++i)
@@ -562,7 +553,7 @@ private:
             return false;
         };
         std::vector<char> is_position(m_model.accessors.size(), 0);
-        for (const int a : m_accessors) is_position[static_cast<std::size_t>(a)] = 1;
+        for (const int a : m_layout.accessors) is_position[static_cast<std::size_t>(a)] = 1;
         for (std::size_t a = 0; a < m_model.accessors.size(); ++a) {
             const tinygltf::Accessor& accessor = m_model.accessors[a];
             const std::string what = "accessor " + std::to_string(a);
@@ -595,21 +586,21 @@ private:
     void PlanNormals() {
         std::map<int, std::vector<int>> owner;  // buffer -> per byte: the object whose NORMAL writes it, or -1
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
-            if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
-            const Span& s = m_normal_spans[o];
+            if (m_layout.normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
+            const Span& s = m_layout.normal_spans[o];
             std::vector<int>& bytes = owner[s.buffer];
             bytes.resize(m_model.buffers[static_cast<std::size_t>(s.buffer)].data.size(), -1);
             for (std::size_t i = 0; i < s.count; ++i)
                 for (std::size_t k = 0; k < 12; ++k) {
                     int& byte = bytes[s.first + i * s.stride + k];
                     if (byte >= 0 && byte != static_cast<int>(o)) {
-                        m_normal_accessors[static_cast<std::size_t>(byte)] = -1;
-                        m_normal_accessors[o] = -1;
+                        m_layout.normal_accessors[static_cast<std::size_t>(byte)] = -1;
+                        m_layout.normal_accessors[o] = -1;
                     }
                     byte = static_cast<int>(o);
                 }
         }
-        m_groups.resize(m_objects.size());
+        m_layout.groups.resize(m_objects.size());
         if (owner.empty()) return;  // no normal to follow the surface
         // Drops the NORMAL of every object whose bytes [first, first + length) of the view's buffer hold.
         auto drop = [&](int view_index, std::size_t first, std::size_t length) {
@@ -620,7 +611,7 @@ private:
             const std::size_t start = view.byteOffset + first;
             const std::size_t end = start + std::min(length, view.byteLength - first);
             for (std::size_t b = start; b < end && b < found->second.size(); ++b)
-                if (found->second[b] >= 0) m_normal_accessors[static_cast<std::size_t>(found->second[b])] = -1;
+                if (found->second[b] >= 0) m_layout.normal_accessors[static_cast<std::size_t>(found->second[b])] = -1;
         };
         for (std::size_t a = 0; a < m_model.accessors.size(); ++a) {
             const tinygltf::Accessor& accessor = m_model.accessors[a];
@@ -628,8 +619,8 @@ private:
                 drop(accessor.sparse.indices.bufferView, accessor.sparse.indices.byteOffset, SIZE_MAX);
                 drop(accessor.sparse.values.bufferView, accessor.sparse.values.byteOffset, SIZE_MAX);
             }
-            if (std::find(m_normal_accessors.begin(), m_normal_accessors.end(), static_cast<int>(a)) !=
-                m_normal_accessors.end())
+            if (std::find(m_layout.normal_accessors.begin(), m_layout.normal_accessors.end(), static_cast<int>(a)) !=
+                m_layout.normal_accessors.end())
                 continue;
             const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
             const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
@@ -644,29 +635,15 @@ private:
         }
         for (const tinygltf::Image& image : m_model.images) drop(image.bufferView, 0, SIZE_MAX);
         for (std::size_t o = 0; o < m_objects.size(); ++o) {
-            if (m_normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
-            m_groups[o].emplace(m_objects[o].positions, m_objects[o].normals, m_objects[o].polygons.Indices());
+            if (m_layout.normal_accessors[o] < 0 || m_objects[o].polygons.empty()) continue;
+            m_layout.groups[o].emplace(m_objects[o].positions, m_objects[o].normals, m_objects[o].polygons.Indices());
         }
     }
 
-    std::string m_bytes;
-    std::filesystem::path m_path;
+    gltf::Layout m_layout;  // all but the buffers' data, which the model holds until Take
     std::string m_label;
-    bool m_binary;
     OutsidePaths m_outside;
-    std::vector<Chunk> m_chunks;
-    Json m_json;
-    int m_indent = -1;  // as nlohmann's dump takes it: -1 for one line
-    bool m_final_newline = false;
     tinygltf::Model m_model;
-    std::vector<Span> m_spans;     // per object: where its positions are
-    std::vector<int> m_accessors;  // per object: its POSITION accessor
-    std::vector<Span> m_normal_spans;       // per object: where its normals are
-    std::vector<int> m_normal_accessors;    // per object: its NORMAL accessor, or -1 when the normals stay as read
-    std::vector<std::optional<SmoothingGroups>> m_groups;  // per object, when its normals follow the surface
-    std::vector<std::filesystem::path> m_buffer_files;  // per buffer: the file it was read from, or empty
-    std::vector<bool> m_bin_chunk_buffer;               // per buffer: it is the .glb's BIN chunk
-    std::vector<std::filesystem::path> m_image_files;   // per picture: the file it names, or empty
     std::vector<MeshObject> m_objects;
     std::vector<std::filesystem::path> m_side_files;
 };
