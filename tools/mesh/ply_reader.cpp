@@ -67,7 +67,8 @@ struct Element {
 class PlyReader {
 public:
     PlyReader(std::string bytes, std::string label, unsigned threads)
-        : m_bytes(std::move(bytes)), m_label(std::move(label)), m_threads(threads == 0 ? 1 : threads) {
+        : m_label(std::move(label)), m_threads(threads == 0 ? 1 : threads) {
+        m_layout.bytes = std::move(bytes);
         ParseHeader();
         ParseBody();
         BuildObject();
@@ -76,22 +77,7 @@ public:
     // What was read: the layout for writing, the object and its smoothing groups.
     PlyRead Take() {
         PlyRead read;
-        ply::Layout& layout = read.layout;
-        layout.bytes = std::move(m_bytes);
-        layout.encoding = m_encoding;
-        layout.xyz = m_xyz;
-        layout.normal = m_normal;
-        layout.coordinate_types = m_coordinate_types;
-        layout.normal_types = m_normal_types;
-        layout.places = std::move(m_places);
-        layout.normal_places = std::move(m_normal_places);
-        layout.fixed_vertices = m_fixed_vertices;
-        layout.vertex_start = m_vertex_start;
-        layout.vertex_stride = m_vertex_stride;
-        layout.field_offsets = m_field_offsets;
-        layout.last_coordinate = m_last_coordinate;
-        layout.velocity_header_at = m_velocity_header_at;
-        layout.has_velocity_properties = m_has_velocity_properties;
+        read.layout = std::move(m_layout);
         read.object = std::move(m_object);
         read.groups = std::move(m_groups);
         return read;
@@ -100,11 +86,11 @@ public:
 private:
     // --- header -------------------------------------------------------------------------------
     void ParseHeader() {
-        if (m_bytes.compare(0, 4, "ply\n") != 0 && m_bytes.compare(0, 4, "ply\r") != 0)
+        if (m_layout.bytes.compare(0, 4, "ply\n") != 0 && m_layout.bytes.compare(0, 4, "ply\r") != 0)
             FailAtLine(m_label, 1, "not a PLY file (it must start with the line \"ply\")");
         // A header of lines that end in '\r' alone ends there too: a binary body may begin with '\n'.
-        const bool cr_alone = m_bytes.compare(0, 5, "ply\r\n") != 0 && m_bytes.compare(0, 4, "ply\r") == 0;
-        const std::string_view bytes(m_bytes);
+        const bool cr_alone = m_layout.bytes.compare(0, 5, "ply\r\n") != 0 && m_layout.bytes.compare(0, 4, "ply\r") == 0;
+        const std::string_view bytes(m_layout.bytes);
         std::size_t start = 0;
         std::size_t number = 0;
         std::size_t newline = 0;
@@ -127,9 +113,9 @@ private:
             if (keyword == "comment" || keyword == "obj_info") continue;
             if (keyword == "format") {
                 if (t.size() != 3 || t[2].text != "1.0") FailAtLine(m_label, number, "expected \"format <encoding> 1.0\"");
-                if (t[1].text == "ascii") m_encoding = Encoding::Ascii;
-                else if (t[1].text == "binary_little_endian") m_encoding = Encoding::LittleEndian;
-                else if (t[1].text == "binary_big_endian") m_encoding = Encoding::BigEndian;
+                if (t[1].text == "ascii") m_layout.encoding = Encoding::Ascii;
+                else if (t[1].text == "binary_little_endian") m_layout.encoding = Encoding::LittleEndian;
+                else if (t[1].text == "binary_big_endian") m_layout.encoding = Encoding::BigEndian;
                 else FailAtLine(m_label, number, "unknown format '" + std::string(t[1].text) + "'");
                 have_format = true;
             } else if (keyword == "element") {
@@ -267,11 +253,11 @@ private:
 
     Value ReadBinary(std::size_t& pos, Type type, const char* what) const {
         const std::size_t size = SizeOf(type);
-        if (m_bytes.size() - pos < size)
+        if (m_layout.bytes.size() - pos < size)
             FailAtByte(m_label, pos, std::string("the file ends early, while reading ") + what);
         unsigned char raw[8];
-        std::memcpy(raw, m_bytes.data() + pos, size);
-        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+        std::memcpy(raw, m_layout.bytes.data() + pos, size);
+        if (!HostIsLittleEndian() != (m_layout.encoding == Encoding::BigEndian))
             for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
         Value v{0.0, 0, pos, size};
         pos += size;
@@ -290,8 +276,8 @@ private:
     }
 
     void CheckFits(const Element& e, std::size_t pos) const {
-        const std::size_t remaining = m_bytes.size() - pos;
-        if (m_encoding == Encoding::Ascii) {
+        const std::size_t remaining = m_layout.bytes.size() - pos;
+        if (m_layout.encoding == Encoding::Ascii) {
             // Each value takes at least one character and one separator.
             const std::uint64_t per_record = 2 * e.properties.size();
             if (per_record > 0 && e.count > (remaining + 1) / per_record)
@@ -316,7 +302,7 @@ private:
     }
 
     void ParseBody() {
-        AsciiCursor ascii(m_bytes, m_body, m_body_line, m_label);
+        AsciiCursor ascii(m_layout.bytes, m_body, m_body_line, m_label);
         std::size_t pos = m_body;
         bool seen_vertex = false;
         m_declared_vertices = DeclaredVertices();
@@ -329,7 +315,7 @@ private:
                 FailAtLine(m_label, e.header_line, "element '" + e.name +
                                                        "' lists vertex indices, which is not supported (only 'face' "
                                                        "and 'tristrips' elements are read as surfaces)");
-            if (m_encoding == Encoding::Ascii) CheckFits(e, ascii.Position());
+            if (m_layout.encoding == Encoding::Ascii) CheckFits(e, ascii.Position());
             else CheckFits(e, pos);
             const bool fixed_size = std::none_of(e.properties.begin(), e.properties.end(), [](const Property& p) { return p.list; });
             if (vertex) {
@@ -338,12 +324,12 @@ private:
                 // CheckFits has bounded the count by the file's size: no list grows by doubling.
                 m_positions.reserve(e.count);
                 if (m_has_normals) m_normals.reserve(e.count);
-                if (m_encoding != Encoding::Ascii && fixed_size) {
+                if (m_layout.encoding != Encoding::Ascii && fixed_size) {
                     ReadFixedVertices(e, pos);
                     continue;
                 }
-                m_places.reserve(3 * e.count);
-                if (m_has_normals) m_normal_places.reserve(3 * e.count);
+                m_layout.places.reserve(3 * e.count);
+                if (m_has_normals) m_layout.normal_places.reserve(3 * e.count);
             }
             if (e.properties.empty()) continue;
             const bool index_list = face && HasIndexList(e);
@@ -352,35 +338,35 @@ private:
                 m_faces.sizes.reserve(m_faces.sizes.size() + e.count);
                 m_faces.corners.reserve(m_faces.corners.size() + 4 * e.count);
             }
-            if (m_encoding != Encoding::Ascii && !vertex) {
+            if (m_layout.encoding != Encoding::Ascii && !vertex) {
                 ReadBinaryRecords(e, pos, face, strips, corners);
                 continue;
             }
             for (std::uint64_t r = 0; r < e.count; ++r) {
                 std::array<Value, 3> xyz{}, normal{};
                 corners.clear();
-                if (m_encoding == Encoding::Ascii) ascii.SkipBlanks();
+                if (m_layout.encoding == Encoding::Ascii) ascii.SkipBlanks();
                 const std::size_t record_line = ascii.LineNumber();
                 const std::size_t record_offset = pos;
                 for (std::size_t k = 0; k < e.properties.size(); ++k) {
                     const Property& p = e.properties[k];
                     auto read = [&](Type t, const char* what) {
-                        return m_encoding == Encoding::Ascii ? ascii.Read(t, what) : ReadBinary(pos, t, what);
+                        return m_layout.encoding == Encoding::Ascii ? ascii.Read(t, what) : ReadBinary(pos, t, what);
                     };
                     if (p.list) {
                         const Value count = read(p.count_type, "list count");
                         if (count.integer < 0) FailHere(record_line, record_offset, "a negative list count");
                         // Each ASCII value takes a character and a separator at least.
-                        const std::size_t left = m_encoding == Encoding::Ascii
-                                                     ? (m_bytes.size() - ascii.Position() + 1) / 2
-                                                     : (m_bytes.size() - pos) / SizeOf(p.type);
+                        const std::size_t left = m_layout.encoding == Encoding::Ascii
+                                                     ? (m_layout.bytes.size() - ascii.Position() + 1) / 2
+                                                     : (m_layout.bytes.size() - pos) / SizeOf(p.type);
                         if (static_cast<std::uint64_t>(count.integer) > left)
                             FailAtByte(m_label, count.offset, "a list of " + std::to_string(count.integer) +
                                                                   " values runs past the end of the file");
                         const bool indices = face && IsIndexList(p);
                         if (indices && IsFloat(p.type))
                             FailAtLine(m_label, e.header_line, std::string(strips ? "strip" : "face") + " indices must be integers");
-                        if (m_encoding != Encoding::Ascii) {
+                        if (m_layout.encoding != Encoding::Ascii) {
                             // The list fits, as checked above: no value of it needs a check of its own.
                             if (indices) ReadBinaryIntegers(pos, p.type, static_cast<std::size_t>(count.integer), corners);
                             else pos += static_cast<std::size_t>(count.integer) * SizeOf(p.type);
@@ -393,11 +379,11 @@ private:
                     } else {
                         const Value v = read(p.type, "property value");
                         if (vertex) {
-                            if (static_cast<int>(k) == m_xyz[0]) xyz[0] = v;
-                            if (static_cast<int>(k) == m_xyz[1]) xyz[1] = v;
-                            if (static_cast<int>(k) == m_xyz[2]) xyz[2] = v;
+                            if (static_cast<int>(k) == m_layout.xyz[0]) xyz[0] = v;
+                            if (static_cast<int>(k) == m_layout.xyz[1]) xyz[1] = v;
+                            if (static_cast<int>(k) == m_layout.xyz[2]) xyz[2] = v;
                             for (int c = 0; c < 3; ++c)
-                                if (static_cast<int>(k) == m_normal[c]) normal[c] = v;
+                                if (static_cast<int>(k) == m_layout.normal[c]) normal[c] = v;
                         }
                     }
                 }
@@ -479,27 +465,27 @@ private:
     std::size_t ReadBinaryRecord(const Element& e, std::size_t pos, bool face, bool strips,
                                  std::vector<std::int64_t>* corners, bool& has_indices,
                                  std::size_t* index_count = nullptr) const {
-        const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
+        const bool swap = !HostIsLittleEndian() != (m_layout.encoding == Encoding::BigEndian);
         const std::size_t record_offset = pos;
         has_indices = false;
         for (const Property& p : e.properties) {
             if (!p.list) {
-                if (m_bytes.size() - pos < SizeOf(p.type))
+                if (m_layout.bytes.size() - pos < SizeOf(p.type))
                     FailAtByte(m_label, pos, "the file ends early, while reading property value");
                 pos += SizeOf(p.type);
                 continue;
             }
             const std::size_t count_size = SizeOf(p.count_type);
-            if (m_bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
+            if (m_layout.bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
             unsigned char raw[8];
-            std::memcpy(raw, m_bytes.data() + pos, count_size);
+            std::memcpy(raw, m_layout.bytes.data() + pos, count_size);
             if (swap)
                 for (std::size_t k = 0; k < count_size / 2; ++k) std::swap(raw[k], raw[count_size - 1 - k]);
             const std::int64_t count = IntegerOf(p.count_type, raw);
             const std::size_t count_offset = pos;
             pos += count_size;
             if (count < 0) FailAtByte(m_label, record_offset, "a negative list count");
-            if (static_cast<std::uint64_t>(count) > (m_bytes.size() - pos) / SizeOf(p.type))
+            if (static_cast<std::uint64_t>(count) > (m_layout.bytes.size() - pos) / SizeOf(p.type))
                 FailAtByte(m_label, count_offset,
                            "a list of " + std::to_string(count) + " values runs past the end of the file");
             const bool indices = face && IsIndexList(p);
@@ -522,12 +508,12 @@ private:
     std::size_t AddIndexListFace(const Property& p, std::size_t pos) {
         const std::size_t record_offset = pos;
         const std::size_t count_size = SizeOf(p.count_type), size = SizeOf(p.type);
-        if (m_bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
+        if (m_layout.bytes.size() - pos < count_size) FailAtByte(m_label, pos, "the file ends early, while reading list count");
         const std::int64_t count = IntegerAt(pos, p.count_type);
         const std::size_t count_offset = pos;
         pos += count_size;
         if (count < 0) FailAtByte(m_label, record_offset, "a negative list count");
-        if (static_cast<std::uint64_t>(count) > (m_bytes.size() - pos) / size)
+        if (static_cast<std::uint64_t>(count) > (m_layout.bytes.size() - pos) / size)
             FailAtByte(m_label, count_offset, "a list of " + std::to_string(count) + " values runs past the end of the file");
         const std::size_t number = m_faces.sizes.size();
         m_faces.sizes.push_back(static_cast<std::uint32_t>(count));
@@ -549,8 +535,8 @@ private:
     // count integers of the type from pos on, into out; the caller has checked that they fit.
     void ReadBinaryIntegers(std::size_t& pos, Type type, std::size_t count, std::vector<std::int64_t>& out) const {
         const std::size_t size = SizeOf(type);
-        const bool swap = !HostIsLittleEndian() != (m_encoding == Encoding::BigEndian);
-        const char* at = m_bytes.data() + pos;
+        const bool swap = !HostIsLittleEndian() != (m_layout.encoding == Encoding::BigEndian);
+        const char* at = m_layout.bytes.data() + pos;
         for (std::size_t i = 0; i < count; ++i, at += size) {
             unsigned char raw[8];
             std::memcpy(raw, at, size);
@@ -576,8 +562,8 @@ private:
     std::int64_t IntegerAt(std::size_t offset, Type type) const {
         unsigned char raw[8];
         const std::size_t size = SizeOf(type);
-        std::memcpy(raw, m_bytes.data() + offset, size);
-        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+        std::memcpy(raw, m_layout.bytes.data() + offset, size);
+        if (!HostIsLittleEndian() != (m_layout.encoding == Encoding::BigEndian))
             for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
         return IntegerOf(type, raw);
     }
@@ -585,8 +571,8 @@ private:
     double NumberAt(std::size_t offset, Type type) const {
         unsigned char raw[8];
         const std::size_t size = SizeOf(type);
-        std::memcpy(raw, m_bytes.data() + offset, size);
-        if (!HostIsLittleEndian() != (m_encoding == Encoding::BigEndian))
+        std::memcpy(raw, m_layout.bytes.data() + offset, size);
+        if (!HostIsLittleEndian() != (m_layout.encoding == Encoding::BigEndian))
             for (std::size_t k = 0; k < size / 2; ++k) std::swap(raw[k], raw[size - 1 - k]);
         if (type == Type::Float32) { float x; std::memcpy(&x, raw, 4); return x; }
         if (type == Type::Float64) { double x; std::memcpy(&x, raw, 8); return x; }
@@ -602,12 +588,12 @@ private:
             offsets.push_back(offset);
             offset += SizeOf(p.type);
         }
-        m_fixed_vertices = true;
-        m_vertex_start = pos;
-        m_vertex_stride = offset;
+        m_layout.fixed_vertices = true;
+        m_layout.vertex_start = pos;
+        m_layout.vertex_stride = offset;
         for (int c = 0; c < 3; ++c) {
-            m_field_offsets[c] = offsets[static_cast<std::size_t>(m_xyz[c])];
-            if (m_has_normals) m_field_offsets[3 + c] = offsets[static_cast<std::size_t>(m_normal[c])];
+            m_layout.field_offsets[c] = offsets[static_cast<std::size_t>(m_layout.xyz[c])];
+            if (m_has_normals) m_layout.field_offsets[3 + c] = offsets[static_cast<std::size_t>(m_layout.normal[c])];
         }
         m_positions.resize(e.count);
         if (m_has_normals) m_normals.resize(e.count);
@@ -617,14 +603,16 @@ private:
         RunParts(parts, [&](std::size_t part) {
             ReadVertices(e.count * part / parts, e.count * (part + 1) / parts);
         });
-        pos += e.count * m_vertex_stride;
+        pos += e.count * m_layout.vertex_stride;
     }
 
     void ReadVertices(std::size_t first, std::size_t end) {
         const auto single = [](Type t) { return t == Type::Float32; };
-        const bool floats = std::all_of(m_coordinate_types.begin(), m_coordinate_types.end(), single) &&
-                            (!m_has_normals || std::all_of(m_normal_types.begin(), m_normal_types.end(), single));
-        if (floats && HostIsLittleEndian() == (m_encoding == Encoding::LittleEndian)) {
+        const auto& coordinates = m_layout.coordinate_types;
+        const auto& normals = m_layout.normal_types;
+        const bool floats = std::all_of(coordinates.begin(), coordinates.end(), single) &&
+                            (!m_has_normals || std::all_of(normals.begin(), normals.end(), single));
+        if (floats && HostIsLittleEndian() == (m_layout.encoding == Encoding::LittleEndian)) {
             ReadFloatVertices(first, end);
             return;
         }
@@ -633,18 +621,18 @@ private:
 
     void ReadAnyVertices(std::size_t first, std::size_t end) {
         for (std::size_t r = first; r < end; ++r) {
-            const std::size_t pos = m_vertex_start + r * m_vertex_stride;
+            const std::size_t pos = m_layout.vertex_start + r * m_layout.vertex_stride;
             double xyz[3], normal[3];
             for (int c = 0; c < 3; ++c) {
-                xyz[c] = NumberAt(pos + m_field_offsets[c], m_coordinate_types[c]);
+                xyz[c] = NumberAt(pos + m_layout.field_offsets[c], m_layout.coordinate_types[c]);
                 if (!std::isfinite(xyz[c]))
-                    FailAtByte(m_label, pos + m_field_offsets[c],
+                    FailAtByte(m_label, pos + m_layout.field_offsets[c],
                                "vertex " + std::to_string(r) + " has a coordinate that is not finite");
             }
             m_positions[r] = Point{xyz[0], xyz[1], xyz[2]};
             if (!m_has_normals) continue;
             for (int c = 0; c < 3; ++c) {
-                normal[c] = NumberAt(pos + m_field_offsets[3 + c], m_normal_types[c]);
+                normal[c] = NumberAt(pos + m_layout.field_offsets[3 + c], m_layout.normal_types[c]);
                 if (!std::isfinite(normal[c]))
                     FailAtByte(m_label, pos, "vertex " + std::to_string(r) + " has a normal that is not finite");
             }
@@ -656,16 +644,16 @@ private:
     // type switch per value: a tenth of a 1M-point start-up. The same values and the
     // same first fault as the general read.
     void ReadFloatVertices(std::size_t first, std::size_t end) {
-        const char* record = m_bytes.data() + m_vertex_start + first * m_vertex_stride;
+        const char* record = m_layout.bytes.data() + m_layout.vertex_start + first * m_layout.vertex_stride;
         const auto three = [&](std::size_t f) {
             float v[3];
-            for (int c = 0; c < 3; ++c) std::memcpy(&v[c], record + m_field_offsets[f + c], 4);
+            for (int c = 0; c < 3; ++c) std::memcpy(&v[c], record + m_layout.field_offsets[f + c], 4);
             return std::array<float, 3>{v[0], v[1], v[2]};
         };
         const auto finite = [](const std::array<float, 3>& v) {
             return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]);
         };
-        for (std::size_t r = first; r < end; ++r, record += m_vertex_stride) {
+        for (std::size_t r = first; r < end; ++r, record += m_layout.vertex_stride) {
             const std::array<float, 3> p = three(0);
             const std::array<float, 3> n = m_has_normals ? three(3) : std::array<float, 3>{};
             if (!finite(p) || !finite(n)) {
@@ -691,7 +679,7 @@ private:
     }
 
     [[noreturn]] void FailHere(std::size_t line, std::size_t offset, const std::string& what) const {
-        if (m_encoding == Encoding::Ascii) FailAtLine(m_label, line, what);
+        if (m_layout.encoding == Encoding::Ascii) FailAtLine(m_label, line, what);
         FailAtByte(m_label, offset, what);
     }
 
@@ -706,24 +694,25 @@ private:
                     if (!IsFloat(p.type))
                         FailAtLine(m_label, e.header_line, "vertex coordinate '" + p.name +
                                                                "' must be float or double to be written back");
-                    m_xyz[c] = static_cast<int>(k);
-                    m_coordinate_types[c] = p.type;
+                    m_layout.xyz[c] = static_cast<int>(k);
+                    m_layout.coordinate_types[c] = p.type;
                 }
                 if (p.name == normal_names[c]) {
-                    m_normal[c] = static_cast<int>(k);
-                    m_normal_types[c] = p.type;
+                    m_layout.normal[c] = static_cast<int>(k);
+                    m_layout.normal_types[c] = p.type;
                 }
             }
         }
         for (int c = 0; c < 3; ++c)
-            if (m_xyz[c] < 0) FailAtLine(m_label, e.header_line, "the vertex element has no x, y and z");
-        m_last_coordinate = static_cast<int>(std::max_element(m_xyz.begin(), m_xyz.end()) - m_xyz.begin());
-        m_velocity_header_at = e.properties[static_cast<std::size_t>(m_xyz[m_last_coordinate])].line_end;
-        m_has_velocity_properties = std::any_of(e.properties.begin(), e.properties.end(), [](const Property& p) {
+            if (m_layout.xyz[c] < 0) FailAtLine(m_label, e.header_line, "the vertex element has no x, y and z");
+        const std::array<int, 3>& xyz = m_layout.xyz;
+        m_layout.last_coordinate = static_cast<int>(std::max_element(xyz.begin(), xyz.end()) - xyz.begin());
+        m_layout.velocity_header_at = e.properties[static_cast<std::size_t>(xyz[m_layout.last_coordinate])].line_end;
+        m_layout.has_velocity_properties = std::any_of(e.properties.begin(), e.properties.end(), [](const Property& p) {
             return p.name == "vx" || p.name == "vy" || p.name == "vz";
         });
         if (e.count > UINT32_MAX) FailAtLine(m_label, e.header_line, "more vertices than a mesh can hold");
-        m_has_normals = m_normal[0] >= 0 && m_normal[1] >= 0 && m_normal[2] >= 0;
+        m_has_normals = m_layout.normal[0] >= 0 && m_layout.normal[1] >= 0 && m_layout.normal[2] >= 0;
     }
 
     void AddVertex(const std::array<Value, 3>& xyz, const std::array<Value, 3>& normal, std::size_t line,
@@ -731,7 +720,7 @@ private:
         for (int c = 0; c < 3; ++c) {
             if (!std::isfinite(xyz[c].number))
                 FailHere(line, xyz[c].offset, "vertex " + std::to_string(m_positions.size()) + " has a coordinate that is not finite");
-            m_places.push_back(CoordinatePlace{xyz[c].offset, xyz[c].length});
+            m_layout.places.push_back(CoordinatePlace{xyz[c].offset, xyz[c].length});
         }
         m_positions.push_back(Point{xyz[0].number, xyz[1].number, xyz[2].number});
         if (m_has_normals) {
@@ -739,7 +728,8 @@ private:
                 if (!std::isfinite(normal[c].number))
                     FailHere(line, offset, "vertex " + std::to_string(m_normals.size()) + " has a normal that is not finite");
             m_normals.push_back(Point{normal[0].number, normal[1].number, normal[2].number});
-            for (int c = 0; c < 3; ++c) m_normal_places.push_back(CoordinatePlace{normal[c].offset, normal[c].length});
+            for (int c = 0; c < 3; ++c)
+                m_layout.normal_places.push_back(CoordinatePlace{normal[c].offset, normal[c].length});
         }
     }
 
@@ -811,7 +801,7 @@ private:
     void BuildObject() {
         MeshObject object;
         object.name = "mesh";
-        const bool writable = std::all_of(m_normal_types.begin(), m_normal_types.end(), IsFloat);
+        const bool writable = std::all_of(m_layout.normal_types.begin(), m_layout.normal_types.end(), IsFloat);
         if (m_has_normals && writable && !m_faces.sizes.empty())
             m_groups.emplace(m_positions, m_normals, m_faces.corners);
         object.positions = std::move(m_positions);
@@ -824,31 +814,16 @@ private:
         m_object = std::move(object);
     }
 
-    std::string m_bytes;
+    ply::Layout m_layout;
     std::string m_label;
     unsigned m_threads;
-    Encoding m_encoding = Encoding::Ascii;
     std::vector<Element> m_elements;
     std::size_t m_body = 0;
     std::size_t m_body_line = 0;
-    std::array<int, 3> m_xyz{-1, -1, -1};
-    std::array<int, 3> m_normal{-1, -1, -1};
-    std::array<Type, 3> m_coordinate_types{Type::Float32, Type::Float32, Type::Float32};
-    std::array<Type, 3> m_normal_types{Type::Float32, Type::Float32, Type::Float32};
     bool m_has_normals = false;
     std::vector<Point> m_positions;  // while reading; the object's then
     std::vector<Point> m_normals;
-    std::vector<CoordinatePlace> m_places;
-    std::vector<CoordinatePlace> m_normal_places;
     std::optional<SmoothingGroups> m_groups;  // when the normals can follow the surface
-    // Binary vertices of one size: the first one's offset, the size and each field's offset in it.
-    bool m_fixed_vertices = false;
-    std::size_t m_vertex_start = 0;
-    std::size_t m_vertex_stride = 0;
-    std::array<std::size_t, 6> m_field_offsets{};
-    int m_last_coordinate = 2;
-    std::size_t m_velocity_header_at = 0;
-    bool m_has_velocity_properties = false;
     std::uint64_t m_declared_vertices = 0;
     FaceList m_faces;  // the faces, then the triangles of the strips
     std::vector<Face> m_strips;  // each strip's vertex_indices, -1 included
