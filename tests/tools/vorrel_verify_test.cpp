@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "mesh_file.h"
@@ -64,6 +65,13 @@ protected:
     json Read(const std::string& name = "out/run.json") { return json::parse(ReadFile(folder.Path() / name)); }
     void Write(const json& manifest, const std::string& name = "out/run.json") {
         WriteFile(folder.Path() / name, manifest.dump(2));
+    }
+    // Verify's answer once edit has changed what out/run.json records.
+    RunResult VerifyEdited(const std::function<void(json&)>& edit) {
+        json manifest = Read();
+        edit(manifest);
+        Write(manifest);
+        return Verify({"out/run.json"});
     }
     ScratchFolder folder;
 };
@@ -160,10 +168,7 @@ TEST_F(Manifest, AMissingFileIsNamedWithItsFrame) {
 // and the file of each frame shows its first point that moved.
 TEST_F(Manifest, AChangedSettingIsCaughtInEveryFrameWithItsFirstPoint) {
     ASSERT_EQ(Deform().status, 0);
-    json m = Read();
-    m["settings"]["resolved"]["set"][0]["value"] = "0.5";
-    Write(m);
-    const RunResult r = Verify({"out/run.json"});
+    const RunResult r = VerifyEdited([](json& m) { m["settings"]["resolved"]["set"][0]["value"] = "0.5"; });
     EXPECT_EQ(r.status, 1) << r.err;
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 4u) << r.out;
@@ -220,10 +225,9 @@ TEST_F(Manifest, ACacheIsRecordedAndAChangedByteInItCaught) {
 
 TEST_F(Manifest, AChangedKeyIsCaughtOnlyInTheFramesItChanges) {
     ASSERT_EQ(Deform().status, 0);
-    json m = Read();
-    m["settings"]["resolved"]["keys"].push_back(json::parse(R"({"name": "Perlin_time", "frame": 3.0, "value": "9"})"));
-    Write(m);
-    const RunResult r = Verify({"out/run.json"});
+    const RunResult r = VerifyEdited([](json& m) {
+        m["settings"]["resolved"]["keys"].push_back(json::parse(R"({"name": "Perlin_time", "frame": 3.0, "value": "9"})"));
+    });
     EXPECT_EQ(r.status, 1);
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_EQ(lines.size(), 2u) << r.out;
