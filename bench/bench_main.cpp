@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
     if (kernel > 0 && update > 0)
         std::printf("1M-point update: %.2fx its three AVX2 kernels per point\n", update / (3 * kernel));
 #ifdef VORREL_FRAME_BENCH
-    const auto& frames = vorrel_bench::FrameFiguresByFormat();
+    const auto& frames = vorrel_bench::RowFigures<vorrel_bench::FrameFigures>();
     if (!frames.empty()) {
         std::printf("\nvorrel deform, one job, a 1000 x 1000 grid (1M points):\n");
         std::printf("  %-6s %10s %10s %10s %14s %12s\n", "format", "frame ms", "x update", "start ms",
@@ -179,7 +179,7 @@ int main(int argc, char** argv) {
     }
 #endif
 #ifdef VORREL_FRAME_BENCH
-    for (const auto& [row, f] : vorrel_bench::CutFrameFiguresByRow())
+    for (const auto& [row, f] : vorrel_bench::RowFigures<vorrel_bench::CutFrameFigures>())
         std::printf("\none 1M-point frame (%s): one job %.1f ms, %d jobs %.1f ms: %.2fx (fastest runs, paired; load %.1f)\n",
                     row == "frame"  ? "the frame run alone, its hosts made for it"
                     : row == "kept" ? "hosts kept from frame to frame"

@@ -11,16 +11,14 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bench_points.h"
 #include "cut_frame_bench.h"
+#include "frame_bench.h"
 #include "frame_jobs.h"
 #include "frame_run.h"
 #include "host_log.h"
@@ -32,40 +30,16 @@
 namespace vorrel_bench {
 namespace {
 
-constexpr int kSide = 1000;
-
 std::filesystem::path Scratch() { return ScratchFolder("cut-frame-bench"); }
 
-template <class T>
-void Put(std::string& bytes, T value) {
-    char raw[sizeof(T)];
-    std::memcpy(raw, &value, sizeof(T));
-    bytes.append(raw, sizeof(T));
-}
+float Wavy(int row, int column) { return static_cast<float>((row * column) % 7) * 0.001f; }
 
 // A wavy grid of quads, written once per run of the benchmark program.
 std::filesystem::path GridFile() {
     static const std::filesystem::path file = [] {
         std::filesystem::create_directories(Scratch());
         const std::filesystem::path path = Scratch() / "grid.ply";
-        std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " +
-                            std::to_string(static_cast<long>(kSide) * kSide) +
-                            "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
-                            std::to_string(static_cast<long>(kSide - 1) * (kSide - 1)) +
-                            "\nproperty list uchar int vertex_indices\nend_header\n";
-        for (int row = 0; row < kSide; ++row)
-            for (int column = 0; column < kSide; ++column) {
-                Put(bytes, static_cast<float>(column) * 0.01f);
-                Put(bytes, static_cast<float>((row * column) % 7) * 0.001f);
-                Put(bytes, static_cast<float>(row) * 0.01f);
-            }
-        for (int row = 0; row + 1 < kSide; ++row)
-            for (int column = 0; column + 1 < kSide; ++column) {
-                const std::int32_t a = row * kSide + column;
-                Put(bytes, std::uint8_t{4});
-                for (std::int32_t corner : {a, a + 1, a + kSide + 1, a + kSide}) Put(bytes, corner);
-            }
-        std::ofstream(path, std::ios::binary) << bytes;
+        WriteGridPly(path, Wavy);
         return path;
     }();
     return file;
@@ -93,7 +67,7 @@ void Paired(benchmark::State& state, Run run, const char* name) {
     state.counters["all_cores_ms"] = fastest[1] * 1e3;
     state.counters["speed_up"] = fastest[0] / fastest[1];
     state.counters["load"] = load;
-    RecordCutFrame(name, {fastest[0], fastest[1], Cores(), load});
+    RowFigures<CutFrameFigures>()[name] = {fastest[0], fastest[1], Cores(), load};
 }
 
 void BM_one_frame_1M_points_frame(benchmark::State& state) {
@@ -197,20 +171,7 @@ BENCHMARK(BM_one_frame_1M_points_frame)->Unit(benchmark::kMillisecond)->Iteratio
 BENCHMARK(BM_one_frame_1M_points_program)->Unit(benchmark::kMillisecond)->Iterations(7);
 BENCHMARK(BM_one_frame_1M_points_kept)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-struct ScratchCleaner {
-    ~ScratchCleaner() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Scratch(), ignored);
-    }
-} g_cleaner;
+const ScratchCleaner g_cleaner(Scratch());
 
 }  // namespace
-
-std::map<std::string, CutFrameFigures>& CutFrameFiguresByRow() {
-    static std::map<std::string, CutFrameFigures> figures;
-    return figures;
-}
-
-void RecordCutFrame(const std::string& row, const CutFrameFigures& figures) { CutFrameFiguresByRow()[row] = figures; }
-
 }  // namespace vorrel_bench

@@ -1,9 +1,9 @@
-// What the one-frame benchmarks measured, by row ("frame", "program"), for the summary.
+// What the one-frame benchmarks measured, by row ("frame", "program", "kept"), for the
+// summary (RowFigures<CutFrameFigures>).
 #ifndef VORREL_BENCH_CUT_FRAME_BENCH_H
 #define VORREL_BENCH_CUT_FRAME_BENCH_H
 
-#include <map>
-#include <string>
+#include "row_figures.h"
 
 namespace vorrel_bench {
 
@@ -13,10 +13,6 @@ struct CutFrameFigures {
     int cores;
     double load;  // one-minute load average at the end of the row
 };
-
-// Empty when the benchmarks did not run.
-std::map<std::string, CutFrameFigures>& CutFrameFiguresByRow();
-void RecordCutFrame(const std::string& row, const CutFrameFigures& figures);
 
 }  // namespace vorrel_bench
 

@@ -54,7 +54,9 @@ void Put(std::string& bytes, T value) {
 
 }  // namespace
 
-void WriteGridPly(const std::filesystem::path& path) {
+float FlatGrid(int, int) { return 0.0f; }
+
+void WriteGridPly(const std::filesystem::path& path, GridHeight height) {
     std::string bytes = "ply\nformat binary_little_endian 1.0\nelement vertex " + std::to_string(kPoints) +
                         "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
                         std::to_string(static_cast<long>(kSide - 1) * (kSide - 1)) +
@@ -62,7 +64,7 @@ void WriteGridPly(const std::filesystem::path& path) {
     for (int row = 0; row < kSide; ++row)
         for (int column = 0; column < kSide; ++column) {
             Put(bytes, Coordinate(column));
-            Put(bytes, 0.0f);
+            Put(bytes, height(row, column));
             Put(bytes, Coordinate(row));
         }
     for (int row = 0; row + 1 < kSide; ++row)
@@ -154,7 +156,8 @@ void BM_deform_frame_1M_points(benchmark::State& state) {
     state.counters["frame_ms"] = frame * 1e3;
     state.counters["start_up_ms"] = start_up * 1e3;
     state.counters["peak_bytes_per_point"] = static_cast<double>(peak_kib) * 1024.0 / static_cast<double>(kPoints);
-    RecordFrame(format, {frame, start_up, static_cast<double>(peak_kib) * 1024.0 / static_cast<double>(kPoints)});
+    RowFigures<FrameFigures>()[format] = {frame, start_up,
+                                          static_cast<double>(peak_kib) * 1024.0 / static_cast<double>(kPoints)};
     std::filesystem::remove_all(folder);
 }
 
@@ -165,20 +168,7 @@ BENCHMARK(BM_deform_frame_1M_points)
     ->UseManualTime()
     ->Iterations(3);
 
-struct ScratchCleaner {
-    ~ScratchCleaner() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Scratch(), ignored);
-    }
-} g_cleaner;
+const ScratchCleaner g_cleaner(Scratch());
 
 }  // namespace
-
-std::map<std::string, FrameFigures>& FrameFiguresByFormat() {
-    static std::map<std::string, FrameFigures> figures;
-    return figures;
-}
-
-void RecordFrame(const std::string& format, const FrameFigures& figures) { FrameFiguresByFormat()[format] = figures; }
-
 }  // namespace vorrel_bench

@@ -104,13 +104,7 @@ const bool g_registered = [] {
     return true;
 }();
 
-// The scratch folder goes when the program ends.
-struct ScratchCleaner {
-    ~ScratchCleaner() {
-        std::error_code ignored;
-        std::filesystem::remove_all(Scratch(), ignored);
-    }
-} g_cleaner;
+const ScratchCleaner g_cleaner(Scratch());
 
 }  // namespace
 }  // namespace vorrel_bench

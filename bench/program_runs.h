@@ -6,12 +6,29 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 namespace vorrel_bench {
 
 // A folder of this benchmark program's own, named after `name` (not made here).
 std::filesystem::path ScratchFolder(const std::string& name);
+
+// Removes a scratch folder when the program ends: one at namespace scope per folder.
+class ScratchCleaner {
+public:
+    explicit ScratchCleaner(std::filesystem::path folder) : m_folder(std::move(folder)) {}
+    ~ScratchCleaner() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ScratchCleaner(const ScratchCleaner&) = delete;
+    ScratchCleaner& operator=(const ScratchCleaner&) = delete;
+
+private:
+    std::filesystem::path m_folder;
+};
 
 struct ProgramRun {
     bool ok;             // started, and exited with status 0
