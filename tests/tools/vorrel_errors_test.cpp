@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"ViewPresetHostBlock", {{"in.obj", kGood}, {"p.json", "{\"host\": {\"invert_weights\": true}}"}},
          {"view", "in.obj", "--preset", "p.json", "--no-open"}, 1, "the view does not take a preset's \"host\" block yet"},
         {"PresetNumberBeyondADouble", {{"p.json", "{\"set\": {\"Displacement\": 1e999}}"}}, {"page", "--preset", "p.json"}, 1,
-         "p.json: [json.exception.out_of_range.406] number overflow"},
+         "p.json: not valid JSON: number overflow parsing '1e999'"},
         {"PluginMissing", {{"in.obj", kGood}}, {"deform", "in.obj", "-o", "out.obj", "--plugin", "nothere.so"}, 1,
          "cannot load the plug-in ./nothere.so: not a plug-in: no such file"},
         {"NoiseInputNotAPoint", {}, {"noise"}, 1, "standard input:2: expected three numbers \"x y z\"", "1 2 3\n1 2\n"},

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
+#include "json_error_words.h"
 #include "mesh_error.h"
 #include "tool_error.h"
 
@@ -36,7 +37,7 @@ void AddPreset(const std::string& text, const std::string& file, ParameterPlan& 
     } catch (const Json::parse_error& e) {
         throw ToolError(file + ": byte " + std::to_string(e.byte) + ": not valid JSON");
     } catch (const Json::exception& e) {
-        throw ToolError(file + ": " + e.what());  // a number too large for a double, say
+        throw ToolError(file + ": not valid JSON: " + mesh::JsonErrorWords(e));  // a number past a double's range
     }
     if (!preset.is_object()) throw ToolError(file + ": expected an object with \"set\" and \"keys\"");
     // "host" is the host's side of the run, read apart (aim_preset.h).

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "json_error_words.h"
 #include "sha256.h"
 #include "tool_error.h"
 
@@ -117,10 +118,7 @@ RunManifest ParseManifest(const std::string& text, const std::string& file) {
     try {
         root = json::parse(text);
     } catch (const json::exception& e) {
-        // The library's own "[json.exception.parse_error.101] " says nothing to a reader.
-        const std::string what = e.what();
-        const std::size_t end = what.find("] ");
-        throw ToolError(file + ": not a vorrel manifest: " + (end == std::string::npos ? what : what.substr(end + 2)));
+        throw ToolError(file + ": not a vorrel manifest: " + mesh::JsonErrorWords(e));
     }
     if (!root.is_object() || !root.contains("vorrel_manifest")) r.Fail("no \"vorrel_manifest\"");
     if (r.Whole(root, "vorrel_manifest", "the manifest") != kFormat)

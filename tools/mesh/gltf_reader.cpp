@@ -11,6 +11,7 @@
 #include "file_io.h"
 #include "gltf_node_transforms.h"
 #include "json_depth.h"
+#include "json_error_words.h"
 #include "mesh_error.h"
 
 namespace vorrel::mesh {
@@ -94,9 +95,7 @@ public:
                        "the glTF JSON is not valid: " + (reason == std::string::npos ? what : what.substr(reason + 2)));
         } catch (const nlohmann::json::out_of_range& e) {
             // A number past a double's range: the parser says which, but not where.
-            const std::string what = e.what();
-            const std::size_t words = what.find("] ");
-            Fail(m_label, "the glTF JSON is not valid: " + (words == std::string::npos ? what : what.substr(words + 2)));
+            Fail(m_label, "the glTF JSON is not valid: " + JsonErrorWords(e));
         }
         ReadLayout(json_text);
         if (!m_layout.json.is_object()) FailAtByte(m_label, json_start, "the glTF JSON is not a JSON object");
