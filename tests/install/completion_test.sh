@@ -30,6 +30,7 @@ cases=(
   "vorrel page --sh|"
   "vorrel demo --fr|"
   "vorrel view in.obj --no|--no-open"
+  "vorrel view in.ply --inv|--invert-weights"
   "vorrel ver|verify"
   "vorrel verify run.json --fi|--files-only"
   "vorrel deform in.obj --ma|--manifest"

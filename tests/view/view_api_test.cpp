@@ -219,7 +219,7 @@ TEST(ViewRequests, BadRequestsGetAnErrorAndTheServerGoesOn) {
         {"a Host naming another port", "GET", "/api/state?token={T}", "", 403, "127.0.0.1:1"},
         {"malformed JSON", "POST", "/api/set?token={T}", R"({"set": {"Displacement": )", 400},
         {"an unknown section", "POST", "/api/set?token={T}", R"({"sett": {}})", 400},
-        {"a host block, which the view does not compose yet", "POST", "/api/set?token={T}", R"({"host": {"weights": "w"}})", 400},
+        {"weights from an OBJ file, which has none", "POST", "/api/set?token={T}", R"({"host": {"weights": "w"}})", 400},
         {"an unknown parameter", "POST", "/api/set?token={T}", R"({"set": {"Nope": 1}})", 400},
         {"a value that is not a number", "POST", "/api/set?token={T}", R"({"set": {"Displacement": "much"}})", 400},
         {"a whole number wanted", "POST", "/api/set?token={T}", R"({"set": {"Perlin_complexity": 2.5}})", 400},

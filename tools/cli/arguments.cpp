@@ -113,14 +113,14 @@ const std::vector<OptionDesc>& Options() {
         {{"--skip-existing"}, {C::Deform}, nullptr, [](Arguments& a) { a.skip_existing = true; }},
         {{"--cache"}, {C::Deform}, [](Arguments& a, const std::string&, const std::string& v) { a.cache = v; }, nullptr},
         {{"--velocities"}, {C::Deform}, nullptr, [](Arguments& a) { a.velocities = true; }},
-        {{"--weights"}, {C::Deform},
+        {{"--weights"}, {C::Deform, C::View},
          [](Arguments& a, const std::string& o, const std::string& v) {
              if (v.empty()) throw UsageError(o + ": expected the name of a vertex property or attribute");
              a.weights = v;
          },
          nullptr},
-        {{"--invert-weights"}, {C::Deform}, nullptr, [](Arguments& a) { a.invert_weights = true; }},
-        {{"--direction"}, {C::Deform},
+        {{"--invert-weights"}, {C::Deform, C::View}, nullptr, [](Arguments& a) { a.invert_weights = true; }},
+        {{"--direction"}, {C::Deform, C::View},
          [](Arguments& a, const std::string& o, const std::string& v) {
              try {
                  ParseDirection(v);
@@ -130,7 +130,7 @@ const std::vector<OptionDesc>& Options() {
              a.direction = v;
          },
          nullptr},
-        {{"--axis-scale"}, {C::Deform},
+        {{"--axis-scale"}, {C::Deform, C::View},
          [](Arguments& a, const std::string& o, const std::string& v) {
              try {
                  ParseAxisScale(v);
@@ -140,7 +140,7 @@ const std::vector<OptionDesc>& Options() {
              a.axis_scale = v;
          },
          nullptr},
-        {{"--falloff"}, {C::Deform},
+        {{"--falloff"}, {C::Deform, C::View},
          [](Arguments& a, const std::string& o, const std::string& v) {
              try {
                  ParseFalloff(v);
@@ -400,8 +400,11 @@ std::string UsageText() {
            "      prints the version of vorrel and of the plug-in it loads\n"
            "  vorrel view INPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json]\n"
            "              [--frames A-B] [--fps N] [--jobs N] [--port N] [--host ADDR] [--no-open]\n"
+           "              [--weights NAME [--invert-weights]] [--falloff sphere:CX,CY,CZ,INNER,OUTER]\n"
+           "              [--direction normal|x|y|z|radial:CX,CY,CZ] [--axis-scale SX,SY,SZ]\n"
            "      serves the settings page and the deformed geometry to a browser and opens it; the\n"
-           "      first line of output is the page's address (default: 127.0.0.1 on a free port)\n"
+           "      first line of output is the page's address (default: 127.0.0.1 on a free port);\n"
+           "      --weights and the rest as deform takes them, which the page then changes\n"
            "\n"
            "options:\n"
            "  --plugin PATH     the plug-in to load, for every command (default: TQVORRELPlugin.so\n"

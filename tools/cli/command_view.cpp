@@ -17,10 +17,16 @@ int RunView(const Arguments& a, HostLog& log) {
     options.input = a.input;
     options.plugin = a.plugin;
     options.plan = MakeParameterPlan(a);
-    // The view composes no weights yet: a preset that asks for them would be shown without.
-    const AimChoices aim = AimOfPresets(a.presets);
-    if (aim.weights || aim.invert_weights || aim.falloff)
-        throw ToolError("--preset: the view does not take a preset's \"host\" block yet");
+    // The host's side as deform takes it: the presets' "host" blocks, the command line over them.
+    AimChoices given;
+    given.weights = a.weights;
+    if (a.invert_weights) given.invert_weights = true;
+    given.falloff = a.falloff;
+    given.direction = a.direction;
+    given.axis_scale = a.axis_scale;
+    options.aim = Over(AimOfPresets(a.presets), given);
+    if (options.aim.invert_weights.value_or(false) && !options.aim.weights)
+        throw ToolError("--invert-weights: there are no --weights to invert");
     // The time bar runs from the set's first frame to its last.
     if (a.frames) options.frames = view::FrameSpan{a.frames->front(), a.frames->back()};
     options.frames_given = a.frames.has_value();

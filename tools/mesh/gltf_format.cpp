@@ -5,6 +5,7 @@
 #include "file_io.h"
 #include "gltf_reader.h"
 #include "gltf_writer.h"
+#include "vertex_value_names.h"
 #include "vertex_values.h"
 
 namespace vorrel::mesh {
@@ -46,6 +47,10 @@ public:
 
     std::vector<double> VertexValues(std::size_t object, const std::string& name) const override {
         return GltfVertexValues(m_layout, object, m_layout.path.string(), name);
+    }
+
+    std::vector<std::string> VertexValueNames(std::size_t object) const override {
+        return GltfVertexValueNames(m_layout, object);
     }
 
 private:

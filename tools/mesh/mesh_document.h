@@ -157,6 +157,12 @@ public:
         (void)object;
         throw MeshError("this format keeps no values per point beside the positions, such as '" + name + "'");
     }
+    // The names VertexValues reads for the object (vertex_value_names.h); none for a format
+    // that keeps no such values.
+    virtual std::vector<std::string> VertexValueNames(std::size_t object) const {
+        (void)object;
+        return {};
+    }
 
     // The files beside the main one that the document was read from or refers to (glTF
     // buffers and pictures), resolved.

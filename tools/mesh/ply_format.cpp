@@ -6,6 +6,7 @@
 #include "file_io.h"
 #include "ply_reader.h"
 #include "ply_writer.h"
+#include "vertex_value_names.h"
 #include "vertex_values.h"
 
 namespace vorrel::mesh {
@@ -36,6 +37,8 @@ public:
     std::vector<double> VertexValues(std::size_t, const std::string& name) const override {
         return PlyVertexValues(m_layout.bytes, m_label, name);
     }
+
+    std::vector<std::string> VertexValueNames(std::size_t) const override { return PlyVertexValueNames(m_layout.bytes); }
 
 private:
     std::string m_label;

@@ -2,7 +2,25 @@
 
 #include <algorithm>
 
+#include "point_composition.h"
+
 namespace vorrel::view {
+namespace {
+
+// As deform composes each object of a frame (point_composition.h), so the bits are its.
+void ComposeFrame(const SceneRecipe& recipe, const std::vector<PointComposition>& compositions,
+                  std::vector<mesh::Point>& all) {
+    for (std::size_t o = 0; o < compositions.size() && o < recipe.sources.size(); ++o) {
+        if (compositions[o].Untouched()) continue;
+        const mesh::MeshObject& rest = *recipe.sources[o];
+        mesh::Point* first = all.data() + recipe.offsets[o];
+        const DeformedObject composed =
+            Composed(DeformedObject(std::vector<mesh::Point>(first, first + rest.positions.size())), rest, compositions[o]);
+        composed.Get(0, rest.positions.size(), first);
+    }
+}
+
+}  // namespace
 
 // One frame under way: its parts fill the points, the last one to end hands them on.
 struct FramePool::Frame {
@@ -173,10 +191,23 @@ void FramePool::Work() {
         } catch (...) {
             error = std::current_exception();
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
         Frame& f = *task.frame;
         if (error && !f.error) f.error = error;
-        if (--f.remaining == 0) Finish(f);
+        if (--f.remaining != 0) continue;
+        // Every part has ended: the host composes the whole frame, outside the lock.
+        const bool wanted = !f.kept || f.state == m_state;
+        if (!f.error && wanted && f.state->aim && !f.state->aim->compositions.empty()) {
+            lock.unlock();
+            try {
+                ComposeFrame(m_recipe, f.state->aim->compositions, f.points);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            lock.lock();
+            if (error) f.error = error;
+        }
+        Finish(f);
     }
 }
 

@@ -239,6 +239,15 @@ struct ViewServer::Impl {
         server.Get("/api/rest", Guarded([this](const httplib::Request& req, httplib::Response& res) {
             SendPoints(res, session.RestPoints(), FormatParameter(req));
         }));
+        server.Get("/api/weights", Guarded([this](const httplib::Request& req, httplib::Response& res) {
+            const std::string format = FormatParameter(req);
+            std::uint64_t version = 0;
+            const std::vector<double> weights = session.Weights(&version);
+            res.set_header("X-Vorrel-Version", std::to_string(version));
+            if (format == "f64") return SendBinary(res, weights.data(), weights.size());
+            const std::vector<float> rounded(weights.begin(), weights.end());
+            SendBinary(res, rounded.data(), rounded.size());
+        }));
         server.Get("/api/indices", Guarded([this](const httplib::Request& req, httplib::Response& res) {
             const double object = NumberParameter(req, "object", std::nullopt);
             if (object < 0 || object >= static_cast<double>(session.ObjectCount()) || object != std::floor(object))

@@ -1,5 +1,7 @@
 #include "view_session.h"
 
+#include <utility>
+
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
@@ -24,6 +26,27 @@ const char* KindName(mesh::GeometryKind kind) {
     return "";
 }
 
+bool SameDirection(const Direction& a, const Direction& b) {
+    return a.kind == b.kind && (a.kind != Direction::Kind::Radial ||
+                                (a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.centre.z == b.centre.z));
+}
+
+Json OptionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
+
+Json HostJson(const AimChoices& c, const std::vector<std::string>& weight_names) {
+    return Json{{"weights", OptionalText(c.weights)},
+                {"invert_weights", c.invert_weights.value_or(false)},
+                {"falloff", OptionalText(c.falloff)},
+                {"direction", c.direction.value_or("normal")},
+                {"axis_scale", OptionalText(c.axis_scale)},
+                {"weight_names", weight_names}};
+}
+
+bool HasHostBlock(const std::string& request_text) {
+    const Json request = Json::parse(request_text, nullptr, false);
+    return request.is_object() && request.contains("host");
+}
+
 }  // namespace
 
 ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_options(options), m_log(log) {
@@ -32,22 +55,40 @@ ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_option
     } catch (const mesh::MeshError& e) {
         throw ToolError(e.what());
     }
-    std::vector<const mesh::MeshObject*> sources;
-    m_geometry = SceneGeometries(m_document->Objects(), static_cast<unsigned>(options.jobs));
-    for (const mesh::MeshObject& o : m_document->Objects()) {
-        sources.push_back(&o);
-        m_checked.push_back(CheckedObjectOf(o));
-    }
-    m_recipe = CutScene(sources, m_geometry, static_cast<std::size_t>(options.jobs));
-    m_recipe.plugin = m_settings_recipe.plugin = options.plugin;
-    m_recipe.fps = m_settings_recipe.fps = options.fps;
+    m_weight_names = WeightNames(*m_document);
+    for (const mesh::MeshObject& o : m_document->Objects()) m_checked.push_back(CheckedObjectOf(o));
+    m_settings_recipe.plugin = options.plugin;
+    m_settings_recipe.fps = options.fps;
     m_settings = std::make_unique<EvaluationHost>(m_settings_recipe, log);
     m_settings->Check(options.plan);
     auto state = std::make_shared<ViewState>(Merged(ViewState{}, options.plan));
+    state->aim = MakeViewAim(options.aim, *m_document, options.input);
+    for (const std::string& w : state->aim->warnings) log.Warn(w);
     m_settings->BringTo(state);
     m_state = state;
-    m_pool = std::make_unique<FramePool>(m_recipe, log, options.frames, options.cache_bytes);
-    m_pool->SetState(m_state);
+    m_scene = MakeScene(state->aim->aim.direction);
+    m_scene->pool->SetState(m_state);
+}
+
+std::shared_ptr<ViewSession::Scene> ViewSession::MakeScene(const Direction& direction) {
+    auto scene = std::make_shared<Scene>();
+    scene->direction = direction;
+    Aim along;
+    along.direction = direction;
+    const unsigned jobs = static_cast<unsigned>(m_options.jobs);
+    scene->geometry = SceneGeometries(m_document->Objects(), jobs, DirectionsFor(along));
+    std::vector<const mesh::MeshObject*> sources;
+    for (const mesh::MeshObject& o : m_document->Objects()) sources.push_back(&o);
+    scene->recipe = CutScene(sources, scene->geometry, jobs);
+    scene->recipe.plugin = m_options.plugin;
+    scene->recipe.fps = m_options.fps;
+    scene->pool = std::make_unique<FramePool>(scene->recipe, m_log, m_options.frames, m_options.cache_bytes);
+    return scene;
+}
+
+std::shared_ptr<ViewSession::Scene> ViewSession::CurrentScene() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_scene;
 }
 
 Json ViewSession::State(double frame) {
@@ -67,6 +108,7 @@ Json ViewSession::State(double frame) {
                 {"frame", frame},
                 {"objects", objects},
                 {"parameters", ParametersJson(m_settings->Host(), m_settings->Settings(), *m_state)},
+                {"host", HostJson(m_state->aim->choices, m_weight_names)},
                 {"warnings", WarningsJson()},
                 {"page", PageJson(m_settings->Host().BuildPage(m_settings->Settings()))}};
 }
@@ -86,42 +128,46 @@ Json ViewSession::WarningsJson() {
     Json warnings = Json::array();
     for (const SettingWarning& w : CheckSettings(seen, m_checked, m_options.input.filename().string()))
         warnings.push_back(Json{{"parameter", w.parameter}, {"message", w.message}});
+    for (const std::string& w : m_state->aim->warnings) warnings.push_back(Json{{"parameter", "host.weights"}, {"message", w}});
     return warnings;
 }
 
 std::uint64_t ViewSession::Set(const std::string& preset_text) {
+    std::shared_ptr<Scene> retired;  // let go of after the lock: its workers end their parts first
+    std::lock_guard<std::mutex> lock(m_mutex);
     ParameterPlan change;
-    std::shared_ptr<const ViewState> state;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        try {
-            AddPreset(preset_text, "request", change);
-            // The view composes no weights yet: say so rather than show the plug-in's points as if it had.
-            const Json request = Json::parse(preset_text, nullptr, false);
-            if (request.is_object() && request.contains("host"))
-                throw ToolError("request: the view does not take a \"host\" block yet");
-            m_settings->Check(change);
-        } catch (const ToolError& e) {
-            throw RequestError(e.what());
+    std::shared_ptr<const ViewAim> aim = m_state->aim;
+    std::shared_ptr<Scene> scene = m_scene;
+    // Nothing changes unless all of the request can be made.
+    try {
+        AddPreset(preset_text, "request", change);
+        m_settings->Check(change);
+        if (HasHostBlock(preset_text)) {
+            aim = MakeViewAim(RequestedAim(preset_text, aim->choices), *m_document, m_options.input);
+            if (!SameDirection(aim->aim.direction, scene->direction)) scene = MakeScene(aim->aim.direction);
         }
-        state = std::make_shared<ViewState>(Merged(*m_state, change));
-        m_settings->BringTo(state);
-        m_state = state;
+    } catch (const ToolError& e) {
+        throw RequestError(e.what());
     }
-    m_pool->SetState(state);
+    if (aim != m_state->aim)
+        for (const std::string& w : aim->warnings) m_log.Warn(w);
+    auto state = std::make_shared<ViewState>(Merged(*m_state, change));
+    state->aim = aim;
+    m_settings->BringTo(state);
+    m_state = state;
+    // Under the lock, so that two changes reach the frames in the order they were made.
+    scene->pool->SetState(state);
+    if (scene != m_scene) retired = std::exchange(m_scene, scene);
     return state->version;
 }
 
 std::uint64_t ViewSession::Unkey(const std::string& name) {
-    std::shared_ptr<const ViewState> state;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        if (!m_state->keys.count(name)) throw RequestError("the parameter '" + name + "' has no keys");
-        state = std::make_shared<ViewState>(Unkeyed(*m_state, name));
-        m_settings->BringTo(state);
-        m_state = state;
-    }
-    m_pool->SetState(state);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_state->keys.count(name)) throw RequestError("the parameter '" + name + "' has no keys");
+    auto state = std::make_shared<ViewState>(Unkeyed(*m_state, name));
+    m_settings->BringTo(state);
+    m_state = state;
+    m_scene->pool->SetState(state);
     return state->version;
 }
 
@@ -166,25 +212,28 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
     } catch (const ToolError& e) {
         throw RequestError(e.what());
     }
+    std::shared_ptr<const ViewState> state;
+    std::shared_ptr<Scene> scene;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        state = m_state;
+        scene = m_scene;
+    }
     FrameRun run;
     run.host = HostOptions{m_options.plugin, m_options.fps};
     run.frames = frames;
     run.jobs = m_options.jobs;
     Progress progress(frames.size(), true);
     run.progress = &progress;
-    run.sources = m_recipe.sources;
-    run.geometry = m_geometry;
-    std::shared_ptr<const ViewState> state;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        state = m_state;
-    }
-    run.plans.assign(m_recipe.sources.size(), PlanOf(*state));
+    run.sources = scene->recipe.sources;
+    run.geometry = scene->geometry;
+    run.plans.assign(scene->recipe.sources.size(), PlanOf(*state));
+    run.compositions = state->aim->compositions;
     // The file's objects whole, as deform puts them in its scene.
-    run.build_scene = [this](standin::Host& host) {
+    run.build_scene = [this, &scene](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;
-        for (std::size_t o = 0; o < m_geometry.size(); ++o)
-            objects.push_back(AddToScene(host, m_document->Objects()[o], m_geometry[o]));
+        for (std::size_t o = 0; o < scene->geometry.size(); ++o)
+            objects.push_back(AddToScene(host, m_document->Objects()[o], scene->geometry[o]));
         return objects;
     };
     run.write = [&](long long frame, const DeformedFrame& deformed) {
@@ -201,13 +250,14 @@ std::vector<std::string> ViewSession::Write(const std::string& name, long long f
     return written;
 }
 
-std::vector<mesh::Point> ViewSession::Points(double frame) { return m_pool->Points(frame); }
+std::vector<mesh::Point> ViewSession::Points(double frame) { return CurrentScene()->pool->Points(frame); }
 
 Frame32 ViewSession::Points32(double frame, bool look_ahead) {
+    const std::shared_ptr<Scene> scene = CurrentScene();
     const long long whole = static_cast<long long>(frame);
     if (static_cast<double>(whole) == frame && whole >= m_options.frames.first && whole <= m_options.frames.last)
-        return m_pool->Points32(whole, look_ahead);
-    const std::vector<mesh::Point> points = m_pool->Points(frame);
+        return scene->pool->Points32(whole, look_ahead);
+    const std::vector<mesh::Point> points = scene->pool->Points(frame);
     auto rounded = std::make_shared<std::vector<float>>();
     rounded->reserve(points.size() * 3);
     for (const mesh::Point& p : points) {
@@ -220,9 +270,18 @@ Frame32 ViewSession::Points32(double frame, bool look_ahead) {
 
 std::vector<mesh::Point> ViewSession::RestPoints() const {
     std::vector<mesh::Point> points;
-    points.reserve(m_recipe.points);
     for (const mesh::MeshObject& o : m_document->Objects()) points.insert(points.end(), o.positions.begin(), o.positions.end());
     return points;
+}
+
+std::vector<double> ViewSession::Weights(std::uint64_t* version) {
+    std::shared_ptr<const ViewState> state;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        state = m_state;
+    }
+    *version = state->version;
+    return ComposedWeights(*state->aim, *m_document);
 }
 
 std::vector<std::uint32_t> ViewSession::Indices(std::size_t object) const {

@@ -83,6 +83,16 @@ std::string PresetText(const ViewState& state) {
         for (const auto& [frame, value] : keys) list.push_back(Json::array({FrameJson(frame), ValueJson(value)}));
         preset["keys"][name] = list;
     }
+    if (state.aim) {
+        const AimChoices& c = state.aim->choices;
+        Json host = Json::object();
+        if (c.weights) host["weights"] = *c.weights;
+        if (c.invert_weights.value_or(false)) host["invert_weights"] = true;
+        if (c.falloff) host["falloff"] = *c.falloff;
+        if (c.direction) host["direction"] = *c.direction;
+        if (c.axis_scale) host["axis_scale"] = *c.axis_scale;
+        if (!host.empty()) preset["host"] = host;
+    }
     return preset.dump(2) + "\n";
 }
 
