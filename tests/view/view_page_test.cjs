@@ -3,7 +3,9 @@
 // and labels that the plug-in's layout defines, moves two controls as a person would,
 // and checks that the viewport then holds the positions the API reports; then it frames
 // a large displacement with F, plays and pauses with Space, goes to frames by the frame
-// box and the keys, and, in a view started without --frames, sets the time bar's range.
+// box and the keys, and, in a view started without --frames, sets the time bar's range;
+// in a view of a file with weights, chooses them on the page, sees a bad falloff refused on
+// the page, and colours the surface by weight.
 //   node view_page_test.cjs --vorrel PATH --screenshot FILE.png
 // Exit status 0 passed, 1 failed, 77 skipped (no Chromium here).
 'use strict';
@@ -38,10 +40,28 @@ function gridObj(n) {
   return lines.join('\n') + '\n';
 }
 
+// The same dome as a PLY with a weight a point, "w", rising from 0 to 1 along x.
+function gridPly(n) {
+  const vertices = [], faces = [];
+  for (let j = 0; j <= n; ++j)
+    for (let i = 0; i <= n; ++i) {
+      const x = i / n - 0.5, z = j / n - 0.5;
+      vertices.push(`${x} ${0.4 - x * x - z * z} ${z} ${i / n}`);
+    }
+  for (let j = 0; j < n; ++j)
+    for (let i = 0; i < n; ++i) {
+      const a = j * (n + 1) + i;
+      faces.push(`4 ${a} ${a + n + 1} ${a + n + 2} ${a + 1}`);
+    }
+  return ['ply', 'format ascii 1.0', `element vertex ${vertices.length}`, 'property float x', 'property float y',
+    'property float z', 'property float w', `element face ${faces.length}`, 'property list uchar int vertex_indices',
+    'end_header', ...vertices, ...faces].join('\n') + '\n';
+}
+
 // Starts the server on a free loopback port; resolves with it and its address.
-function startView(vorrel, folder, args) {
+function startView(vorrel, folder, args, file = 'dome.obj') {
   return new Promise((resolve, reject) => {
-    const child = spawn(vorrel, ['view', 'dome.obj', '--no-open', '--jobs', '2', ...args], {
+    const child = spawn(vorrel, ['view', file, '--no-open', '--jobs', '2', ...args], {
       cwd: folder, stdio: ['ignore', 'pipe', 'inherit'],
     });
     child.on('error', reject);
@@ -146,6 +166,14 @@ async function showsServedFrame(page, api, frame) {
 
 const blur = (page) => page.evaluate(() => document.activeElement && document.activeElement.blur());
 
+// The canvas's pixels, r g b a.
+const pixels = (page) => page.evaluate(() => {
+  const gl = document.getElementById('viewport').getContext('webgl2');
+  const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight, out = new Uint8Array(w * h * 4);
+  gl.readPixels(0, 0, w, h, gl.RGBA, gl.UNSIGNED_BYTE, out);
+  return Array.from(out);
+});
+
 async function main() {
   if (!fs.existsSync(CHROMIUM)) {
     console.log('SKIPPED: no Chromium at ' + CHROMIUM + ' (apt-get install chromium)');
@@ -159,6 +187,7 @@ async function main() {
   // The time keyed, so that every frame has its own points.
   const { child, url } = await startView(vorrel, folder, ['--frames', '1-12', '--key', 'Perlin_time=1:0', '--key', 'Perlin_time=12:3']);
   let unbounded = null;  // the view started without --frames
+  let weighted = null;   // the view of the file with weights
   const api = apiOf(url);
   const flags = ['--headless', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--no-first-run', '--user-data-dir=' + profile, '--window-size=1400,900'];
@@ -222,7 +251,7 @@ async function main() {
     check(before.some((v, i) => v !== shown.points[i]), 'the change moved the geometry');
 
     // The viewport drew something other than its background.
-    await page.click('#colour');
+    await page.select('#colour', 'displacement');
     const drawn = await page.evaluate(() => {
       const gl = document.getElementById('viewport').getContext('webgl2');
       const w = gl.drawingBufferWidth, h = gl.drawingBufferHeight, pixels = new Uint8Array(w * h * 4);
@@ -326,15 +355,68 @@ async function main() {
     check(message === 'wrote ' + names.join(', '), 'Write range says: ' + message);
     for (const name of names) check(fs.existsSync(path.join(folder, name)), name + ' was written');
     check(problems.length === 0, 'the second page reported: ' + problems.join('; '));
-    console.log('page test passed; screenshot in ' + screenshot);
+
+    // Weights chosen on the page: the picture changes, and shows them as colours.
+    fs.writeFileSync(path.join(folder, 'dome.ply'), gridPly(40));
+    weighted = await startView(vorrel, folder, ['--frames', '1-3', '--set', 'Displacement=0.3'], 'dome.ply');
+    const heavy = apiOf(weighted.url);
+    const third = await browser.newPage();
+    third.on('pageerror', (e) => problems.push(e.message));
+    await third.goto(weighted.url);
+    await third.waitForFunction(() => window.vorrel && window.vorrel.ready, { timeout: 60000 });
+    const offered = await third.$$eval('#host-weights option', (o) => o.map((x) => x.value));
+    check(JSON.stringify(offered) === '["","w"]', 'the weights chooser offers none and w: ' + offered);
+    check(await third.$eval('#host-invert', (b) => b.disabled), 'no weights to invert: the box is off');
+    const unweighted = { points: await third.evaluate(() => Array.from(window.vorrel.positions())), picture: await pixels(third) };
+    await third.select('#host-weights', 'w');
+    await third.waitForFunction(() => window.vorrel.state.host.weights === 'w', { timeout: 60000, polling: 200 });
+    const chosen = await settle(third, heavy);
+    check(chosen.host.weights === 'w', 'the server has the weights w');
+    const weightedPoints = await showsServedFrame(third, heavy, 1);
+    check(weightedPoints.some((v, i) => v !== unweighted.points[i]), 'the weights moved the geometry');
+    const picture = await pixels(third);
+    check(picture.some((v, i) => v !== unweighted.picture[i]), 'the picture changed with the weights');
+    check(!(await third.$eval('#host-invert', (b) => b.disabled)), 'with weights the invert box is on');
+
+    // A falloff that is no sphere: refused on the page, the choices kept.
+    const falloff = await third.$('#host-falloff');
+    await falloff.click({ clickCount: 3 });
+    await falloff.type('box:0,0,0,1,2');
+    await falloff.press('Enter');
+    await third.waitForFunction(() => !document.getElementById('host-message').hidden, { timeout: 60000, polling: 100 });
+    const refusal = await third.$eval('#host-message', (m) => m.textContent);
+    check(refusal.includes('host.falloff'), 'the page says why the falloff was refused: ' + refusal);
+    check((await (await heavy('/api/state')).json()).host.falloff === null, 'the refused falloff was not taken');
+
+    // Coloured by weight: points of one weight alike, the lightest and heaviest apart.
+    await third.select('#colour', 'weights');
+    await third.waitForFunction((v) => window.vorrel.weightsVersion >= v, { timeout: 60000, polling: 100 }, chosen.version);
+    const weightsServed = new Float32Array(await (await heavy('/api/weights', { format: 'f32' })).arrayBuffer());
+    const colours = await third.evaluate(() => window.vorrel.colours());
+    check(colours.length === weightsServed.length * 3, 'a colour a point');
+    const colourOf = (i) => colours.slice(3 * i, 3 * i + 3).join(',');
+    const byWeight = new Map();
+    for (let i = 0; i < weightsServed.length; ++i) {
+      const seen = byWeight.get(weightsServed[i]);
+      if (seen === undefined) byWeight.set(weightsServed[i], colourOf(i));
+      else check(seen === colourOf(i), `point ${i} has weight ${weightsServed[i]} and another colour than the others of it`);
+    }
+    check(byWeight.size === 41, 'the dome has 41 weights: ' + byWeight.size);
+    check(byWeight.get(0) !== byWeight.get(1), 'weights 0 and 1 have colours of their own');
+    check(await third.$eval('#legend', (l) => !l.hidden && l.textContent.includes('weight')), 'the legend says weight');
+    check(problems.length === 0, 'the third page reported: ' + problems.join('; '));
+    await third.screenshot({ path: screenshot.replace(/\.png$/, '') + '-weights.png' });
+    console.log('page test passed; screenshots in ' + screenshot + ' and beside it');
   } finally {
     await browser.close();
     const status = await stop(child);
     const unboundedStatus = unbounded ? await stop(unbounded.child) : 130;
+    const weightedStatus = weighted ? await stop(weighted.child) : 130;
     fs.rmSync(folder, { recursive: true, force: true });
     fs.rmSync(profile, { recursive: true, force: true });
     check(status === 130, 'vorrel view ended with status ' + status + ' after Ctrl-C, not 130');
     check(unboundedStatus === 130, 'the second vorrel view ended with status ' + unboundedStatus + ' after Ctrl-C, not 130');
+    check(weightedStatus === 130, 'the third vorrel view ended with status ' + weightedStatus + ' after Ctrl-C, not 130');
   }
   return 0;
 }

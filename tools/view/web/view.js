@@ -1,6 +1,7 @@
 // The page of `vorrel view`: the settings page drawn from what the plug-in's layout put
-// on its property, the deformed geometry in a three.js viewport, and the time bar.
-// Everything comes from the server's API; the page knows no parameter by name.
+// on its property, the host's choices (weights, falloff, direction, axis scale), the
+// deformed geometry in a three.js viewport, and the time bar. Everything comes from the
+// server's API; the page knows no parameter by name.
 import * as THREE from 'three';
 import { OrbitControls } from 'three/addons/controls/OrbitControls.js';
 
@@ -37,6 +38,8 @@ const view = {
   controls: new Map(), // parameter name -> { set(value), key }
   objects: [],         // per object: { deformed, ghost, offset, count }
   rest: null,
+  weights: null,       // each point's composed weight, for the colours by weight
+  weightsVersion: -1,
   ready: false,
 };
 window.vorrel = view;  // for scripts and the page's test
@@ -225,6 +228,53 @@ function showWarnings() {
   list.hidden = loose.length === 0;
 }
 
+// ---- the host's choices ---------------------------------------------------------------
+
+// The controls show the server's choices, but not over a box being typed in.
+function showHost() {
+  const host = view.state.host;
+  const weights = $('host-weights');
+  const names = host.weight_names.slice();
+  if (host.weights !== null && !names.includes(host.weights)) names.push(host.weights);
+  const options = [['', 'none'], ...names.map((n) => [n, n])];
+  if (JSON.stringify(Array.from(weights.options, (o) => o.value)) !== JSON.stringify(options.map((o) => o[0])))
+    weights.replaceChildren(...options.map(([value, text]) => Object.assign(document.createElement('option'), { value, textContent: text })));
+  weights.value = host.weights ?? '';
+  $('host-invert').checked = host.invert_weights;
+  $('host-invert').disabled = host.weights === null;
+  const typed = (id, text) => { if (document.activeElement !== $(id)) $(id).value = text; };
+  typed('host-falloff', host.falloff ?? '');
+  typed('host-axis-scale', host.axis_scale ?? '');
+  const radial = host.direction.startsWith('radial:');
+  $('host-direction').value = radial ? 'radial' : host.direction;
+  if (radial) typed('host-centre', host.direction.slice('radial:'.length));
+  $('host-centre').hidden = $('host-centre').labels[0].hidden = !radial;
+}
+
+function hostMessage(text) {
+  $('host-message').textContent = text;
+  $('host-message').hidden = text === '';
+}
+
+function direction() {
+  const kind = $('host-direction').value;
+  return kind === 'radial' ? 'radial:' + $('host-centre').value.trim() : kind;
+}
+
+// Weights none takes the inverting back too: there is nothing left to invert.
+$('host-weights').addEventListener('change', () =>
+  send({ host: $('host-weights').value ? { weights: $('host-weights').value } : { weights: null, invert_weights: null } }));
+$('host-invert').addEventListener('change', () => send({ host: { invert_weights: $('host-invert').checked } }));
+$('host-falloff').addEventListener('change', () => send({ host: { falloff: $('host-falloff').value.trim() || null } }));
+$('host-axis-scale').addEventListener('change', () => send({ host: { axis_scale: $('host-axis-scale').value.trim() || null } }));
+$('host-direction').addEventListener('change', () => {
+  $('host-centre').hidden = $('host-centre').labels[0].hidden = $('host-direction').value !== 'radial';
+  send({ host: { direction: direction() } });
+});
+$('host-centre').addEventListener('change', () => send({ host: { direction: direction() } }));
+for (const id of ['host-falloff', 'host-axis-scale', 'host-centre'])
+  $(id).addEventListener('keydown', (event) => { if (event.key === 'Enter') $(id).blur(); });
+
 // ---- changes ----------------------------------------------------------------------------
 
 // Changes go one at a time, in order; those that wait for the one under way merge, so
@@ -239,9 +289,10 @@ function change(name, value) {
   else send({ set: { [name]: value } });
 }
 
+// A change of the host's choices goes alone: a refused one takes no setting with it.
 function send(body) {
   const last = queue[queue.length - 1];
-  if (last && !last.unkey && !body.unkey) {
+  if (last && !last.unkey && !body.unkey && !last.host && !body.host) {
     Object.assign(last.set ??= {}, body.set);
     for (const [name, keys] of Object.entries(body.keys ?? {})) {
       const frames = new Set(keys.map((k) => k[0]));
@@ -261,8 +312,10 @@ async function drain() {
       if (body.unkey) await postJson('/api/unkey', { name: body.unkey });
       else await postJson('/api/set', body);
       status('');
+      if (body.host) hostMessage('');
     } catch (e) {
-      status(e.message);
+      if (body.host) hostMessage(e.message);
+      else status(e.message);
     }
     if (!queue.length) await refresh().catch((e) => status(e.message));
   }
@@ -361,36 +414,57 @@ function ramp(t, out, at) {
   for (let c = 0; c < 3; ++c) out[at + c] = stops[i][c] + (stops[i + 1][c] - stops[i][c]) * u;
 }
 
-const PLAIN = [0.79, 0.81, 0.85];  // the surface's colour when not coloured by displacement
-let coloured = null;                // whether the colours show displacement (null: never put)
+const PLAIN = [0.79, 0.81, 0.85];  // the surface's colour when not coloured
+let coloured = null;                // the colour mode last put (null: never put)
 
-// The colours by displacement, or plain; plain colours are put once, not every frame.
-function paint(points) {
-  const colour = $('colour').checked;
-  $('legend').hidden = !colour;
-  if (!colour && coloured === false) return;
+// Each point's value to colour by in the mode, and the ends of the ramp; null: plain.
+function colourValues(mode, points) {
+  if (mode === 'weights') return view.weights && { values: view.weights, low: 0, high: 1, unit: 'weight' };
+  if (mode !== 'displacement') return null;
   let low = Infinity, high = -Infinity;
-  const moved = colour ? new Float32Array(points.length / 3) : null;
-  if (colour) {
-    for (let i = 0; i < moved.length; ++i) {
-      const dx = points[3 * i] - view.rest[3 * i], dy = points[3 * i + 1] - view.rest[3 * i + 1], dz = points[3 * i + 2] - view.rest[3 * i + 2];
-      moved[i] = Math.sqrt(dx * dx + dy * dy + dz * dz);
-      low = Math.min(low, moved[i]);
-      high = Math.max(high, moved[i]);
-    }
-    $('legend-low').textContent = numberText(low, 'number');
-    $('legend-high').textContent = numberText(high, 'number');
+  const moved = new Float32Array(points.length / 3);
+  for (let i = 0; i < moved.length; ++i) {
+    const dx = points[3 * i] - view.rest[3 * i], dy = points[3 * i + 1] - view.rest[3 * i + 1], dz = points[3 * i + 2] - view.rest[3 * i + 2];
+    moved[i] = Math.sqrt(dx * dx + dy * dy + dz * dz);
+    low = Math.min(low, moved[i]);
+    high = Math.max(high, moved[i]);
+  }
+  return { values: moved, low, high, unit: 'scene units moved' };
+}
+
+// The colours by displacement or by weight, or plain; plain colours are put once, not
+// every frame.
+function paint(points) {
+  const mode = $('colour').value;
+  if (mode === 'plain' && coloured === 'plain') return;
+  const by = colourValues(mode, points);
+  $('legend').hidden = !by;
+  if (by) {
+    $('legend-low').textContent = numberText(by.low, 'number');
+    $('legend-high').textContent = numberText(by.high, 'number');
+    $('legend-unit').textContent = by.unit;
   }
   for (const o of view.objects) {
     const colours = o.deformed.geometry.attributes.color;
     for (let i = 0; i < o.count; ++i) {
-      if (colour) ramp(high > low ? (moved[o.offset + i] - low) / (high - low) : 0, colours.array, 3 * i);
-      else colours.array.set(PLAIN, 3 * i);
+      if (!by) colours.array.set(PLAIN, 3 * i);
+      else ramp(by.high > by.low ? (by.values[o.offset + i] - by.low) / (by.high - by.low) : 0, colours.array, 3 * i);
     }
     colours.needsUpdate = true;
   }
-  coloured = colour;
+  coloured = mode;
 }
+
+// The composed weights of the settings' version, when the colours show them.
+async function fetchWeights(version) {
+  if ($('colour').value !== 'weights' || view.weightsVersion === version) return;
+  const response = await answer(await fetch(apiUrl('/api/weights', { format: 'f32' })));
+  view.weightsVersion = Number(response.headers.get('X-Vorrel-Version'));
+  view.weights = new Float32Array(await response.arrayBuffer());
+}
+
+// Every object's colours as the viewport holds them, r g b of each point.
+view.colours = () => view.objects.flatMap((o) => Array.from(o.deformed.geometry.attributes.color.array));
 
 function show(points, version, frame) {
   for (const o of view.objects) {
@@ -416,10 +490,12 @@ async function refresh() {
   const frame = view.frame;
   const state = await getJson('/api/state', { frame });
   const got = await fetchFrame(frame, view.playing);
+  await fetchWeights(got.version);
   // A later frame asked for meanwhile (a scrubbed time bar) shows instead of this one.
   if (frame !== view.frame) return;
   view.state = state;
   showValues();
+  showHost();
   show(got.points, got.version, got.frame);
 }
 
@@ -534,7 +610,9 @@ document.addEventListener('keydown', (event) => {
   event.preventDefault();
   action();
 });
-$('colour').addEventListener('change', () => { if (view.shown) { paint(view.shown); render(); } });
+$('colour').addEventListener('change', () => {
+  fetchWeights(view.shownVersion).then(() => { if (view.shown) { paint(view.shown); render(); } }, (e) => status(e.message));
+});
 $('ghost').addEventListener('change', () => { for (const o of view.objects) o.ghost.visible = $('ghost').checked; render(); });
 
 // ---- files ---------------------------------------------------------------------------------
@@ -563,6 +641,7 @@ async function start() {
   const dot = view.state.input.lastIndexOf('.');
   $('output-name').value = view.state.input.slice(0, dot) + '_deformed_####' + view.state.input.slice(dot);
   buildPage();
+  showHost();
   await buildScene();
   resize();
   await refresh();
