@@ -11,7 +11,7 @@
 #include "../tools/mesh_fixtures.h"
 #include "../tools/scratch_folder.h"
 #include "../tools/vorrel_run.h"
-#include "mesh_file.h"
+#include "point_bits.h"
 #include "number_text.h"
 #include "view_process.h"
 
@@ -45,24 +45,6 @@ std::string DomePly() {
                  std::to_string(a + 1) + "\n";
         }
     return s;
-}
-
-std::vector<double> Doubles(const std::string& bytes) {
-    std::vector<double> values(bytes.size() / sizeof(double));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
-    return values;
-}
-
-std::vector<double> FilePoints(const std::filesystem::path& path) {
-    std::vector<double> values;
-    const auto document = vorrel::mesh::ReadMeshFile(path);
-    for (const auto& object : document->Objects())
-        for (const auto& p : object.positions) values.insert(values.end(), {p.x, p.y, p.z});
-    return values;
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 // The view's settings and deform's, beside the host's choices of each case.

@@ -11,7 +11,7 @@
 #include "../tools/mesh_fixtures.h"
 #include "../tools/scratch_folder.h"
 #include "../tools/vorrel_run.h"
-#include "mesh_file.h"
+#include "point_bits.h"
 #include "view_process.h"
 
 namespace {
@@ -59,25 +59,6 @@ const Fixture kFixtures[] = {
 
 const char* const kChange = R"({"set": {"Displacement": 0.7, "Perlin_frequency": 2.5, "Swim": true},
                                 "keys": {"Perlin_time": [[1, 0], [6, 3]]}})";
-
-std::vector<double> Doubles(const std::string& bytes) {
-    std::vector<double> values(bytes.size() / sizeof(double));
-    std::memcpy(values.data(), bytes.data(), values.size() * sizeof(double));
-    return values;
-}
-
-// Every point of the file, x y z after one another.
-std::vector<double> FilePoints(const std::filesystem::path& path) {
-    std::vector<double> values;
-    const auto document = vorrel::mesh::ReadMeshFile(path);
-    for (const auto& object : document->Objects())
-        for (const auto& p : object.positions) values.insert(values.end(), {p.x, p.y, p.z});
-    return values;
-}
-
-bool SameBits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
 
 // The served points as the file holds them: every bit, or rounded to the file's floats.
 bool AsTheFileHoldsThem(const std::vector<double>& served, const std::vector<double>& file, bool doubles) {
