@@ -1,6 +1,7 @@
 // The host's composition of deformed and rest points: factors of exactly 0 and 1 give
 // the rest and the deformed bits, any other the formula; weights clamped with one
-// warning, inverted, and multiplied by a sphere's falloff; velocities scaled alike.
+// warning, inverted, and multiplied by a falloff (a sphere, a box or a plane); velocities
+// scaled alike.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -117,7 +118,7 @@ TEST(PointWeights, SphereFalloffTimesTheWeights) {
     o.positions = {{1.0, 1.0, 1.0}, {1.5, 1.0, 1.0}, {2.0, 1.0, 1.0}, {2.5, 1.0, 1.0}, {4.0, 1.0, 1.0}};
     std::vector<std::string> warnings;
     vorrel::HostLog log(&warnings);
-    const vorrel::SphereFalloff sphere = vorrel::ParseFalloff("sphere:1,1,1,0.5,1.5");
+    const vorrel::Falloff sphere = vorrel::ParseFalloff("sphere:1,1,1,0.5,1.5");
     const std::vector<double> w = vorrel::PointWeights(o, {}, false, sphere, log);
     // Inside the inner radius (its edge included), beyond the outer, and the smoothstep between.
     EXPECT_EQ(w, (std::vector<double>{1.0, 1.0, 0.5, 0.0, 0.0}));
@@ -127,14 +128,65 @@ TEST(PointWeights, SphereFalloffTimesTheWeights) {
     EXPECT_DOUBLE_EQ(vorrel::PointWeights(o, {}, false, sphere, log)[0], 1.0 - 0.0625 * (3.0 - 0.5));
 }
 
-TEST(ParseFalloff, RefusesWhatIsNoSphere) {
-    for (const char* bad : {"sphere:1,2,3,4", "sphere:1,2,3,4,5,6", "box:0,0,0,1,2", "sphere:0,0,0,2,1",
-                            "sphere:0,0,0,-1,1", "sphere:0,0,x,1,2", "sphere:0,0,0,1,", "sphere:0,0,nan,1,2"})
+// Each shape at the edges that matter: its core (edge included) 1, outside 0 to the bit,
+// the smoothstep between; a soft edge of 0 a hard one.
+struct FalloffCase {
+    const char* falloff;
+    Point at;
+    double expected;
+};
+
+double Eased(double t) { return 1.0 - t * t * (3.0 - 2.0 * t); }
+
+class FalloffShape : public ::testing::TestWithParam<FalloffCase> {};
+
+TEST_P(FalloffShape, IsOneInsideZeroOutsideAndEasesBetween) {
+    const FalloffCase& c = GetParam();
+    const double got = vorrel::FalloffAt(vorrel::ParseFalloff(c.falloff), c.at);
+    if (c.expected == 0.0 || c.expected == 1.0)
+        EXPECT_EQ(got, c.expected) << c.falloff << " at " << c.at.x << "," << c.at.y << "," << c.at.z;
+    else
+        EXPECT_NEAR(got, c.expected, 1e-15) << c.falloff << " at " << c.at.x << "," << c.at.y << "," << c.at.z;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, FalloffShape,
+    ::testing::Values(
+        FalloffCase{"sphere:1,1,1,0.5,1.5", {1.0, 1.5, 1.0}, 1.0}, FalloffCase{"sphere:1,1,1,0.5,1.5", {1.0, 1.0, 2.0}, 0.5},
+        FalloffCase{"sphere:1,1,1,0.5,1.5", {1.0, 1.0, 2.5}, 0.0},
+        // Half sizes 2, 1, 1 with a soft rim of 0.5 inside them.
+        FalloffCase{"box:0,0,0,2,1,1,0.5", {0.0, 0.0, 0.0}, 1.0}, FalloffCase{"box:0,0,0,2,1,1,0.5", {1.5, -0.5, 0.5}, 1.0},
+        FalloffCase{"box:0,0,0,2,1,1,0.5", {1.75, 0.0, 0.0}, 0.5}, FalloffCase{"box:0,0,0,2,1,1,0.5", {-1.75, 0.0, 0.0}, 0.5},
+        FalloffCase{"box:0,0,0,2,1,1,0.5", {0.0, 0.75, 0.9}, Eased(0.8)},
+        FalloffCase{"box:0,0,0,2,1,1,0.5", {2.0, 0.0, 0.0}, 0.0}, FalloffCase{"box:0,0,0,2,1,1,0.5", {0.0, 0.0, -3.0}, 0.0},
+        FalloffCase{"box:0,0,0,2,1,1,0.5", {1.9, 0.99, 0.99}, Eased(0.98)},
+        FalloffCase{"box:5,0,0,1,1,1,0", {6.0, 1.0, -1.0}, 1.0}, FalloffCase{"box:5,0,0,1,1,1,0", {6.0000001, 0.0, 0.0}, 0.0},
+        // A plane through 0,0,1 facing +z (its normal's length does not matter), 0.5 wide.
+        FalloffCase{"plane:0,0,1,0,0,2,0.5", {5.0, -5.0, 1.0}, 1.0}, FalloffCase{"plane:0,0,1,0,0,2,0.5", {0.0, 0.0, 30.0}, 1.0},
+        FalloffCase{"plane:0,0,1,0,0,2,0.5", {0.0, 0.0, 0.75}, 0.5}, FalloffCase{"plane:0,0,1,0,0,2,0.5", {0.0, 0.0, 0.5}, 0.0},
+        FalloffCase{"plane:0,0,1,0,0,2,0.5", {9.0, 9.0, -10.0}, 0.0},
+        FalloffCase{"plane:0,0,0,-3,4,0,1", {0.3, -0.4, 7.0}, Eased(0.5)}, FalloffCase{"plane:0,0,0,-3,4,0,1", {-3.0, 4.0, 0.0}, 1.0},
+        FalloffCase{"plane:0,0,0,1,0,0,0", {0.0, 3.0, 3.0}, 1.0}, FalloffCase{"plane:0,0,0,1,0,0,0", {-1e-300, 0.0, 0.0}, 0.0}),
+    [](const ::testing::TestParamInfo<FalloffCase>& c) { return "Case" + std::to_string(c.index); });
+
+TEST(ParseFalloff, RefusesWhatIsNoShapeNamingTheForms) {
+    for (const char* bad : {"sphere:1,2,3,4", "sphere:1,2,3,4,5,6", "sphere:0,0,0,2,1", "sphere:0,0,0,-1,1", "sphere:0,0,x,1,2",
+                            "sphere:0,0,0,1,", "sphere:0,0,nan,1,2", "box:0,0,0,1,2", "box:0,0,0,1,1,1", "box:0,0,0,1,-1,1,0",
+                            "box:0,0,0,1,1,1,-0.5", "box:0,0,0,1,0.5,1,0.75", "plane:0,0,0,0,0,0,1", "plane:0,0,0,0,0,1,-1",
+                            "plane:0,0,0,0,0,1", "plane:0,0,0,0,0,inf,1", "cube:0,0,0,1,1,1,0", "sphere", ""})
         EXPECT_THROW(vorrel::ParseFalloff(bad), vorrel::ToolError) << bad;
-    const vorrel::SphereFalloff s = vorrel::ParseFalloff("sphere:-1,2.5,0,0,3");
+    try {
+        vorrel::ParseFalloff("cube:0,0,0,1,1,1,0");
+        ADD_FAILURE() << "a cube is no falloff";
+    } catch (const vorrel::ToolError& e) {
+        for (const char* form : {"sphere:CX,CY,CZ,INNER,OUTER", "box:CX,CY,CZ,HX,HY,HZ,SOFT", "plane:PX,PY,PZ,NX,NY,NZ,WIDTH"})
+            EXPECT_NE(std::string(e.what()).find(form), std::string::npos) << e.what();
+    }
+    const vorrel::Falloff s = vorrel::ParseFalloff("sphere:-1,2.5,0,0,3");
     EXPECT_EQ(s.centre, (Point{-1.0, 2.5, 0.0}));
     EXPECT_EQ(s.inner, 0.0);
     EXPECT_EQ(s.outer, 3.0);
+    EXPECT_EQ(vorrel::ParseFalloff("plane:1,2,3,0,-5,0,2").normal, (Point{0.0, -1.0, 0.0}));
 }
 
 }  // namespace

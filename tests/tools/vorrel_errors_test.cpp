@@ -114,6 +114,10 @@ INSTANTIATE_TEST_SUITE_P(
          {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1, "p.json: host.weight: unknown"},
         {"PresetHostFalloffNoSphere", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"falloff\": \"box:1\"}}"}},
          {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1, "p.json: host.falloff: falloff box:1: expected sphere:"},
+        {"PresetHostFalloffUnknownShape", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"falloff\": \"cone:1,2\"}}"}},
+         {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1,
+         "p.json: host.falloff: falloff cone:1,2: expected sphere:CX,CY,CZ,INNER,OUTER, box:CX,CY,CZ,HX,HY,HZ,SOFT or "
+         "plane:PX,PY,PZ,NX,NY,NZ,WIDTH"},
         {"PresetHostDirectionUnknown", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"direction\": \"up\"}}"}},
          {"deform", "in.ply", "-o", "out.ply", "--preset", "p.json"}, 1, "p.json: host.direction: direction up: expected normal, x"},
         {"PresetHostAxisScaleNotText", {{"in.ply", kPlyGood}, {"p.json", "{\"host\": {\"axis_scale\": [1, 1, 0]}}"}},

@@ -1,11 +1,13 @@
 // `vorrel deform` with weights and a falloff: each point takes w of the deformation, the
 // rest bits at 0, the plug-in's bits at 1, rest + w * (deformed - rest) between; weights
 // read from a PLY vertex property or a glTF attribute (or one channel of it), inverted,
-// times a sphere's falloff, from the command line or a preset's "host" block, alike when
-// a frame is cut over jobs; an OBJ, which has no such values, refused.
+// times a sphere's, a box's or a plane's falloff, from the command line or a preset's
+// "host" block, alike when a frame is cut over jobs; an OBJ, which has no such values,
+// refused.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -126,6 +128,7 @@ struct AimCase {
     const char* name;
     std::vector<std::string> options;  // {W} and {S} stand for the format's names of the weights
     std::function<double(int point)> weight;  // each point's expected weight
+    bool every_share = false;  // some points take none of it, some all, some a part
 };
 
 // The smoothstep of the sphere at point 0 with radii 0.3 and 0.6.
@@ -140,11 +143,37 @@ double SphereAt(int i) {
 
 const std::string kSphere = "sphere:0.125,0.375,0,0.3,0.6";
 
+double Eased(double t) { return 1.0 - t * t * (3.0 - 2.0 * t); }
+
+// Half sizes 0.4, 0.6, 0.3 about point 0, the outer 0.2 of each soft.
+const std::string kBox = "box:0.125,0.375,0,0.4,0.6,0.3,0.2";
+double BoxAt(int i) {
+    const Point p = Position(i), c = Position(0);
+    const double deepest = std::max({std::abs(p.x - c.x) - 0.4, std::abs(p.y - c.y) - 0.6, std::abs(p.z - c.z) - 0.3});
+    if (deepest <= -0.2) return 1.0;
+    if (deepest >= 0.0) return 0.0;
+    return Eased((deepest + 0.2) / 0.2);
+}
+
+// Through point 4 facing along x + y, 0.4 wide behind.
+const std::string kPlane = "plane:0.375,0.875,0,1,1,0,0.4";
+double PlaneAt(int i) {
+    const Point p = Position(i);
+    const double ahead = ((p.x - 0.375) + (p.y - 0.875)) / std::sqrt(2.0);
+    if (ahead >= 0.0) return 1.0;
+    if (ahead <= -0.4) return 0.0;
+    return Eased(-ahead / 0.4);
+}
+
 const AimCase kAims[] = {
     {"Weights", {"--weights", "{W}"}, [](int i) { return kWeights[i]; }},
     {"Inverted", {"--weights", "{W}", "--invert-weights"}, [](int i) { return 1.0 - kWeights[i]; }},
     {"SecondWeights", {"--weights", "{S}"}, [](int i) { return kSecond[i]; }},
-    {"Sphere", {"--falloff", kSphere}, SphereAt},
+    {"Sphere", {"--falloff", kSphere}, SphereAt, true},
+    {"Box", {"--falloff", kBox}, BoxAt, true},
+    {"Plane", {"--falloff", kPlane}, PlaneAt, true},
+    {"PlaneTimesInvertedWeights", {"--falloff", kPlane, "--weights", "{W}", "--invert-weights"},
+     [](int i) { return PlaneAt(i) * (1.0 - kWeights[i]); }},
     {"SphereTimesWeights", {"--falloff", kSphere, "--weights", "{W}"}, [](int i) { return SphereAt(i) * kWeights[i]; }},
     {"OneFrameOverThreeJobs", {"--weights", "{W}", "--jobs", "3"}, [](int i) { return kWeights[i]; }},
 };
@@ -198,9 +227,11 @@ TEST_P(WeightsRun, EachPointTakesItsWeightOfTheDeformation) {
     ASSERT_EQ(rest.size(), static_cast<std::size_t>(kPoints));
     ASSERT_EQ(deformed.size(), rest.size());
     ASSERT_EQ(got.size(), rest.size());
-    int between = 0;
+    int between = 0, none = 0, all = 0;
     for (int i = 0; i < kPoints; ++i) {
         const double w = aim.weight(i);
+        none += w == 0.0;
+        all += w == 1.0;
         const double r[3] = {rest[i].x, rest[i].y, rest[i].z}, d[3] = {deformed[i].x, deformed[i].y, deformed[i].z},
                      g[3] = {got[i].x, got[i].y, got[i].z};
         for (int c = 0; c < 3; ++c) {
@@ -218,8 +249,10 @@ TEST_P(WeightsRun, EachPointTakesItsWeightOfTheDeformation) {
             }
         }
     }
-    if (std::string(aim.name).find("Sphere") != std::string::npos) {
+    if (aim.every_share) {
         EXPECT_GT(between, 0) << "no point in the easing";
+        EXPECT_GT(none, 0) << "no point beyond the outer edge";
+        EXPECT_GT(all, 0) << "no point in the core";
     }
 }
 
@@ -277,6 +310,9 @@ const RefusedCase kRefused[] = {
     {"InvertWithoutWeights", "grid.ply", [] { return PlyWithWeights(false); }, {"--invert-weights"}, 1, "no --weights to invert"},
     {"FalloffNoSphere", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "box:0,0,0,1,2"}, 2, "sphere:CX,CY,CZ,INNER,OUTER"},
     {"ManifestNotYetRecorded", "grid.ply", [] { return PlyWithWeights(false); }, {"--weights", "w", "--manifest", "run.json"}, 1, "is not recorded yet"},
+    {"FalloffBoxSoftBeyondItsSize", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "box:0,0,0,1,0.5,1,0.75"}, 2, "0 <= SOFT <= each of HX, HY, HZ"},
+    {"FalloffPlaneWithoutNormal", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "plane:0,0,0,0,0,0,1"}, 2, "the normal NX,NY,NZ must not be 0,0,0"},
+    {"FalloffUnknownShape", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "cone:0,0,0,1"}, 2, "box:CX,CY,CZ,HX,HY,HZ,SOFT or plane:PX,PY,PZ,NX,NY,NZ,WIDTH"},
     {"FalloffRadiiReversed", "grid.ply", [] { return PlyWithWeights(false); }, {"--falloff", "sphere:0,0,0,2,1"}, 2, "0 <= INNER <= OUTER"},
 };
 

@@ -38,7 +38,7 @@ AimChoices Over(AimChoices under, const AimChoices& over);
 struct Aim {
     std::optional<std::string> weights;
     bool invert_weights = false;
-    std::optional<SphereFalloff> falloff;
+    std::optional<Falloff> falloff;
     Direction direction;
     std::array<double, 3> axis_scale{1.0, 1.0, 1.0};
 

@@ -18,7 +18,7 @@ struct TextChoice {
 };
 
 const TextChoice kTextChoices[] = {
-    {"falloff", "\"sphere:CX,CY,CZ,INNER,OUTER\"", [](const std::string& t) { ParseFalloff(t); }, &AimChoices::falloff},
+    {"falloff", "\"sphere:...\", \"box:...\" or \"plane:...\"", [](const std::string& t) { ParseFalloff(t); }, &AimChoices::falloff},
     {"direction", "normal, x, y, z or radial:CX,CY,CZ", [](const std::string& t) { ParseDirection(t); },
      &AimChoices::direction},
     {"axis_scale", "\"SX,SY,SZ\"", [](const std::string& t) { ParseAxisScale(t); }, &AimChoices::axis_scale},

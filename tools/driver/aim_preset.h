@@ -1,6 +1,6 @@
 // What a preset's "host" block says of the host's side of a run, beside the plug-in's
 // "set" and "keys": {"host": {"weights": NAME, "invert_weights": true,
-// "falloff": "sphere:CX,CY,CZ,INNER,OUTER", "direction": "z", "axis_scale": "1,1,0.5"}}.
+// "falloff": "sphere:CX,CY,CZ,INNER,OUTER" (or box:, plane:), "direction": "z", "axis_scale": "1,1,0.5"}}.
 // A later preset's choice wins.
 #ifndef VORREL_DRIVER_AIM_PRESET_H
 #define VORREL_DRIVER_AIM_PRESET_H

@@ -1,30 +1,13 @@
 #include "point_directions.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
+#include "comma_numbers.h"
 #include "tool_error.h"
 
 namespace vorrel {
-namespace {
-
-// Comma-separated finite numbers, exactly count of them; false otherwise.
-bool Numbers(const std::string& text, std::size_t count, std::vector<double>* out) {
-    std::size_t at = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', at);
-        const std::string field = text.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
-        char* end = nullptr;
-        const double value = std::strtod(field.c_str(), &end);
-        if (field.empty() || end != field.c_str() + field.size() || !std::isfinite(value)) return false;
-        out->push_back(value);
-        if (comma == std::string::npos) break;
-        at = comma + 1;
-    }
-    return out->size() == count;
-}
-
-}  // namespace
 
 Direction ParseDirection(const std::string& text) {
     if (text == "normal") return Direction{Direction::Kind::Normal, {}};
@@ -32,16 +15,27 @@ Direction ParseDirection(const std::string& text) {
     if (text == "y") return Direction{Direction::Kind::Y, {}};
     if (text == "z") return Direction{Direction::Kind::Z, {}};
     const std::string prefix = "radial:";
-    std::vector<double> c;
-    if (text.compare(0, prefix.size(), prefix) == 0 && Numbers(text.substr(prefix.size()), 3, &c))
-        return Direction{Direction::Kind::Radial, mesh::Point{c[0], c[1], c[2]}};
+    if (text.compare(0, prefix.size(), prefix) == 0)
+        if (const std::optional<std::vector<double>> c = CommaNumbers(text.substr(prefix.size()), 3))
+            return Direction{Direction::Kind::Radial, mesh::Point{(*c)[0], (*c)[1], (*c)[2]}};
     throw ToolError("direction " + text + ": expected normal, x, y, z or radial:CX,CY,CZ");
 }
 
 std::array<double, 3> ParseAxisScale(const std::string& text) {
-    std::vector<double> s;
-    if (!Numbers(text, 3, &s)) throw ToolError("axis scale " + text + ": expected SX,SY,SZ");
-    return {s[0], s[1], s[2]};
+    const std::optional<std::vector<double>> s = CommaNumbers(text, 3);
+    if (!s) throw ToolError("axis scale " + text + ": expected SX,SY,SZ");
+    return {(*s)[0], (*s)[1], (*s)[2]};
+}
+
+mesh::Point UnitVector(const mesh::Point& v) {
+    // Divided by its largest component first, so that neither a huge vector's square
+    // overflows nor a tiny one's underflows.
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return mesh::Point{};
+    const double largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (largest == 0.0) return mesh::Point{};
+    const mesh::Point u{v.x / largest, v.y / largest, v.z / largest};
+    const double length = std::sqrt(u.x * u.x + u.y * u.y + u.z * u.z);
+    return mesh::Point{u.x / length, u.y / length, u.z / length};
 }
 
 std::vector<mesh::Point> DirectionVectors(const Direction& direction, const mesh::MeshObject& object) {

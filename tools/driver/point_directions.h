@@ -23,6 +23,9 @@ Direction ParseDirection(const std::string& text);
 // "SX,SY,SZ", finite. ToolError saying what is wrong.
 std::array<double, 3> ParseAxisScale(const std::string& text);
 
+// v at unit length; a zero vector, or one with a component not finite, gives zero.
+mesh::Point UnitVector(const mesh::Point& v);
+
 // A unit vector a point, for the plug-in to move the point along; empty for Normal (the
 // object's own normals). A point at the radial centre has none to go: a zero vector.
 std::vector<mesh::Point> DirectionVectors(const Direction& direction, const mesh::MeshObject& object);
