@@ -522,12 +522,14 @@ class HostSide(Fixture):
             ("invert_weights not a bool", {"weights": self.weights, "invert_weights": "yes"},
              "invert_weights: expected True or False, got str", None),
             ("a falloff of another shape", {"falloff": "box:1"},
-             "falloff: falloff box:1: expected sphere:CX,CY,CZ,INNER,OUTER", ["--falloff", "box:1"]),
+             "falloff: falloff box:1: expected sphere:CX,CY,CZ,INNER,OUTER, box:CX,CY,CZ,HX,HY,HZ,SOFT or "
+             "plane:PX,PY,PZ,NX,NY,NZ,WIDTH", ["--falloff", "box:1"]),
             ("a falloff's radii swapped", {"falloff": "sphere:0,0,0,2,1"},
              "falloff: falloff sphere:0,0,0,2,1: the radii must be 0 <= INNER <= OUTER",
              ["--falloff", "sphere:0,0,0,2,1"]),
             ("a falloff's NaN", {"falloff": "sphere:0,nan,0,1,2"},
-             "falloff: falloff sphere:0,nan,0,1,2: expected sphere:CX,CY,CZ,INNER,OUTER",
+             "falloff: falloff sphere:0,nan,0,1,2: expected sphere:CX,CY,CZ,INNER,OUTER, box:CX,CY,CZ,HX,HY,HZ,SOFT or "
+             "plane:PX,PY,PZ,NX,NY,NZ,WIDTH",
              ["--falloff", "sphere:0,nan,0,1,2"]),
             ("a falloff not a text", {"falloff": (0, 0, 0, 1, 2)},
              "falloff: expected a text such as 'sphere:CX,CY,CZ,INNER,OUTER', got tuple", None),
