@@ -1,5 +1,5 @@
 // `vorrel view` on a 1M-point mesh, as the page uses it: the time from a setting's
-// change to the new positions served, and the rate at which kept frames are served
+// change (or a host choice's) to the new positions served, and the rate at which kept frames are served
 // while playing; then the page itself in headless Chromium (view_page_bench.cjs): the
 // time from a change to the new geometry drawn, and the rate it plays kept frames at.
 #include <benchmark/benchmark.h>
@@ -96,6 +96,34 @@ void BM_view_change_to_points_ready_1M(benchmark::State& state) {
     state.SetLabel("POST /api/set, then HEAD /api/points (f32) of the frame");
 }
 BENCHMARK(BM_view_change_to_points_ready_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The host's side changed instead of a setting: a falloff's radius (the plug-in's points
+// composed again) or the direction (the scene made again with the new vectors).
+void ChangeTheHostsSide(benchmark::State& state, const char* first, const char* second) {
+    ViewProcess& view = View();
+    if (!view.Running()) return state.SkipWithError(view.Error().c_str());
+    bool which = false;
+    for (auto _ : state) {
+        which = !which;
+        const std::string body = std::string("{\"host\": ") + (which ? first : second) + "}";
+        const auto set = view.Client().Post(view.WithToken("/api/set").c_str(), body, "application/json");
+        if (!set || set->status != 200 || !Points(view, 1, false)) return state.SkipWithError("the server did not answer");
+    }
+    const auto back = view.Client().Post(view.WithToken("/api/set").c_str(),
+                                         R"({"host": {"falloff": null, "direction": null}})", "application/json");
+    if (!back || back->status != 200) return state.SkipWithError("the server did not take the choices back");
+    state.SetLabel("POST /api/set of a host choice, then GET /api/points (f32) of the frame");
+}
+
+void BM_view_falloff_change_to_new_points_1M(benchmark::State& state) {
+    ChangeTheHostsSide(state, R"({"falloff": "sphere:0,0,3,1,4"})", R"({"falloff": "sphere:0,0,3,2,5"})");
+}
+BENCHMARK(BM_view_falloff_change_to_new_points_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+void BM_view_direction_change_to_new_points_1M(benchmark::State& state) {
+    ChangeTheHostsSide(state, R"({"direction": "z"})", R"({"direction": "radial:0,0,-2"})");
+}
+BENCHMARK(BM_view_direction_change_to_new_points_1M)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_view_kept_frame_1M(benchmark::State& state) {
     ViewProcess& view = View();
