@@ -110,6 +110,9 @@ const AimCase kAims[] = {
      {{"direction", "radial:0,-1,0"}, {"weights", "heat"}}},
     {"AlongXWithinASphere", {"--direction", "x", "--falloff", "sphere:0,0.4,0,0.1,0.5"},
      {{"direction", "x"}, {"falloff", "sphere:0,0.4,0,0.1,0.5"}}},
+    {"WeightsWithinABox", {"--weights", "w", "--falloff", "box:0,0.2,0,0.4,0.5,0.4,0.2"},
+     {{"weights", "w"}, {"falloff", "box:0,0.2,0,0.4,0.5,0.4,0.2"}}},
+    {"BeforeAPlane", {"--falloff", "plane:0,0,0,1,0,1,0.3"}, {{"falloff", "plane:0,0,0,1,0,1,0.3"}}},
 };
 
 TEST_F(ViewAim, EachChoiceServesAndWritesTheBitsDeformWrites) {
@@ -205,7 +208,8 @@ TEST_F(ViewAim, BadChoicesAreRefusedAndChangeNothing) {
     const std::vector<Refusal> cases = {
         {"weights the file lacks", R"({"host": {"weights": "nope"}})", "no property 'nope'"},
         {"weights that are no name", R"({"host": {"weights": 3}})", "request: host.weights: expected the name"},
-        {"a falloff that is no sphere", R"({"host": {"falloff": "box:0,0,0,1,2"}})", "request: host.falloff"},
+        {"a box falloff short of numbers", R"({"host": {"falloff": "box:0,0,0,1,2"}})", "request: host.falloff"},
+        {"a falloff of no shape", R"({"host": {"falloff": "cone:0,0,0,1,2"}})", "request: host.falloff"},
         {"a direction unknown", R"({"host": {"direction": "up"}})", "request: host.direction"},
         {"an axis scale of two axes", R"({"host": {"axis_scale": "1,1"}})", "request: host.axis_scale"},
         {"inverting no weights", R"({"host": {"weights": null, "invert_weights": true}})", "no weights to invert"},

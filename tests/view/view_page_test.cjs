@@ -378,7 +378,7 @@ async function main() {
     check(picture.some((v, i) => v !== unweighted.picture[i]), 'the picture changed with the weights');
     check(!(await third.$eval('#host-invert', (b) => b.disabled)), 'with weights the invert box is on');
 
-    // A falloff that is no sphere: refused on the page, the choices kept.
+    // A box falloff short of numbers: refused on the page, the choices kept.
     const falloff = await third.$('#host-falloff');
     await falloff.click({ clickCount: 3 });
     await falloff.type('box:0,0,0,1,2');

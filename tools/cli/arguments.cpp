@@ -404,7 +404,7 @@ std::string UsageText() {
            "      prints the version of vorrel and of the plug-in it loads\n"
            "  vorrel view INPUT [--set NAME=VALUE]... [--key NAME=FRAME:VALUE]... [--preset FILE.json]\n"
            "              [--frames A-B] [--fps N] [--jobs N] [--port N] [--host ADDR] [--no-open]\n"
-           "              [--weights NAME [--invert-weights]] [--falloff sphere:CX,CY,CZ,INNER,OUTER]\n"
+           "              [--weights NAME [--invert-weights]] [--falloff sphere:...|box:...|plane:...]\n"
            "              [--direction normal|x|y|z|radial:CX,CY,CZ] [--axis-scale SX,SY,SZ]\n"
            "      serves the settings page and the deformed geometry to a browser and opens it; the\n"
            "      first line of output is the page's address (default: 127.0.0.1 on a free port);\n"
