@@ -8,6 +8,7 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "../tools/base64_text.h"
 #include "../tools/mesh_fixtures.h"
 #include "../tools/scratch_folder.h"
 #include "../tools/vorrel_run.h"
@@ -232,6 +233,54 @@ TEST_F(ViewAim, BadChoicesAreRefusedAndChangeNothing) {
     EXPECT_EQ(after["version"], before["version"]);
     EXPECT_EQ(after["host"], before["host"]);
     EXPECT_TRUE(SameBits(Served(2), points));
+}
+
+// The grid of the glTF fixture with a weight a point (_WEIGHT) and a colour (COLOR_0),
+// whose channels weigh too; its buffer inside the file.
+std::string WeightedGltf() {
+    std::string extra;
+    const auto put = [&](float f) {
+        char raw[sizeof f];
+        std::memcpy(raw, &f, sizeof f);
+        extra.append(raw, sizeof f);
+    };
+    for (int i = 0; i < 9; ++i) put(static_cast<float>(i) / 8);
+    for (int i = 0; i < 9; ++i)
+        for (float c : {1.0f, 1.0f - static_cast<float>(i) / 8, 0.5f, 1.0f}) put(c);
+    const std::string base = fixtures::GltfBuffer(), buffer = base + extra;
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(fixtures::GltfJson(""));
+    j["buffers"][0] = {{"byteLength", buffer.size()}, {"uri", "data:application/octet-stream;base64," + fixtures::Base64(buffer)}};
+    j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", base.size()}, {"byteLength", 36}});
+    j["bufferViews"].push_back({{"buffer", 0}, {"byteOffset", base.size() + 36}, {"byteLength", 144}});
+    j["accessors"].push_back({{"bufferView", 3}, {"componentType", 5126}, {"count", 9}, {"type", "SCALAR"}});
+    j["accessors"].push_back({{"bufferView", 4}, {"componentType", 5126}, {"count", 9}, {"type", "VEC4"}});
+    j["meshes"][0]["primitives"][0]["attributes"]["_WEIGHT"] = 3;
+    j["meshes"][0]["primitives"][0]["attributes"]["COLOR_0"] = 4;
+    return j.dump();
+}
+
+TEST(ViewAimFiles, AGltfOffersItsAttributesAndTheirChannelsAsDeformReadsThem) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "weighted.gltf", WeightedGltf());
+    ViewProcess view({"weighted.gltf", "--frames", "1-2", "--jobs", "2", "--set", "Displacement=0.4"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const auto state = view.Client().Get(view.WithToken("/api/state").c_str());
+    ASSERT_TRUE(state && state->status == 200);
+    EXPECT_EQ(Json::parse(state->body)["host"]["weight_names"],
+              Json::parse(R"(["_WEIGHT", "COLOR_0.r", "COLOR_0.g", "COLOR_0.b", "COLOR_0.a"])"));
+    const auto set = view.Client().Post(view.WithToken("/api/set").c_str(),
+                                        R"({"host": {"weights": "COLOR_0.g", "direction": "y"}})", "application/json");
+    ASSERT_TRUE(set && set->status == 200) << (set ? set->body : "no answer");
+    const auto written = view.Client().Post(view.WithToken("/api/write").c_str(), R"({"output": "view.gltf", "first": 2})",
+                                            "application/json");
+    ASSERT_TRUE(written && written->status == 200) << (written ? written->body : "no answer");
+    const RunResult run = RunVorrel({"deform", "weighted.gltf", "-o", "deform_#.gltf", "--frames", "1-2", "--set",
+                                     "Displacement=0.4", "--weights", "COLOR_0.g", "--direction", "y", "-q"},
+                                    folder.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(ReadFile(folder.Path() / "view.gltf"), ReadFile(folder.Path() / "deform_2.gltf"));
+    EXPECT_NE(ReadFile(folder.Path() / "view.gltf"), ReadFile(folder.Path() / "weighted.gltf")) << "the points moved";
+    EXPECT_EQ(view.Interrupt(), 130);
 }
 
 // What the host cannot do for a file: weights from an OBJ, a direction for curves.
