@@ -66,17 +66,15 @@ ViewSession::ViewSession(const SessionOptions& options, HostLog& log) : m_option
     for (const std::string& w : state->aim->warnings) log.Warn(w);
     m_settings->BringTo(state);
     m_state = state;
-    m_scene = MakeScene(state->aim->aim.direction);
+    m_scene = MakeScene(state->aim->aim);
     m_scene->pool->SetState(m_state);
 }
 
-std::shared_ptr<ViewSession::Scene> ViewSession::MakeScene(const Direction& direction) {
+std::shared_ptr<ViewSession::Scene> ViewSession::MakeScene(const Aim& aim) {
     auto scene = std::make_shared<Scene>();
-    scene->direction = direction;
-    Aim along;
-    along.direction = direction;
+    scene->direction = aim.direction;
     const unsigned jobs = static_cast<unsigned>(m_options.jobs);
-    scene->geometry = SceneGeometries(m_document->Objects(), jobs, DirectionsFor(along));
+    scene->geometry = SceneGeometries(m_document->Objects(), jobs, DirectionsFor(aim));
     std::vector<const mesh::MeshObject*> sources;
     for (const mesh::MeshObject& o : m_document->Objects()) sources.push_back(&o);
     scene->recipe = CutScene(sources, scene->geometry, jobs);
@@ -144,7 +142,7 @@ std::uint64_t ViewSession::Set(const std::string& preset_text) {
         m_settings->Check(change);
         if (HasHostBlock(preset_text)) {
             aim = MakeViewAim(RequestedAim(preset_text, aim->choices), *m_document, m_options.input);
-            if (!SameDirection(aim->aim.direction, scene->direction)) scene = MakeScene(aim->aim.direction);
+            if (!SameDirection(aim->aim.direction, scene->direction)) scene = MakeScene(aim->aim);
         }
     } catch (const ToolError& e) {
         throw RequestError(e.what());

@@ -83,8 +83,9 @@ private:
         SceneRecipe recipe;
         std::unique_ptr<FramePool> pool;
     };
-    // ToolError when the host cannot hand the objects that direction (a curve list).
-    std::shared_ptr<Scene> MakeScene(const Direction& direction);
+    // With the aim's direction. ToolError when the host cannot hand the objects that
+    // direction (a curve list).
+    std::shared_ptr<Scene> MakeScene(const Aim& aim);
     std::shared_ptr<Scene> CurrentScene();
 
     SessionOptions m_options;
