@@ -388,6 +388,20 @@ async function main() {
     check(refusal.includes('host.falloff'), 'the page says why the falloff was refused: ' + refusal);
     check((await (await heavy('/api/state')).json()).host.falloff === null, 'the refused falloff was not taken');
 
+    // Radial, away from a centre typed beside it; the centre shows only then.
+    check(await third.$eval('#host-centre', (b) => b.hidden), 'the centre is hidden along the normals');
+    await third.select('#host-direction', 'radial');
+    await third.waitForFunction(() => window.vorrel.state.host.direction === 'radial:0,0,0', { timeout: 60000, polling: 200 });
+    check(!(await third.$eval('#host-centre', (b) => b.hidden)), 'the centre shows for radial');
+    const centre = await third.$('#host-centre');
+    await centre.click({ clickCount: 3 });
+    await centre.type('0,-1,0');
+    await centre.press('Enter');
+    await third.waitForFunction(() => window.vorrel.state.host.direction === 'radial:0,-1,0', { timeout: 60000, polling: 200 });
+    await settle(third, heavy);
+    const radial = await showsServedFrame(third, heavy, 1);
+    check(radial.some((v, i) => v !== weightedPoints[i]), 'the radial direction moved the geometry');
+
     // Coloured by weight: points of one weight alike, the lightest and heaviest apart.
     await third.select('#colour', 'weights');
     await third.waitForFunction((v) => window.vorrel.weightsVersion >= v, { timeout: 60000, polling: 100 }, chosen.version);
