@@ -6,7 +6,8 @@
 #     RUNPATH relative to its own folder, so the tree runs from any prefix without
 #     LD_LIBRARY_PATH or ldconfig;
 #   share/man/man1/vorrel.1.gz, share/bash-completion/completions/vorrel;
-#   share/doc/vorrel/ the licence (as a Debian copyright file) and the changelogs.
+#   share/doc/vorrel/ the licence (as a Debian copyright file) and the changelogs;
+#   share/vorrel/presets/ the presets shipped, which vorrel finds by name (presets/).
 # Components: "runtime" (the plug-in and the libraries), "cli" (the rest of this file),
 # and "python" (the module, see python/); the wheel takes runtime and python.
 if(NOT TARGET vorrel OR WIN32)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "arguments.h"
+#include "parameter_plan.h"
 #include "host_log.h"
 #include "open_temporaries.h"
 #include "platform.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     if (arguments.plugin.empty()) arguments.plugin = DefaultPluginPath(argv[0]);
     HostLog log(arguments.quiet, arguments.verbose);
     try {
+        for (std::filesystem::path& preset : arguments.presets)
+            preset = PresetFile(preset.string(), ShippedPresetFolder(argv[0]));
         switch (arguments.command) {
             case Command::Deform: return RunDeform(arguments, log);
             case Command::Demo: return RunDemo(arguments, log);

@@ -1,10 +1,13 @@
 #include "parameter_plan.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "file_io.h"
 #include "json_error_words.h"
 #include "mesh_error.h"
+#include "platform.h"
 #include "tool_error.h"
 
 namespace vorrel {
@@ -59,6 +62,27 @@ void AddPreset(const std::string& text, const std::string& file, ParameterPlan& 
                 plan.keys.push_back(ParameterKey{name, key[0].get<double>(), ValueText(key[1], where)});
             }
         }
+}
+
+std::filesystem::path ShippedPresetFolder(const char* argv0) {
+    return ProgramPath(argv0).parent_path().parent_path() / "share" / "vorrel" / "presets";
+}
+
+std::filesystem::path PresetFile(const std::string& given, const std::filesystem::path& shipped) {
+    const std::filesystem::path path(given);
+    std::error_code ec;
+    if (given.empty() || path.has_parent_path() || path.extension() == ".json" || std::filesystem::exists(path, ec))
+        return path;
+    const std::filesystem::path named = shipped / (given + ".json");
+    if (std::filesystem::is_regular_file(named, ec)) return named;
+    std::vector<std::string> names;
+    for (std::filesystem::directory_iterator it(shipped, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".json") names.push_back(it->path().stem().string());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+    throw ToolError("--preset " + given + ": no such file, and no preset of that name is shipped (" +
+                    (names.empty() ? "none is, in " + shipped.string() : "shipped: " + list) + ")");
 }
 
 ParameterPlan MakeParameterPlan(const std::vector<std::filesystem::path>& presets,

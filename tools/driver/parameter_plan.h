@@ -43,6 +43,15 @@ ParameterPlan MakeParameterPlan(const std::vector<std::filesystem::path>& preset
 // the ToolError.
 void AddPreset(const std::string& text, const std::string& file, ParameterPlan& plan);
 
+// The folder of the presets shipped with the tools: share/vorrel/presets beside the
+// program's bin folder, where the install puts them and the build copies them.
+std::filesystem::path ShippedPresetFolder(const char* argv0);
+
+// The file a preset is given by: the path itself when it has a folder, ends in .json or
+// is a file; otherwise the bare name of a shipped preset (the file NAME.json in shipped).
+// ToolError for a bare name that is neither, naming the shipped presets.
+std::filesystem::path PresetFile(const std::string& given, const std::filesystem::path& shipped);
+
 }  // namespace vorrel
 
 #endif

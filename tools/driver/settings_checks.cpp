@@ -38,6 +38,12 @@ double LargestFirstOctaveCoordinate(const SeenSettings& seen, const CheckedObjec
     return largest;
 }
 
+std::string Rounded(const char* format, double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
 // The noise lattice's cells are numbered by 32-bit integers; beyond them every point
 // falls into cell 0 and the noise degenerates.
 std::optional<std::string> LatticeWarning(const SeenSettings& seen, const CheckedObject& object) {
@@ -45,10 +51,8 @@ std::optional<std::string> LatticeWarning(const SeenSettings& seen, const Checke
     double largest = LargestFirstOctaveCoordinate(seen, object);
     for (int octave = 0; octave < seen.noise.complexity; ++octave) {
         if (largest >= kLatticeLimit) {
-            char reach[32];
-            std::snprintf(reach, sizeof reach, "%.4g", largest);
             return object.name + ": from octave " + std::to_string(octave + 1) + " of " +
-                   std::to_string(seen.noise.complexity) + " the noise coordinates reach " + reach +
+                   std::to_string(seen.noise.complexity) + " the noise coordinates reach " + Rounded("%.4g", largest) +
                    ", beyond the noise lattice's 32-bit range (2147483648), where the noise degenerates (lower "
                    "Perlin_frequency, Perlin_frequency_mul or Perlin_complexity, or bring the points nearer the "
                    "origin)";
@@ -56,6 +60,83 @@ std::optional<std::string> LatticeWarning(const SeenSettings& seen, const Checke
         largest *= seen.noise.frequency_mul;
     }
     return std::nullopt;
+}
+
+// The least and the greatest value the evaluator can return. The kernel stays within 2:
+// a corner's value is a sum of three of the point's offsets from it, and along each axis
+// the fade-weighted offsets average at most 1/2. The octaves add that times their
+// amplitudes; the remap is linear, so the sum's extremes bound it, and the clamp keeps
+// what it can reach of them.
+struct NoiseReach {
+    double least = 0.0;
+    double greatest = 0.0;
+    double Magnitude() const { return std::max(std::fabs(least), std::fabs(greatest)); }
+};
+
+NoiseReach ReachOf(const tq_xsi::tq_cPerlin_noise& noise) {
+    double amplitudes = 0.0;
+    if (noise.type == 0) {
+        double amplitude = 1.0;
+        for (int octave = 0; octave < noise.complexity; ++octave) {
+            amplitudes += std::fabs(amplitude);
+            amplitude *= noise.decay;
+        }
+    }
+    const auto remapped = [&](double sum) {
+        return noise.noise_min + (0.5 + 0.5 * sum) * (noise.noise_max - noise.noise_min);
+    };
+    const double low = std::min(remapped(-2.0 * amplitudes), remapped(2.0 * amplitudes));
+    const double high = std::max(remapped(-2.0 * amplitudes), remapped(2.0 * amplitudes));
+    if (noise.clamp_min <= noise.clamp_max)
+        return {std::clamp(low, noise.clamp_min, noise.clamp_max), std::clamp(high, noise.clamp_min, noise.clamp_max)};
+    // Crossed bounds: a sum below clamp_min gives clamp_min, every other sum clamp_max.
+    if (high < noise.clamp_min) return {noise.clamp_min, noise.clamp_min};
+    if (low >= noise.clamp_min) return {noise.clamp_max, noise.clamp_max};
+    return {noise.clamp_max, noise.clamp_min};
+}
+
+// The largest move of a point along a unit normal over the frames whose settings these
+// are (the surface decay only ever lowers it), and the noise at that frame.
+struct LargestMove {
+    double length = 0.0;
+    double displacement = 0.0;
+    NoiseReach noise;
+};
+
+LargestMove LargestMoveOver(const std::vector<SeenSettings>& frames) {
+    LargestMove largest;
+    for (const SeenSettings& s : frames) {
+        const NoiseReach noise = ReachOf(s.noise);
+        const double length = std::fabs(s.displacement) * noise.Magnitude();
+        if (length > largest.length) largest = {length, s.displacement, noise};
+    }
+    return largest;
+}
+
+double Diagonal(const CheckedObject& object) {
+    const double dx = object.high[0] - object.low[0], dy = object.high[1] - object.low[1],
+                 dz = object.high[2] - object.low[2];
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+// To one significant figure: a suggestion, not a measurement.
+double OneFigure(double value) {
+    const double unit = std::pow(10.0, std::floor(std::log10(value)));
+    return std::round(value / unit) * unit;
+}
+
+// Noise of a scene unit's size on an object a tenth of one across turns it into a ball;
+// a point of no size (a diagonal of 0) has no shape to lose.
+std::optional<std::string> ScaleWarning(const LargestMove& move, const CheckedObject& object) {
+    const double diagonal = Diagonal(object);
+    if (diagonal == 0.0 || !(move.length > diagonal)) return std::nullopt;
+    const double fitting = std::copysign(OneFigure(diagonal / (10.0 * move.noise.Magnitude())), move.displacement);
+    const bool both_ways = move.noise.least < 0.0 && move.noise.greatest > 0.0;
+    return object.name + ": the settings can move a point by up to " + Rounded("%.4g", move.length) +
+           ", more than the diagonal of its bounding box (" + Rounded("%.4g", diagonal) +
+           "); a Displacement of about " + Rounded("%.6g", fitting) +
+           " moves points by about a tenth of that at most" +
+           (both_ways ? "" : ", and --preset centred (noise from -0.5 to 0.5) moves them both ways");
 }
 
 template <typename Holds>
@@ -139,6 +220,9 @@ std::vector<SettingWarning> CheckSettings(const std::vector<SeenSettings>& frame
                                                     "moves by the same amount"});
     if (AtEveryFrame(frames, [](const SeenSettings& s) { return s.displacement == 0.0; }))
         warnings.push_back({"Displacement", "Displacement is 0: no point moves"});
+    const LargestMove move = LargestMoveOver(frames);
+    for (const CheckedObject& o : objects)
+        if (std::optional<std::string> scale = ScaleWarning(move, o)) warnings.push_back({"Displacement", *scale});
     for (const CheckedObject& o : objects)
         for (const SeenSettings& s : frames)
             if (std::optional<std::string> lattice = LatticeWarning(s, o)) {

@@ -1,7 +1,8 @@
 // The one list of checks on settings that every face reports: settings that cannot act
-// on the geometry at hand, settings that leave the result flat or constant, and noise
-// coordinates that leave the lattice's 32-bit range. Each warning names the parameter it
-// is about, so a face can show it beside that parameter's control.
+// on the geometry at hand, settings that leave the result flat or constant, noise
+// coordinates that leave the lattice's 32-bit range, and moves larger than the object
+// itself. Each warning names the parameter it is about, so a face can show it beside that
+// parameter's control.
 #ifndef VORREL_DRIVER_SETTINGS_CHECKS_H
 #define VORREL_DRIVER_SETTINGS_CHECKS_H
 
@@ -56,7 +57,10 @@ std::vector<double> FramesToCheck(double first, double last, const ParameterPlan
 // The warnings for the settings seen at each frame looked at (at least one) over the
 // objects; subject names the geometry in the messages ("grid.obj", "the mesh"). A check
 // of settings that cannot act fires when they are on at any of the frames; a check of a
-// flat or constant result only when it holds at every frame.
+// flat or constant result only when it holds at every frame; the check of scale when
+// at one of the frames a point can move further than the diagonal of its object's box
+// (along a normal of unit length, as the faces hand them; values move linearly between
+// keys, so a setting keyed alone is largest at one of the frames looked at).
 std::vector<SettingWarning> CheckSettings(const std::vector<SeenSettings>& frames,
                                           const std::vector<CheckedObject>& objects, const std::string& subject);
 
