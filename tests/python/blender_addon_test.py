@@ -416,19 +416,31 @@ class AddOn(unittest.TestCase):
         bpy.ops.object.vorrel_apply()
         labels = {p["name"]: {c["value"]: c["label"] for c in p["choices"]} for p in vorrel.parameters()}
         defaults = {p["name"]: p["default"] for p in vorrel.parameters()}
+        mesh = self.sphere.data
         for case in cases:
-            settings = case["set"]
+            settings, keys = case["set"], case.get("keys", {})
             # The add-on offers a parameter with choices by its choices alone.
             if any(labels[n] and v not in labels[n] for n, v in settings.items()):
                 continue
             with self.subTest(case["name"]):
+                rest = self.rest * case.get("scale", 1)
+                mesh.vertices.foreach_set("co", rest.ravel())
+                mesh.update()
                 for name, value in settings.items():
                     setattr(self.sphere.vorrel, name, labels[name].get(value, value))
+                for name, pairs in keys.items():
+                    for frame, value in pairs:
+                        setattr(self.sphere.vorrel, name, value)
+                        self.sphere.vorrel.keyframe_insert(name, frame=frame)
+                # The panel shows one frame: the last of the row's.
+                frame = case.get("frames", [1, 1])[1]
+                self.scene.frame_set(frame)
                 bpy.context.view_layer.update()
                 shown = warnings_drawn(self.sphere)
                 with warnings.catch_warnings(record=True) as caught:
                     warnings.simplefilter("always")
-                    vorrel.deform(self.rest, None, settings=settings, transform=np.array(self.sphere.matrix_world))
+                    vorrel.deform(rest, None, settings=settings, keys=keys or None, frame=frame,
+                                  fps=self.scene.render.fps, transform=np.array(self.sphere.matrix_world))
                 module = [str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)]
                 if case["says"] is None:
                     self.assertEqual(shown, "")
@@ -436,9 +448,14 @@ class AddOn(unittest.TestCase):
                     said = [m for m in module if case["says"] in m]
                     self.assertEqual(len(said), 1, module)
                     self.assertIn(said[0], shown)
-                for name in settings:
+                self.sphere.animation_data_clear()
+                for name in [*settings, *keys]:
                     setattr(self.sphere.vorrel, name, labels[name].get(defaults[name], defaults[name]))
+                mesh.vertices.foreach_set("co", self.rest.ravel())
+                mesh.update()
+                self.scene.frame_set(1)
                 bpy.context.view_layer.update()
+        self.assertMeshAsMade()
 
     def test_a_bake_holds_each_frame_in_shape_keys(self):
         bpy.ops.object.vorrel_apply()

@@ -704,21 +704,26 @@ class SettingChecks(Fixture):
     def test_each_check_warns_once_as_the_command_line_does(self):
         with open(os.environ["VORREL_SETTING_CHECKS"]) as f:
             cases = json.load(f)["cases"]
-        positions = np.array([[x, y, 0.1 * x * y] for y in range(3) for x in range(3)], dtype=float)
+        grid = np.array([[x, y, 0.1 * x * y] for y in range(3) for x in range(3)], dtype=float)
         faces = [[y * 3 + x, y * 3 + x + 1, y * 3 + x + 4, y * 3 + x + 3] for y in range(2) for x in range(2)]
-        write_obj(os.path.join(self.path, "grid.obj"), positions, faces)
         for case in cases:
             with self.subTest(case["name"]):
+                positions = grid * case.get("scale", 1)
+                write_obj(os.path.join(self.path, "grid.obj"), positions, faces)
+                first, last = case.get("frames", [1, 1])
+                # One call deforms one frame: the last of the row's.
+                call = dict(keys=case.get("keys"), frame=last, **case["set"])
                 cli = [line[len("vorrel: warning: "):] for line in self.cli(
-                    ["deform", "grid.obj", "-o", "out.obj", *cli_args(case["set"], None)]).stderr.splitlines()
+                    ["deform", "grid.obj", "-o", "out_#.obj", "--frames", f"{first}-{last}",
+                     *cli_args(case["set"], case.get("keys"))]).stderr.splitlines()
                     if line.startswith("vorrel: warning: ")]
                 with warnings.catch_warnings(record=True) as caught:
                     warnings.simplefilter("always")
-                    vorrel.deform(positions, faces, **case["set"])
+                    vorrel.deform(positions, faces, **call)
                 module = [str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)]
                 with warnings.catch_warnings(record=True) as caught:
                     warnings.simplefilter("always")
-                    vorrel.deform(positions, faces, jobs=3, **case["set"])
+                    vorrel.deform(positions, faces, jobs=3, **call)
                 self.assertEqual(sorted(str(w.message) for w in caught if issubclass(w.category, vorrel.VorrelWarning)),
                                  sorted(module), "with jobs")
                 if case["says"] is None:

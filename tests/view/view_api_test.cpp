@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <sstream>
 #include <nlohmann/json.hpp>
 
 #include "../tools/mesh_fixtures.h"
@@ -350,34 +353,65 @@ TEST(ViewNoisePath, EveryPathServesTheSamePoints) {
 
 }  // namespace
 
+// The OBJ with each vertex's coordinates times scale.
+std::string ScaledObj(const std::string& obj, double scale) {
+    std::istringstream lines(obj);
+    std::string out, line;
+    while (std::getline(lines, line)) {
+        double x, y, z;
+        char text[96];
+        if (std::sscanf(line.c_str(), "v %lf %lf %lf", &x, &y, &z) == 3) {
+            std::snprintf(text, sizeof text, "v %.17g %.17g %.17g", x * scale, y * scale, z * scale);
+            line = text;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 // The settings checks on the page's state, from the table every face's tests read: the
-// same warning as `vorrel deform` gives, with the parameter it is about.
+// same warning as `vorrel deform` gives over the same frames, with the parameter it is
+// about. The rows' settings and keys go through the API, on a view of the row's grid and
+// time bar.
 TEST(ViewSettingChecks, EachCheckIsInTheStateAsDeformWarnsIt) {
     ScratchFolder folder;
-    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
-    ViewProcess view({"grid.obj", "--jobs", "1"}, folder.Path());
-    ASSERT_TRUE(view.Running()) << view.Error();
+    std::unique_ptr<ViewProcess> view;
+    std::string viewed;  // the grid's scale and the frames of the running view
     const auto state = [&] {
-        const auto r = view.Client().Get(view.WithToken("/api/state?frame=1").c_str());
+        const auto r = view->Client().Get(view->WithToken("/api/state?frame=1").c_str());
         EXPECT_TRUE(r && r->status == 200);
         return r ? Json::parse(r->body) : Json();
     };
-    const auto set = [&](const Json& settings) {
-        const auto r = view.Client().Post(view.WithToken("/api/set").c_str(), Json{{"set", settings}}.dump(),
-                                          "application/json");
+    const auto post = [&](const char* path, const Json& body) {
+        const auto r = view->Client().Post(view->WithToken(path).c_str(), body.dump(), "application/json");
         ASSERT_TRUE(r && r->status == 200) << (r ? r->body : "no answer");
     };
     std::map<std::string, Json> defaults;
-    const Json first = state();
-    for (const Json& p : first["parameters"]) defaults[p["name"]] = p["default"];
 
     const Json table = Json::parse(ReadFile(VORREL_SETTING_CHECKS));
     for (const Json& row : table["cases"]) {
         SCOPED_TRACE(row["name"].get<std::string>());
-        set(row["set"]);
+        const double scale = row.value("scale", 1.0);
+        const Json frames = row.value("frames", Json::array({1, 1}));
+        const std::string frame_set = frames[0].dump() + "-" + frames[1].dump();
+        if (viewed != std::to_string(scale) + " " + frame_set) {
+            view.reset();
+            WriteFile(folder.Path() / "grid.obj", ScaledObj(fixtures::ObjWithoutNormals(), scale));
+            view = std::make_unique<ViewProcess>(std::vector<std::string>{"grid.obj", "--jobs", "1", "--frames", frame_set},
+                                                 folder.Path());
+            ASSERT_TRUE(view->Running()) << view->Error();
+            viewed = std::to_string(scale) + " " + frame_set;
+            const Json first = state();
+            for (const Json& p : first["parameters"]) defaults[p["name"]] = p["default"];
+        }
+        const Json keys = row.value("keys", Json::object());
+        post("/api/set", Json{{"set", row["set"]}, {"keys", keys}});
         const Json warnings = state()["warnings"];
-        std::vector<std::string> args = {"deform", "grid.obj", "-o", "out.obj"};
+        std::vector<std::string> args = {"deform", "grid.obj", "-o", "out_#.obj", "--frames", frame_set};
         for (const auto& [name, value] : row["set"].items()) args.insert(args.end(), {"--set", name + "=" + value.dump()});
+        for (const auto& [name, pairs] : keys.items())
+            for (const Json& key : pairs)
+                args.insert(args.end(), {"--key", name + "=" + key[0].dump() + ":" + key[1].dump()});
         const RunResult run = RunVorrel(args, folder.Path());
         ASSERT_EQ(run.status, 0) << run.err;
         if (row["says"].is_null()) {
@@ -394,8 +428,12 @@ TEST(ViewSettingChecks, EachCheckIsInTheStateAsDeformWarnsIt) {
                 if (line.find(says) != std::string::npos) cli.push_back(line);
             EXPECT_EQ(cli, std::vector<std::string>{"vorrel: warning: " + these[0]["message"].get<std::string>()});
         }
-        Json back;
+        Json back = Json::object();
+        for (const auto& [name, pairs] : keys.items()) {
+            post("/api/unkey", Json{{"name", name}});
+            back[name] = defaults.at(name);
+        }
         for (const auto& [name, value] : row["set"].items()) back[name] = defaults.at(name);
-        set(back);
+        post("/api/set", Json{{"set", back}});
     }
 }
