@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # `cmake --install` into a scratch prefix: every RUNPATH relative to $ORIGIN, and the
 # installed vorrel, run from another folder without LD_LIBRARY_PATH, writes the demo's
-# frames as the build's own vorrel does, finds its plug-in in lib/vorrel and has its man
-# page, bash completion, licence and changelogs; the installed Python module finds the
-# installed plug-in.
+# frames as the build's own vorrel does, finds its plug-in in lib/vorrel and its shipped
+# presets in share/vorrel/presets, and has its man page, bash completion, licence and
+# changelogs; the installed Python module finds the installed plug-in.
 #   install_test.sh BUILD_FOLDER BUILT_VORREL
 set -uo pipefail
 build=$1
@@ -54,4 +54,10 @@ env -u LD_LIBRARY_PATH "$prefix/bin/vorrel" demo --out installed -q >/dev/null |
 "$built" demo --out built -q >/dev/null || fail "the built vorrel demo failed"
 [ "$(ls installed | wc -l)" -eq 97 ] || fail "the installed demo wrote $(ls installed | wc -l) files, not 96 frames and a preview"
 diff -r built installed || fail "the installed vorrel's demo differs from the built one's"
+# A preset named without a path is the one installed beside the program.
+[ -f "$prefix/share/vorrel/presets/centred.json" ] || fail "share/vorrel/presets/centred.json is not installed"
+env -u LD_LIBRARY_PATH "$prefix/bin/vorrel" deform built/sphere_0024.obj -o centred_installed.obj --preset centred -q ||
+  fail "the installed vorrel does not take --preset centred"
+"$built" deform built/sphere_0024.obj -o centred_built.obj --preset centred -q || fail "the built vorrel does not take --preset centred"
+cmp -s centred_installed.obj centred_built.obj || fail "--preset centred gives the installed vorrel other points"
 echo "installed under $prefix: runs from another folder, the same files as the build's"

@@ -31,7 +31,8 @@ grep -q 'binary-has-unneeded-section' "$scratch/lintian.txt" && fail "binaries k
 dpkg-deb --contents "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$scratch/files.txt"
 for file in /usr/bin/vorrel /usr/lib/vorrel/TQVORRELPlugin.so /usr/lib/vorrel/libsicppsdk.so \
   /usr/lib/vorrel/libsicoresdk.so /usr/share/man/man1/vorrel.1.gz /usr/share/doc/vorrel/copyright \
-  /usr/share/doc/vorrel/changelog.gz /usr/share/doc/vorrel/CHANGELOG.md /usr/share/bash-completion/completions/vorrel; do
+  /usr/share/doc/vorrel/changelog.gz /usr/share/doc/vorrel/CHANGELOG.md /usr/share/bash-completion/completions/vorrel \
+  /usr/share/vorrel/presets/centred.json; do
   grep -qx "$file" "$scratch/files.txt" || fail "the package has no $file"
 done
 grep -E '\.so$' "$scratch/files.txt" | grep -vE '^/usr/lib/(vorrel|python3/dist-packages)/' &&

@@ -45,6 +45,7 @@ export PATH=$prefix/bin:$PATH
 vorrel demo --out demo -q >/dev/null || fail "vorrel demo from the package failed"
 [ -s demo/sphere_0024.obj ] && [ -s demo/preview.png ] || fail "vorrel demo wrote no frames"
 [ -f "$prefix/share/man/man1/vorrel.1.gz" ] || fail "the package has no man page"
+vorrel deform demo/sphere_0024.obj -o centred.obj --preset centred -q || fail "vorrel from the package has no preset centred"
 [ "$(vorrel --version | sed -n "s/^plug-in .*(\(.*\))$/\1/p")" = "$prefix/lib/vorrel/TQVORRELPlugin.so" ] ||
   fail "vorrel from the package loads $(vorrel --version)"
 cd / && dpkg_waiting --purge "$name" || fail "dpkg --purge failed"

@@ -1,5 +1,6 @@
 // `vorrel deform` with settings that depend on the file: Swim under a glTF node's
-// transform, and the warnings for settings that cannot act on the file at hand.
+// transform, the warnings for settings that cannot act on the file at hand, and the one
+// for moves larger than the object.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -161,6 +162,74 @@ INSTANTIATE_TEST_SUITE_P(
          nullptr},
         {"FineOctavesWithinTheLattice", "grid.obj",
          {"--set", "Perlin_frequency=16", "--set", "Perlin_frequency_mul=8", "--set", "Perlin_complexity=5"}, nullptr},
+    }),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The whole line, since its numbers are what a user acts on: the largest move the
+// settings allow (the clamp's reach, or the noise's own bound under a wider clamp) against
+// the grid's diagonal (1.225), a Displacement that fits with the sign of the one given,
+// and the centred preset unless the noise already moves points both ways.
+struct ScaleCase {
+    const char* name;
+    std::vector<std::string> args;
+    const char* line;  // nullptr: no such warning
+};
+
+class ScaleWarning : public ::testing::TestWithParam<ScaleCase> {};
+
+TEST_P(ScaleWarning, SaysHowFarAPointCanMoveAndWhatFits) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithNormals());
+    const RunResult r = RunVorrel(Deform("grid.obj", "out_#.obj", GetParam().args), folder.Path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::vector<std::string> these;
+    for (const std::string& line : r.ErrorLines())
+        if (line.find("the settings can move a point") != std::string::npos) these.push_back(line);
+    if (!GetParam().line)
+        EXPECT_TRUE(these.empty()) << r.err;
+    else
+        EXPECT_EQ(these, std::vector<std::string>{std::string("vorrel: warning: mesh: ") + GetParam().line});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScaleWarning,
+    ::testing::ValuesIn(std::vector<ScaleCase>{
+        {"PastTheDiagonal", {"--set", "Displacement=2"},
+         "the settings can move a point by up to 2, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about 0.1 moves points by about a tenth of that at most, and --preset centred (noise from "
+         "-0.5 to 0.5) moves them both ways"},
+        {"NegativePastTheDiagonal", {"--set", "Displacement=-2"},
+         "the settings can move a point by up to 2, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about -0.1 moves points by about a tenth of that at most, and --preset centred (noise from "
+         "-0.5 to 0.5) moves them both ways"},
+        {"WithinTheDiagonal", {"--set", "Displacement=1.2"}, nullptr},
+        {"CentredNoise", {"--preset", "centred", "--set", "Displacement=3"},
+         "the settings can move a point by up to 1.5, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about 0.2 moves points by about a tenth of that at most"},
+        // One octave of a range of 0.2 about 0.1 reaches 0.1 - 0.2 and 0.1 + 0.2 at most.
+        {"NarrowRangeUnderAWideClamp",
+         {"--set", "Perlin_noise_max=0.2", "--set", "Perlin_clamp_min=-1", "--set", "Perlin_complexity=1", "--set",
+          "Displacement=5"},
+         "the settings can move a point by up to 1.5, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about 0.4 moves points by about a tenth of that at most"},
+        {"NarrowRangeWithinTheDiagonal",
+         {"--set", "Perlin_noise_max=0.2", "--set", "Perlin_clamp_min=-1", "--set", "Perlin_complexity=1", "--set",
+          "Displacement=4"},
+         nullptr},
+        {"CrossedClampGivesEitherBound",
+         {"--set", "Perlin_clamp_min=0.8", "--set", "Perlin_clamp_max=0.2", "--set", "Displacement=1.6"},
+         "the settings can move a point by up to 1.28, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about 0.2 moves points by about a tenth of that at most, and --preset centred (noise from "
+         "-0.5 to 0.5) moves them both ways"},
+        // No noise type: every point gets the middle of the range, 0.5.
+        {"NoNoiseTypeWithinTheDiagonal", {"--set", "Perlin_type=4", "--set", "Displacement=2"}, nullptr},
+        {"KeyedPastTheDiagonalBetweenTheEnds",
+         {"--frames", "1-9", "--key", "Displacement=1:0.1", "--key", "Displacement=5:3", "--key", "Displacement=9:0.1"},
+         "the settings can move a point by up to 3, more than the diagonal of its bounding box (1.225); a "
+         "Displacement of about 0.1 moves points by about a tenth of that at most, and --preset centred (noise from "
+         "-0.5 to 0.5) moves them both ways"},
+        {"KeyedWithinTheDiagonalOverTheRun", {"--frames", "1-9", "--key", "Displacement=1:0.1", "--key", "Displacement=9:1.2"},
+         nullptr},
     }),
     [](const auto& row) { return std::string(row.param.name); });
 
