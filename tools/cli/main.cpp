@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "arguments.h"
-#include "parameter_plan.h"
 #include "host_log.h"
 #include "open_temporaries.h"
+#include "parameter_plan.h"
 #include "platform.h"
 #include "plugin_host.h"
 #include "subcommands.h"

@@ -59,8 +59,9 @@ std::vector<double> FramesToCheck(double first, double last, const ParameterPlan
 // of settings that cannot act fires when they are on at any of the frames; a check of a
 // flat or constant result only when it holds at every frame; the check of scale when
 // at one of the frames a point can move further than the diagonal of its object's box
-// (along a normal of unit length, as the faces hand them; values move linearly between
-// keys, so a setting keyed alone is largest at one of the frames looked at).
+// (along a normal of unit length, as the host makes them and as directions are; a file's
+// own normals move points by their length. Values move linearly between keys, so a
+// setting keyed alone is largest at one of the frames looked at).
 std::vector<SettingWarning> CheckSettings(const std::vector<SeenSettings>& frames,
                                           const std::vector<CheckedObject>& objects, const std::string& subject);
 
