@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "counted.h"
-#include "geometry_data.h"
 #include "records.h"
 
 namespace sdk {
