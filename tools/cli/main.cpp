@@ -12,6 +12,7 @@
 #include "parameter_plan.h"
 #include "platform.h"
 #include "plugin_host.h"
+#include "stop_signals.h"
 #include "subcommands.h"
 #include "wide_text.h"
 
