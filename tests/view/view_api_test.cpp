@@ -312,6 +312,26 @@ TEST(ViewStart, ABadFileOrSettingEndsWithOneErrorLine) {
     }
 }
 
+// A shipped preset by its name, as deform takes it: the page starts with its settings,
+// and saving them gives them back.
+TEST(ViewStart, AShippedPresetByNameSetsThePage) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "grid.obj", fixtures::ObjWithoutNormals());
+    ViewProcess view({"grid.obj", "--jobs", "1", "--preset", "centred"}, folder.Path());
+    ASSERT_TRUE(view.Running()) << view.Error();
+    const auto r = view.Client().Get(view.WithToken("/api/state?frame=1").c_str());
+    ASSERT_TRUE(r && r->status == 200);
+    const Json state = Json::parse(r->body);
+    std::map<std::string, Json> values;
+    for (const Json& p : state["parameters"]) values[p["name"]] = p["value"];
+    const Json centred = {{"Perlin_noise_min", -0.5}, {"Perlin_noise_max", 0.5}, {"Perlin_clamp_min", -0.5},
+                          {"Perlin_clamp_max", 0.5}};
+    for (const auto& [name, value] : centred.items()) EXPECT_EQ(values[name], value) << name;
+    const auto preset = view.Client().Get(view.WithToken("/api/preset").c_str());
+    ASSERT_TRUE(preset && preset->status == 200);
+    EXPECT_EQ(Json::parse(preset->body)["set"], centred);
+}
+
 // VORREL_NOISE_PATH reaches the view's hosts: every path the processor has serves the
 // same points, and one it does not know ends the view with one line naming those it has.
 TEST(ViewNoisePath, EveryPathServesTheSamePoints) {
