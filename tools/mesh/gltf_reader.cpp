@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "file_io.h"
@@ -109,11 +110,7 @@ public:
     // What was read: the layout for writing, the objects and the files they came from.
     GltfRead Take() {
         for (tinygltf::Buffer& buffer : m_model.buffers) m_layout.buffers.push_back(std::move(buffer.data));
-        GltfRead read;
-        read.layout = std::move(m_layout);
-        read.objects = std::move(m_objects);
-        read.side_files = std::move(m_side_files);
-        return read;
+        return GltfRead{std::move(m_layout), std::move(m_objects), std::move(m_side_files)};
     }
 
 private:
@@ -513,6 +510,22 @@ private:
         }
     }
 
+    // How an accessor's elements lie in its view; none where it reads no buffer's bytes (no
+    // valid view, or a type the library does not know).
+    struct Elements {
+        std::size_t size, stride, view_length;
+    };
+    std::optional<Elements> ElementsOf(const tinygltf::Accessor& accessor) const {
+        const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
+        const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
+        if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
+            static_cast<std::size_t>(accessor.bufferView) >= m_model.bufferViews.size())
+            return std::nullopt;
+        const std::size_t size = static_cast<std::size_t>(component) * static_cast<std::size_t>(components);
+        const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
+        return Elements{size, view.byteStride != 0 ? view.byteStride : size, view.byteLength};
+    }
+
     // Writing replaces the bytes of the POSITION elements; data that any other accessor,
     // sparse storage or image reads from those bytes would change with them.
     void CheckPositionBytesAreUnshared() const {
@@ -561,15 +574,9 @@ private:
                  shares(accessor.sparse.values.bufferView, accessor.sparse.values.byteOffset, SIZE_MAX)))
                 Bad(what + " keeps sparse data in the bytes of a POSITION");
             if (is_position[a]) continue;
-            const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-            const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
-            if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
-                static_cast<std::size_t>(accessor.bufferView) >= m_model.bufferViews.size())
-                continue;
-            const std::size_t size = static_cast<std::size_t>(component) * static_cast<std::size_t>(components);
-            const std::size_t view_stride = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteStride;
-            const std::size_t stride = view_stride != 0 ? view_stride : size;
-            const std::size_t view_length = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)].byteLength;
+            const std::optional<Elements> elements = ElementsOf(accessor);
+            if (!elements) continue;
+            const auto [size, stride, view_length] = *elements;
             // Its elements all lie in the view from its offset on: none is checked when no position lies there.
             if (!shares(accessor.bufferView, accessor.byteOffset, SIZE_MAX)) continue;
             for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view_length; ++i)
@@ -621,15 +628,10 @@ private:
             if (std::find(m_layout.normal_accessors.begin(), m_layout.normal_accessors.end(), static_cast<int>(a)) !=
                 m_layout.normal_accessors.end())
                 continue;
-            const int component = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(accessor.componentType));
-            const int components = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(accessor.type));
-            if (component <= 0 || components <= 0 || accessor.bufferView < 0 ||
-                static_cast<std::size_t>(accessor.bufferView) >= m_model.bufferViews.size())
-                continue;
-            const std::size_t size = static_cast<std::size_t>(component) * static_cast<std::size_t>(components);
-            const tinygltf::BufferView& view = m_model.bufferViews[static_cast<std::size_t>(accessor.bufferView)];
-            const std::size_t stride = view.byteStride != 0 ? view.byteStride : size;
-            for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view.byteLength; ++i)
+            const std::optional<Elements> elements = ElementsOf(accessor);
+            if (!elements) continue;
+            const auto [size, stride, view_length] = *elements;
+            for (std::size_t i = 0; i < accessor.count && accessor.byteOffset + i * stride < view_length; ++i)
                 drop(accessor.bufferView, accessor.byteOffset + i * stride, size);
         }
         for (const tinygltf::Image& image : m_model.images) drop(image.bufferView, 0, SIZE_MAX);

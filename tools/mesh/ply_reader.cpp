@@ -75,13 +75,7 @@ public:
     }
 
     // What was read: the layout for writing, the object and its smoothing groups.
-    PlyRead Take() {
-        PlyRead read;
-        read.layout = std::move(m_layout);
-        read.object = std::move(m_object);
-        read.groups = std::move(m_groups);
-        return read;
-    }
+    PlyRead Take() { return PlyRead{std::move(m_layout), std::move(m_object), std::move(m_groups)}; }
 
 private:
     // --- header -------------------------------------------------------------------------------
