@@ -39,6 +39,24 @@ std::vector<std::vector<Point>> Moved(const MeshDocument& d) {
     return all;
 }
 
+// The values read beside the points on demand (weights, directions) walk the file again:
+// whatever it holds, they come back or are refused in words. The names are those such
+// files carry (PLY nx/ny/nz, glTF NORMAL) and a channel of one.
+void ReadValuesBeside(const MeshDocument& d) {
+    for (std::size_t o = 0; o < d.Objects().size(); ++o) {
+        for (const char* name : {"n", "NORMAL", "nx", "NORMAL.y"}) {
+            try {
+                d.VertexVectors(o, name);
+            } catch (const vorrel::mesh::MeshError&) {
+            }
+            try {
+                d.VertexValues(o, name);
+            } catch (const vorrel::mesh::MeshError&) {
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void ReadAndRoundTrip(const std::string& bytes, const std::filesystem::path& output, const Reader& read) {
@@ -49,6 +67,7 @@ void ReadAndRoundTrip(const std::string& bytes, const std::filesystem::path& out
         return;
     }
     for (const MeshObject& o : document->Objects()) CheckObject(o);
+    ReadValuesBeside(*document);
 
     std::vector<vorrel::mesh::EncodedFile> files;
     try {

@@ -1,18 +1,24 @@
 // The host's composition of deformed and rest points: factors of exactly 0 and 1 give
 // the rest and the deformed bits, any other the formula; weights clamped with one
 // warning, inverted, and multiplied by a falloff (a sphere, a box or a plane); velocities
-// scaled alike.
+// scaled alike. The directions handed over in place of the normals: unit vectors, those
+// of an attribute read from the file.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "aim.h"
 #include "host_log.h"
+#include "ply_format.h"
 #include "point_composition.h"
+#include "point_directions.h"
 #include "tool_error.h"
 
 namespace {
@@ -187,6 +193,78 @@ TEST(ParseFalloff, RefusesWhatIsNoShapeNamingTheForms) {
     EXPECT_EQ(s.inner, 0.0);
     EXPECT_EQ(s.outer, 3.0);
     EXPECT_EQ(vorrel::ParseFalloff("plane:1,2,3,0,-5,0,2").normal, (Point{0.0, -1.0, 0.0}));
+}
+
+// Directions handed over in place of the normals are unit vectors, whatever their length:
+// a huge one does not overflow, a tiny one does not vanish, a zero one stays zero.
+TEST(UnitVector, AnyLengthToOneAndZeroStaysZero) {
+    const struct {
+        Point given, unit;
+    } rows[] = {
+        {{0.0, 0.0, 7.0}, {0.0, 0.0, 1.0}},    {{0.0, -0.25, 0.0}, {0.0, -1.0, 0.0}},
+        {{3.0, 0.0, 4.0}, {0.6, 0.0, 0.8}},    {{3e300, 0.0, -4e300}, {0.6, 0.0, -0.8}},
+        {{3e-310, 4e-310, 0.0}, {0.6, 0.8, 0.0}}, {{0.0, 0.0, 0.0}, {0.0, 0.0, 0.0}},
+    };
+    for (const auto& row : rows) {
+        const Point u = vorrel::UnitVector(row.given);
+        EXPECT_NEAR(u.x, row.unit.x, 1e-15) << row.given.x << "," << row.given.y << "," << row.given.z;
+        EXPECT_NEAR(u.y, row.unit.y, 1e-15) << row.given.x << "," << row.given.y << "," << row.given.z;
+        EXPECT_NEAR(u.z, row.unit.z, 1e-15) << row.given.x << "," << row.given.y << "," << row.given.z;
+        // An axis the vector has none of gets none at all: the point keeps that coordinate's bits.
+        EXPECT_TRUE(row.given.x != 0.0 || u.x == 0.0);
+        EXPECT_TRUE(row.given.y != 0.0 || u.y == 0.0);
+        EXPECT_TRUE(row.given.z != 0.0 || u.z == 0.0);
+    }
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(vorrel::UnitVector({inf, 0.0, 0.0}), (Point{0.0, 0.0, 0.0}));
+    EXPECT_EQ(vorrel::UnitVector({1.0, nan, 0.0}), (Point{0.0, 0.0, 0.0}));
+}
+
+TEST(AttributeDirections, UnitVectorsOneAPointOrRefusedNamingThePoint) {
+    const vorrel::Direction along = vorrel::ParseDirection("attribute:_DIR");
+    ASSERT_EQ(along.kind, vorrel::Direction::Kind::Attribute);
+    EXPECT_EQ(along.attribute, "_DIR");
+    EXPECT_EQ(vorrel::DirectionAxes(along), (std::array<double, 3>{1.0, 1.0, 1.0}));
+    const MeshObject o = Rest();
+    EXPECT_EQ(vorrel::AttributeDirections(along, o, {{0.0, 2.0, 0.0}, {0.0, 0.0, 0.0}, {-5.0, 0.0, 0.0}}),
+              (std::vector<Point>{{0.0, 1.0, 0.0}, {0.0, 0.0, 0.0}, {-1.0, 0.0, 0.0}}));
+    const auto refused = [&](std::vector<Point> read) {
+        try {
+            vorrel::AttributeDirections(along, o, std::move(read));
+        } catch (const vorrel::ToolError& e) {
+            return std::string(e.what());
+        }
+        return std::string("accepted");
+    };
+    EXPECT_EQ(refused({{1.0, 0.0, 0.0}}), "direction attribute:_DIR of rest: 1 vectors for 3 points");
+    EXPECT_EQ(refused({{1.0, 0.0, 0.0}, {0.0, std::numeric_limits<double>::infinity(), 0.0}, {1.0, 0.0, 0.0}}),
+              "direction attribute:_DIR of rest: the vector of point 1 is not finite");
+    for (const char* bad : {"attribute:", "attribute", "attributes:x"})
+        EXPECT_THROW(vorrel::ParseDirection(bad), vorrel::ToolError) << bad;
+}
+
+// A face with no file (the Python module) cannot hand over a file's vectors; one with a
+// file reads them for the document's own objects, and an OBJ has none to read.
+TEST(DirectionsFor, AnAttributeNeedsTheFileItNames) {
+    vorrel::AimChoices choices;
+    choices.direction = "attribute:n";
+    const vorrel::Aim aim = vorrel::AimOf(choices);
+    EXPECT_THROW(vorrel::DirectionsFor(aim), vorrel::ToolError);
+    const std::unique_ptr<vorrel::mesh::MeshDocument> ply = vorrel::mesh::ParsePly(
+        "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\nproperty float z\n"
+        "property float nx\nproperty float ny\nproperty float nz\nend_header\n0 0 0 0 0 -3\n1 0 0 0.5 0 0\n",
+        "two.ply");
+    const vorrel::DirectionsOf directions = vorrel::DirectionsFor(aim, *ply, "two.ply");
+    ASSERT_TRUE(directions);
+    EXPECT_EQ(directions(ply->Objects()[0]), (std::vector<Point>{{0.0, 0.0, -1.0}, {1.0, 0.0, 0.0}}));
+    const MeshObject copy = ply->Objects()[0];
+    EXPECT_THROW(directions(copy), std::logic_error);
+    EXPECT_THROW(vorrel::DirectionsFor(aim, *ply, "two.obj"), vorrel::ToolError);
+    choices.direction = "y";
+    EXPECT_EQ(vorrel::DirectionsFor(vorrel::AimOf(choices), *ply, "two.ply")(ply->Objects()[0]),
+              (std::vector<Point>{{0.0, 1.0, 0.0}, {0.0, 1.0, 0.0}}));
+    choices.direction = "normal";
+    EXPECT_FALSE(vorrel::DirectionsFor(vorrel::AimOf(choices), *ply, "two.ply"));
 }
 
 }  // namespace

@@ -499,3 +499,188 @@ TEST(DirectionRefused, WhatIsNoDirectionOrScale) {
 }
 
 }  // namespace
+
+namespace {
+
+// --direction attribute:NAME over PLY (NAME_x/_y/_z and NAMEx/y/z) and glb (a float VEC3
+// and a normalized byte one): each point moves along its vector at unit length, whatever
+// its length in the file; a zero vector keeps the point at rest.
+constexpr int kVectors[kPoints][3] = {{0, 0, 127},  {0, -64, 0},     {127, 0, 0},   {0, 0, 0}, {75, 0, 100},
+                                      {25, 50, 50}, {-100, -100, -100}, {0, 0, -127}, {25, 50, 0}};
+
+std::string PlyWithDirections(bool binary, const std::string& first_x = "0") {
+    std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
+                    " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
+                    "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
+                    "property double ny\nproperty double nz\nproperty double dir_x\nproperty double dir_y\n"
+                    "property double dir_z\nproperty float ux\nproperty float uy\nproperty float uz\nend_header\n";
+    for (const auto& q : kQuads) {
+        if (binary) {
+            Put<std::uint8_t>(s, 4);
+            for (int c : q) Put<std::int32_t>(s, c);
+        } else {
+            s += "4 " + std::to_string(q[0]) + " " + std::to_string(q[1]) + " " + std::to_string(q[2]) + " " +
+                 std::to_string(q[3]) + "\n";
+        }
+    }
+    for (int i = 0; i < kPoints; ++i) {
+        const Point p = Position(i);
+        const int* v = kVectors[i];
+        if (binary) {
+            for (double d : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) Put<double>(s, d);
+            for (int c = 0; c < 3; ++c) Put<double>(s, v[c]);
+            for (int c = 0; c < 3; ++c) Put<float>(s, static_cast<float>(v[c]) / 4);
+        } else {
+            for (double d : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) s += vorrel::mesh::ShortestText(d) + " ";
+            s += (i == 0 ? first_x : std::to_string(v[0])) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
+            for (int c = 0; c < 3; ++c) s += " " + vorrel::mesh::ShortestText(v[c] / 4.0);
+            s += "\n";
+        }
+    }
+    return s;
+}
+
+// A point cloud: POSITION, NORMAL, _DIRECTION (float, count of them) and _DIRECTION_I8
+// (normalized bytes, 4 apart).
+std::string GlbWithDirections(int count = kPoints) {
+    std::string bin;
+    for (int i = 0; i < kPoints; ++i)
+        for (double v : {Position(i).x, Position(i).y, Position(i).z}) Put<float>(bin, static_cast<float>(v));
+    for (int i = 0; i < kPoints; ++i)
+        for (double v : {kNormal.x, kNormal.y, kNormal.z}) Put<float>(bin, static_cast<float>(v));
+    for (int i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c) Put<float>(bin, static_cast<float>(kVectors[i % kPoints][c]) * 0.5f);
+    for (int i = 0; i < kPoints; ++i) {
+        for (int c = 0; c < 3; ++c) Put<std::int8_t>(bin, static_cast<std::int8_t>(kVectors[i][c]));
+        Put<std::int8_t>(bin, 0);
+    }
+    using Json = nlohmann::ordered_json;
+    const std::size_t floats = static_cast<std::size_t>(count) * 12;
+    const Json j = {
+        {"asset", {{"version", "2.0"}}},
+        {"scene", 0},
+        {"scenes", {{{"nodes", {0}}}}},
+        {"nodes", {{{"mesh", 0}, {"name", "grid"}}}},
+        {"meshes",
+         {{{"primitives",
+            {{{"attributes", {{"POSITION", 0}, {"NORMAL", 1}, {"_DIRECTION", 2}, {"_DIRECTION_I8", 3}}}, {"mode", 0}}}}}}},
+        {"accessors",
+         {{{"bufferView", 0}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}, {"min", {0.125, 0.375, 0.0}},
+           {"max", {0.625, 1.375, 0.5}}},
+          {{"bufferView", 1}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}},
+          {{"bufferView", 2}, {"componentType", 5126}, {"count", count}, {"type", "VEC3"}},
+          {{"bufferView", 3}, {"componentType", 5120}, {"normalized", true}, {"count", 9}, {"type", "VEC3"}}}},
+        {"bufferViews",
+         {{{"buffer", 0}, {"byteOffset", 0}, {"byteLength", 108}},
+          {{"buffer", 0}, {"byteOffset", 108}, {"byteLength", 108}},
+          {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", floats}},
+          {{"buffer", 0}, {"byteOffset", 216 + floats}, {"byteLength", 36}, {"byteStride", 4}}}},
+        {"buffers", {{{"byteLength", bin.size()}}}}};
+    std::string json = j.dump();
+    while (json.size() % 4) json += ' ';
+    std::string out;
+    Put<std::uint32_t>(out, 0x46546C67);
+    Put<std::uint32_t>(out, 2);
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
+    Put<std::uint32_t>(out, 0x4E4F534A);
+    out += json;
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
+    Put<std::uint32_t>(out, 0x004E4942);
+    return out + bin;
+}
+
+struct AttributeFormat {
+    const char* name;
+    const char* file;
+    std::function<std::string()> bytes;
+    const char* attribute;
+    bool single_precision;
+};
+
+void PrintTo(const AttributeFormat& c, std::ostream* os) { *os << c.name; }
+
+const AttributeFormat kAttributeFormats[] = {
+    {"PlyAscii", "grid.ply", [] { return PlyWithDirections(false); }, "dir", false},
+    {"PlyBinary", "grid.ply", [] { return PlyWithDirections(true); }, "dir", false},
+    {"PlyAsciiNoUnderscore", "grid.ply", [] { return PlyWithDirections(false); }, "u", false},
+    {"PlyBinaryNoUnderscore", "grid.ply", [] { return PlyWithDirections(true); }, "u", false},
+    {"GlbFloat", "grid.glb", [] { return GlbWithDirections(); }, "_DIRECTION", true},
+    {"GlbNormalizedBytes", "grid.glb", [] { return GlbWithDirections(); }, "_DIRECTION_I8", true},
+};
+
+class AttributeDirectionRun : public FileRun, public ::testing::TestWithParam<AttributeFormat> {
+protected:
+    void SetUp() override {
+        input = folder.Path() / GetParam().file;
+        WriteFile(input, GetParam().bytes());
+    }
+
+    std::string Ext() const { return input.extension().string(); }
+    std::string Along() const { return std::string("attribute:") + GetParam().attribute; }
+};
+
+TEST_P(AttributeDirectionRun, EachPointMovesAlongItsUnitVector) {
+    const std::vector<Point> rest = vorrel::mesh::ReadMeshFile(input)->Objects().at(0).positions;
+    const std::vector<Point> got = Deform({"--direction", Along()}, "along" + Ext());
+    const std::vector<Point> along_x = Deform({"--direction", "x"}, "x" + Ext());
+    const std::vector<Point> along_z = Deform({"--direction", "z"}, "z" + Ext());
+    ASSERT_EQ(got.size(), static_cast<std::size_t>(kPoints));
+    ASSERT_EQ(along_x.size(), got.size());
+    ASSERT_EQ(along_z.size(), got.size());
+    // A vector along +x or +z at any length is that axis's unit vector: the same bits.
+    EXPECT_EQ(got[0], along_z[0]);
+    EXPECT_EQ(got[2], along_x[2]);
+    EXPECT_EQ(got[3], rest[3]) << "a zero vector moves nothing";
+    const double tolerance = GetParam().single_precision ? 1e-6 : 1e-12;
+    for (int i = 0; i < kPoints; ++i) {
+        if (i == 3) continue;
+        const double v[3] = {double(kVectors[i][0]), double(kVectors[i][1]), double(kVectors[i][2])};
+        const double m[3] = {got[i].x - rest[i].x, got[i].y - rest[i].y, got[i].z - rest[i].z};
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        const double moved = std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2]);
+        ASSERT_GT(moved, 1e-4) << "point " << i << " does not move";
+        for (int c = 0; c < 3; ++c) {
+            if (v[c] == 0.0) {
+                const double g = Axis(got[i], c), r = Axis(rest[i], c);
+                EXPECT_EQ(std::memcmp(&g, &r, 8), 0) << "point " << i << " axis " << c << " moves";
+            }
+            // Along the vector, not against it: each axis moves by its share of the move.
+            EXPECT_NEAR(m[c] / moved, v[c] / length, tolerance * 10 / moved) << "point " << i << " axis " << c;
+        }
+    }
+}
+
+TEST_P(AttributeDirectionRun, APresetsHostBlockIsTheCommandLine) {
+    WriteFile(folder.Path() / "along.json", "{\"host\": {\"direction\": \"" + Along() + "\"}}");
+    const std::vector<Point> preset = Deform({"--preset", (folder.Path() / "along.json").string()}, "preset" + Ext());
+    ASSERT_EQ(preset.size(), static_cast<std::size_t>(kPoints));
+    EXPECT_EQ(preset, Deform({"--direction", Along()}, "line" + Ext()));
+    EXPECT_NE(preset, Deform({}, "plain" + Ext()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, AttributeDirectionRun, ::testing::ValuesIn(kAttributeFormats),
+                         [](const ::testing::TestParamInfo<AttributeFormat>& c) { return std::string(c.param.name); });
+
+// Vectors that cannot be read, or are not one finite vector a point.
+const RefusedCase kAttributeRefused[] = {
+    {"Obj", "grid.obj", fixtures::ObjWithNormals, {"--direction", "attribute:dir"}, 1,
+     "is an OBJ file, which has no vectors per point to read directions from"},
+    {"PlyNoSuchProperties", "grid.ply", [] { return PlyWithDirections(false); }, {"--direction", "attribute:n_"}, 1,
+     "no properties n__x, n__y, n__z (nor n_x, n_y, n_z)"},
+    {"PlyNotFinite", "grid.ply", [] { return PlyWithDirections(false, "1e999"); }, {"--direction", "attribute:dir"}, 1,
+     "direction attribute:dir of mesh: the vector of point 0 is not finite"},
+    {"GltfNoSuchAttribute", "grid.glb", [] { return GlbWithDirections(); }, {"--direction", "attribute:_AIM"}, 1,
+     "no vertex attribute '_AIM'"},
+    {"GltfNotAVec3", "grid.glb", GlbWithWeights, {"--direction", "attribute:COLOR_0"}, 1,
+     "attribute 'COLOR_0' has 4 values a point, not three (VEC3)"},
+    {"GltfTooFew", "grid.glb", [] { return GlbWithDirections(8); }, {"--direction", "attribute:_DIRECTION"}, 1,
+     "8 vectors for 9 points"},
+    {"NoName", "grid.ply", [] { return PlyWithDirections(false); }, {"--direction", "attribute:"}, 2,
+     "radial:CX,CY,CZ or attribute:NAME"},
+};
+
+INSTANTIATE_TEST_SUITE_P(AttributeDirections, WeightsRefused, ::testing::ValuesIn(kAttributeRefused),
+                         [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
+
+}  // namespace

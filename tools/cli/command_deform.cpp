@@ -237,7 +237,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     // Built once: every worker's host shares the points, polygons and normals.
     progress->Stage("building the scene");
     const std::vector<standin::Geometry> geometry =
-        SceneGeometries(document->Objects(), static_cast<unsigned>(a.jobs), DirectionsFor(aim));
+        SceneGeometries(document->Objects(), static_cast<unsigned>(a.jobs), DirectionsFor(aim, *document, a.input));
     run.geometry = geometry;
     run.build_scene = [&document, &geometry](standin::Host& host) {
         std::vector<XSI::X3DObject> objects;

@@ -67,18 +67,20 @@ std::string AsTable(const std::vector<ParameterRow>& rows) {
 // `deform` and their names in a preset's "host" block.
 std::string HostOptionsTable() {
     return "\n"
-           "HOST OPTION                             PRESET \"host\"            MEANING\n"
-           "--weights NAME                          \"weights\": NAME          each point's share of the deformation, 0..1, from a\n"
-           "                                                                 PLY vertex property or a glTF attribute (COLOR_0.r)\n"
-           "--invert-weights                        \"invert_weights\": true   each weight w taken as 1 - w\n"
-           "--falloff sphere:CX,CY,CZ,INNER,OUTER   \"falloff\": \"sphere:...\"  1 within INNER, 0 beyond OUTER, easing between;\n"
-           "                                                                 times the weights\n"
-           "--falloff box:CX,CY,CZ,HX,HY,HZ,SOFT    \"falloff\": \"box:...\"     half sizes HX,HY,HZ: 1 inside the box shrunk by\n"
-           "                                                                 SOFT, 0 outside it, easing between\n"
-           "--falloff plane:PX,PY,PZ,NX,NY,NZ,WIDTH \"falloff\": \"plane:...\"   1 on the normal N's side of the plane through P,\n"
-           "                                                                 0 beyond WIDTH behind it, easing between\n"
-           "--direction normal|x|y|z|radial:C       \"direction\": \"z\"         the vectors handed over as normals\n"
-           "--axis-scale SX,SY,SZ                   \"axis_scale\": \"SX,SY,SZ\" each axis's share of the move\n";
+           "HOST OPTION                              PRESET \"host\"                MEANING\n"
+           "--weights NAME                           \"weights\": NAME              each point's share of the deformation, 0..1, from a\n"
+           "                                                                      PLY vertex property or a glTF attribute (COLOR_0.r)\n"
+           "--invert-weights                         \"invert_weights\": true       each weight w taken as 1 - w\n"
+           "--falloff sphere:CX,CY,CZ,INNER,OUTER    \"falloff\": \"sphere:...\"      1 within INNER, 0 beyond OUTER, easing between;\n"
+           "                                                                      times the weights\n"
+           "--falloff box:CX,CY,CZ,HX,HY,HZ,SOFT     \"falloff\": \"box:...\"         half sizes HX,HY,HZ: 1 inside the box shrunk by\n"
+           "                                                                      SOFT, 0 outside it, easing between\n"
+           "--falloff plane:PX,PY,PZ,NX,NY,NZ,WIDTH  \"falloff\": \"plane:...\"       1 on the normal N's side of the plane through P,\n"
+           "                                                                      0 beyond WIDTH behind it, easing between\n"
+           "--direction normal|x|y|z|radial:C        \"direction\": \"z\"             the vectors handed over as normals\n"
+           "--direction attribute:NAME               \"direction\": \"attribute:...\" a vector a point from the file, at unit length:\n"
+           "                                                                      PLY NAME_x/_y/_z (or NAMEx/y/z), a glTF VEC3\n"
+           "--axis-scale SX,SY,SZ                    \"axis_scale\": \"SX,SY,SZ\"     each axis's share of the move\n";
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "aim.h"
 
+#include <stdexcept>
 #include <utility>
 
 #include "mesh_error.h"
@@ -70,7 +71,33 @@ std::vector<PointComposition> CompositionsOf(const Aim& aim, const mesh::MeshDoc
 DirectionsOf DirectionsFor(const Aim& aim) {
     if (aim.direction.kind == Direction::Kind::Normal) return nullptr;
     const Direction direction = aim.direction;
+    if (direction.kind == Direction::Kind::Attribute)
+        throw ToolError("direction attribute:" + direction.attribute + ": the vectors are read from an input file, "
+                        "which this face is not given");
     return [direction](const mesh::MeshObject& o) { return DirectionVectors(direction, o); };
+}
+
+DirectionsOf DirectionsFor(const Aim& aim, const mesh::MeshDocument& document, const std::filesystem::path& input) {
+    if (aim.direction.kind != Direction::Kind::Attribute) return DirectionsFor(aim);
+    const Direction direction = aim.direction;
+    const std::string named = "direction attribute:" + direction.attribute + ": ";
+    if (mesh::FormatOfPath(input) == mesh::Format::Obj)
+        throw ToolError(named + input.string() + " is an OBJ file, which has no vectors per point to read directions " +
+                        "from (PLY vertex properties " + direction.attribute + "_x, _y, _z or a glTF VEC3 attribute have)");
+    return [direction, named, &document](const mesh::MeshObject& o) {
+        const std::vector<mesh::MeshObject>& objects = document.Objects();
+        std::size_t index = 0;
+        while (index < objects.size() && &objects[index] != &o) ++index;
+        if (index == objects.size())
+            throw std::logic_error("directions asked for an object not of the document they are read from");
+        std::vector<mesh::Point> read;
+        try {
+            read = document.VertexVectors(index, direction.attribute);
+        } catch (const mesh::MeshError& e) {
+            throw ToolError(named + e.what());
+        }
+        return AttributeDirections(direction, o, std::move(read));
+    };
 }
 
 }  // namespace vorrel

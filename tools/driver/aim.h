@@ -66,7 +66,14 @@ std::vector<PointComposition> CompositionsOf(const Aim& aim, const mesh::MeshDoc
                                              const std::filesystem::path& input, HostLog& log);
 
 // What makes each object's directions for SceneGeometries; null along the normals.
+// ToolError for an attribute direction, which needs the file (below).
 DirectionsOf DirectionsFor(const Aim& aim);
+
+// The same, with an attribute direction's vectors read from the document's objects:
+// what it gives takes those objects themselves, not copies, and must not outlive the
+// document. input names the file in the messages: ToolError for an OBJ file (no vectors
+// per point to read); a name the file lacks, when an object's directions are made.
+DirectionsOf DirectionsFor(const Aim& aim, const mesh::MeshDocument& document, const std::filesystem::path& input);
 
 }  // namespace vorrel
 

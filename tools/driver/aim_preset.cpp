@@ -19,7 +19,7 @@ struct TextChoice {
 
 const TextChoice kTextChoices[] = {
     {"falloff", "\"sphere:...\", \"box:...\" or \"plane:...\"", [](const std::string& t) { ParseFalloff(t); }, &AimChoices::falloff},
-    {"direction", "normal, x, y, z or radial:CX,CY,CZ", [](const std::string& t) { ParseDirection(t); },
+    {"direction", "normal, x, y, z, radial:CX,CY,CZ or attribute:NAME", [](const std::string& t) { ParseDirection(t); },
      &AimChoices::direction},
     {"axis_scale", "\"SX,SY,SZ\"", [](const std::string& t) { ParseAxisScale(t); }, &AimChoices::axis_scale},
 };

@@ -53,6 +53,10 @@ public:
         return GltfVertexValueNames(m_layout, object);
     }
 
+    std::vector<Point> VertexVectors(std::size_t object, const std::string& name) const override {
+        return GltfVertexVectors(m_layout, object, m_layout.path.string(), name);
+    }
+
 private:
     gltf::Layout m_layout;
 };

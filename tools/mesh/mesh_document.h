@@ -164,6 +164,13 @@ public:
         return {};
     }
 
+    // One vector per point of the object, read from the file by the name it gives them
+    // (vertex_values.h). MeshError as for VertexValues.
+    virtual std::vector<Point> VertexVectors(std::size_t object, const std::string& name) const {
+        (void)object;
+        throw MeshError("this format keeps no vectors per point beside the positions, such as '" + name + "'");
+    }
+
     // The files beside the main one that the document was read from or refers to (glTF
     // buffers and pictures), resolved.
     const std::vector<std::filesystem::path>& SideFiles() const { return m_side_files; }

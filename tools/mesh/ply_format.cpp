@@ -40,6 +40,10 @@ public:
 
     std::vector<std::string> VertexValueNames(std::size_t) const override { return PlyVertexValueNames(m_layout.bytes); }
 
+    std::vector<Point> VertexVectors(std::size_t, const std::string& name) const override {
+        return PlyVertexVectors(m_layout.bytes, m_label, name);
+    }
+
 private:
     std::string m_label;
     ply::Layout m_layout;

@@ -25,6 +25,13 @@ struct PlyElement {
     std::vector<PlyProperty> properties;
 };
 
+struct PlyHeader {
+    std::string format;
+    std::vector<PlyElement> elements;
+    std::size_t vertex = 0;  // the vertex element's index; elements.size(): none
+    std::size_t body = 0;    // where the body starts
+};
+
 ply::Type PlyType(const std::string& word, const std::string& label) {
     static const std::pair<const char*, ply::Type> names[] = {
         {"char", ply::Type::Int8},     {"int8", ply::Type::Int8},       {"uchar", ply::Type::UInt8},
@@ -52,29 +59,27 @@ double BinaryValue(const char* at, ply::Type type, bool swap) {
     return 0.0;
 }
 
-}  // namespace
-
-std::vector<double> PlyVertexValues(const std::string& bytes, const std::string& label, const std::string& name) {
-    // The reader has checked the header and the body; this walks them again for one property.
+PlyHeader ReadPlyHeader(const std::string& bytes, const std::string& label) {
+    // The reader has checked the header and the body; this walks them again for a few properties.
     const std::size_t header_end = bytes.find("end_header");
     if (header_end == std::string::npos) Fail(label, "no end_header");
-    std::size_t body = bytes.find('\n', header_end);
-    body = body == std::string::npos ? bytes.size() : body + 1;
+    PlyHeader h;
+    h.body = bytes.find('\n', header_end);
+    h.body = h.body == std::string::npos ? bytes.size() : h.body + 1;
     std::istringstream header(bytes.substr(0, header_end));
-    std::string line, format;
-    std::vector<PlyElement> elements;
+    std::string line;
     while (std::getline(header, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::istringstream words(line);
         std::string word;
         words >> word;
         if (word == "format") {
-            words >> format;
+            words >> h.format;
         } else if (word == "element") {
             PlyElement e;
             words >> e.name >> e.count;
-            elements.push_back(e);
-        } else if (word == "property" && !elements.empty()) {
+            h.elements.push_back(e);
+        } else if (word == "property" && !h.elements.empty()) {
             PlyProperty p;
             std::string type;
             words >> type;
@@ -88,52 +93,67 @@ std::vector<double> PlyVertexValues(const std::string& bytes, const std::string&
                 p.type = PlyType(type, label);
                 words >> p.name;
             }
-            elements.back().properties.push_back(p);
+            h.elements.back().properties.push_back(p);
         }
     }
-    std::size_t vertex = elements.size(), wanted = 0;
-    for (std::size_t e = 0; e < elements.size() && vertex == elements.size(); ++e)
-        if (elements[e].name == "vertex") {
-            vertex = e;
-            wanted = elements[e].properties.size();
-            for (std::size_t k = 0; k < elements[e].properties.size(); ++k)
-                if (elements[e].properties[k].name == name && !elements[e].properties[k].list) wanted = k;
-        }
-    if (vertex == elements.size() || wanted == elements[vertex].properties.size())
-        Fail(label, "the vertex element has no property '" + name + "'");
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(elements[vertex].count));
-    if (format == "ascii") {
-        std::istringstream tokens(bytes.substr(body));
+    h.vertex = h.elements.size();
+    for (std::size_t e = 0; e < h.elements.size() && h.vertex == h.elements.size(); ++e)
+        if (h.elements[e].name == "vertex") h.vertex = e;
+    return h;
+}
+
+// The index of the vertex element's scalar property of that name; none: the count of its properties.
+std::size_t PlyScalar(const PlyHeader& h, const std::string& name) {
+    if (h.vertex == h.elements.size()) return 0;
+    const std::vector<PlyProperty>& properties = h.elements[h.vertex].properties;
+    for (std::size_t k = 0; k < properties.size(); ++k)
+        if (properties[k].name == name && !properties[k].list) return k;
+    return properties.size();
+}
+
+bool HasPlyScalar(const PlyHeader& h, const std::string& name) {
+    return h.vertex < h.elements.size() && PlyScalar(h, name) < h.elements[h.vertex].properties.size();
+}
+
+// The values of the vertex properties wanted (indices into the vertex element's), one list each.
+std::vector<std::vector<double>> PlyColumns(const std::string& bytes, const std::string& label, const PlyHeader& h,
+                                            const std::vector<std::size_t>& wanted) {
+    const auto column = [&](std::size_t k) {
+        return static_cast<std::size_t>(std::find(wanted.begin(), wanted.end(), k) - wanted.begin());
+    };
+    std::vector<std::vector<double>> values(wanted.size());
+    for (std::vector<double>& v : values) v.reserve(static_cast<std::size_t>(h.elements[h.vertex].count));
+    if (h.format == "ascii") {
+        std::istringstream tokens(bytes.substr(h.body));
         std::string token;
-        for (std::size_t e = 0; e <= vertex; ++e)
-            for (std::uint64_t r = 0; r < elements[e].count; ++r)
-                for (std::size_t k = 0; k < elements[e].properties.size(); ++k) {
-                    const PlyProperty& p = elements[e].properties[k];
+        for (std::size_t e = 0; e <= h.vertex; ++e)
+            for (std::uint64_t r = 0; r < h.elements[e].count; ++r)
+                for (std::size_t k = 0; k < h.elements[e].properties.size(); ++k) {
+                    const PlyProperty& p = h.elements[e].properties[k];
                     if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
-                    std::size_t items = 1;
                     if (p.list) {
-                        items = static_cast<std::size_t>(std::strtoull(token.c_str(), nullptr, 10));
+                        const std::size_t items = static_cast<std::size_t>(std::strtoull(token.c_str(), nullptr, 10));
                         for (std::size_t i = 0; i < items; ++i)
                             if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
                         continue;
                     }
                     // Beyond a double's range: an infinity, which the weights clamp like any value outside.
-                    if (e == vertex && k == wanted) values.push_back(std::strtod(token.c_str(), nullptr));
+                    if (e == h.vertex && column(k) < wanted.size())
+                        values[column(k)].push_back(std::strtod(token.c_str(), nullptr));
                 }
         return values;
     }
-    const bool little = format == "binary_little_endian";
-    if (!little && format != "binary_big_endian") Fail(label, "unknown format '" + format + "'");
+    const bool little = h.format == "binary_little_endian";
+    if (!little && h.format != "binary_big_endian") Fail(label, "unknown format '" + h.format + "'");
     const bool swap = little != ply::HostIsLittleEndian();
-    std::size_t at = body;
+    std::size_t at = h.body;
     const auto need = [&](std::size_t size) {
         if (at + size > bytes.size()) Fail(label, "the body ends before the last vertex");
     };
-    for (std::size_t e = 0; e <= vertex; ++e)
-        for (std::uint64_t r = 0; r < elements[e].count; ++r)
-            for (std::size_t k = 0; k < elements[e].properties.size(); ++k) {
-                const PlyProperty& p = elements[e].properties[k];
+    for (std::size_t e = 0; e <= h.vertex; ++e)
+        for (std::uint64_t r = 0; r < h.elements[e].count; ++r)
+            for (std::size_t k = 0; k < h.elements[e].properties.size(); ++k) {
+                const PlyProperty& p = h.elements[e].properties[k];
                 if (p.list) {
                     need(ply::SizeOf(p.count_type));
                     const double items = BinaryValue(bytes.data() + at, p.count_type, swap);
@@ -144,23 +164,15 @@ std::vector<double> PlyVertexValues(const std::string& bytes, const std::string&
                     continue;
                 }
                 need(ply::SizeOf(p.type));
-                if (e == vertex && k == wanted) values.push_back(BinaryValue(bytes.data() + at, p.type, swap));
+                if (e == h.vertex && column(k) < wanted.size())
+                    values[column(k)].push_back(BinaryValue(bytes.data() + at, p.type, swap));
                 at += ply::SizeOf(p.type);
             }
     return values;
 }
 
-std::vector<double> GltfVertexValues(const gltf::Layout& layout, std::size_t object, const std::string& label,
-                                     const std::string& name) {
-    std::string attribute = name;
-    int channel = -1;
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot + 2 == name.size()) {
-        const std::string channels[] = {"rgba", "xyzw"};
-        for (const std::string& c : channels)
-            if (c.find(name[dot + 1]) != std::string::npos) channel = static_cast<int>(c.find(name[dot + 1]));
-        if (channel >= 0) attribute = name.substr(0, dot);
-    }
+const gltf::Json& GltfAttribute(const gltf::Layout& layout, std::size_t object, const std::string& label,
+                                const std::string& attribute) {
     const gltf::Json& json = layout.json;
     int accessor = -1;
     if (json.contains("meshes") && json["meshes"].is_array())
@@ -173,18 +185,22 @@ std::vector<double> GltfVertexValues(const gltf::Layout& layout, std::size_t obj
             }
     if (accessor < 0 || !json["accessors"].is_array() || accessor >= static_cast<int>(json["accessors"].size()))
         Fail(label, "no vertex attribute '" + attribute + "' on the primitives of object " + std::to_string(object));
-    const gltf::Json& a = json["accessors"][static_cast<std::size_t>(accessor)];
+    return json["accessors"][static_cast<std::size_t>(accessor)];
+}
+
+// 1 for a SCALAR, 2 to 4 for a VECn.
+int GltfComponents(const gltf::Json& a, const std::string& label, const std::string& attribute) {
     static const std::pair<const char*, int> types[] = {{"SCALAR", 1}, {"VEC2", 2}, {"VEC3", 3}, {"VEC4", 4}};
-    int components = 0;
     for (const auto& [t, n] : types)
-        if (a.value("type", std::string()) == t) components = n;
-    if (components == 0) Fail(label, "attribute '" + attribute + "' is not a scalar or a vector");
-    if (components > 1 && (channel < 0 || channel >= components))
-        Fail(label, "attribute '" + attribute + "' has " + std::to_string(components) +
-                        " values a point: name one channel, as " + attribute + ".r");
-    if (components == 1 && channel > 0) Fail(label, "attribute '" + attribute + "' has one value a point");
-    if (channel < 0) channel = 0;
-    if (a.contains("sparse")) Fail(label, "attribute '" + attribute + "' is sparse, which weights are not read from");
+        if (a.value("type", std::string()) == t) return n;
+    Fail(label, "attribute '" + attribute + "' is not a scalar or a vector");
+}
+
+// One channel of the accessor's values a point; normalized integers as 0..1 (or -1..1).
+std::vector<double> GltfChannel(const gltf::Layout& layout, const gltf::Json& a, const std::string& label,
+                                const std::string& attribute, int channel, int components) {
+    const gltf::Json& json = layout.json;
+    if (a.contains("sparse")) Fail(label, "attribute '" + attribute + "' is sparse, which is not read");
     const int component_type = a.value("componentType", 0);
     std::size_t size = 0;
     switch (component_type) {
@@ -195,13 +211,19 @@ std::vector<double> GltfVertexValues(const gltf::Layout& layout, std::size_t obj
     }
     const bool normalized = a.value("normalized", false);
     const std::size_t count = a.value("count", std::size_t{0});
-    std::vector<double> values(count, 0.0);
-    if (!a.contains("bufferView")) return values;
-    const gltf::Json& view = json["bufferViews"][a["bufferView"].get<std::size_t>()];
+    if (!a.contains("bufferView")) return std::vector<double>(count, 0.0);
+    const gltf::Json& views = json["bufferViews"];
+    if (!a["bufferView"].is_number_unsigned() || !views.is_array() || a["bufferView"].get<std::size_t>() >= views.size())
+        Fail(label, "attribute '" + attribute + "' has no valid bufferView");
+    const gltf::Json& view = views[a["bufferView"].get<std::size_t>()];
     const std::size_t buffer = view.value("buffer", std::size_t{0});
     if (buffer >= layout.buffers.size()) Fail(label, "attribute '" + attribute + "' lies in no buffer");
     const std::vector<unsigned char>& data = layout.buffers[buffer];
-    const std::size_t stride = view.value("byteStride", static_cast<std::size_t>(components) * size);
+    std::size_t stride = view.value("byteStride", std::size_t{0});
+    if (stride == 0) stride = static_cast<std::size_t>(components) * size;
+    // Every value takes a byte at least: a count beyond the buffer is no count of this file's.
+    if (count > data.size()) Fail(label, "attribute '" + attribute + "' runs past its buffer view");
+    std::vector<double> values(count, 0.0);
     const std::size_t first = view.value("byteOffset", std::size_t{0}) + a.value("byteOffset", std::size_t{0}) +
                               static_cast<std::size_t>(channel) * size;
     for (std::size_t i = 0; i < count; ++i) {
@@ -223,6 +245,68 @@ std::vector<double> GltfVertexValues(const gltf::Layout& layout, std::size_t obj
         values[i] = v;
     }
     return values;
+}
+
+}  // namespace
+
+std::vector<double> PlyVertexValues(const std::string& bytes, const std::string& label, const std::string& name) {
+    const PlyHeader h = ReadPlyHeader(bytes, label);
+    if (!HasPlyScalar(h, name)) Fail(label, "the vertex element has no property '" + name + "'");
+    return PlyColumns(bytes, label, h, {PlyScalar(h, name)})[0];
+}
+
+std::vector<Point> PlyVertexVectors(const std::string& bytes, const std::string& label, const std::string& name) {
+    const PlyHeader h = ReadPlyHeader(bytes, label);
+    std::vector<std::string> names;
+    for (const char* separator : {"_", ""}) {
+        std::vector<std::string> each;
+        for (const char* axis : {"x", "y", "z"}) each.push_back(name + separator + axis);
+        if (HasPlyScalar(h, each[0]) && HasPlyScalar(h, each[1]) && HasPlyScalar(h, each[2])) {
+            names = each;
+            break;
+        }
+    }
+    if (names.empty())
+        Fail(label, "the vertex element has no properties " + name + "_x, " + name + "_y, " + name + "_z (nor " + name +
+                        "x, " + name + "y, " + name + "z)");
+    const std::vector<std::vector<double>> c =
+        PlyColumns(bytes, label, h, {PlyScalar(h, names[0]), PlyScalar(h, names[1]), PlyScalar(h, names[2])});
+    std::vector<Point> vectors(c[0].size());
+    for (std::size_t i = 0; i < vectors.size(); ++i) vectors[i] = Point{c[0][i], c[1][i], c[2][i]};
+    return vectors;
+}
+
+std::vector<double> GltfVertexValues(const gltf::Layout& layout, std::size_t object, const std::string& label,
+                                     const std::string& name) {
+    std::string attribute = name;
+    int channel = -1;
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot + 2 == name.size()) {
+        const std::string channels[] = {"rgba", "xyzw"};
+        for (const std::string& c : channels)
+            if (c.find(name[dot + 1]) != std::string::npos) channel = static_cast<int>(c.find(name[dot + 1]));
+        if (channel >= 0) attribute = name.substr(0, dot);
+    }
+    const gltf::Json& a = GltfAttribute(layout, object, label, attribute);
+    const int components = GltfComponents(a, label, attribute);
+    if (components > 1 && (channel < 0 || channel >= components))
+        Fail(label, "attribute '" + attribute + "' has " + std::to_string(components) +
+                        " values a point: name one channel, as " + attribute + ".r");
+    if (components == 1 && channel > 0) Fail(label, "attribute '" + attribute + "' has one value a point");
+    return GltfChannel(layout, a, label, attribute, channel < 0 ? 0 : channel, components);
+}
+
+std::vector<Point> GltfVertexVectors(const gltf::Layout& layout, std::size_t object, const std::string& label,
+                                     const std::string& name) {
+    const gltf::Json& a = GltfAttribute(layout, object, label, name);
+    const int components = GltfComponents(a, label, name);
+    if (components != 3)
+        Fail(label, "attribute '" + name + "' has " + std::to_string(components) + " values a point, not three (VEC3)");
+    const std::vector<double> x = GltfChannel(layout, a, label, name, 0, 3), y = GltfChannel(layout, a, label, name, 1, 3),
+                              z = GltfChannel(layout, a, label, name, 2, 3);
+    std::vector<Point> vectors(x.size());
+    for (std::size_t i = 0; i < vectors.size(); ++i) vectors[i] = Point{x[i], y[i], z[i]};
+    return vectors;
 }
 
 }  // namespace vorrel::mesh
