@@ -42,12 +42,8 @@ void Put(std::string& out, T value) {
     out.append(raw, sizeof(T));  // little-endian machines only run these tests' binary fixtures as written
 }
 
-// The faces before the vertices, so that reading the weights walks an element of lists first.
-std::string PlyWithWeights(bool binary) {
-    std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
-                    " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
-                    "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
-                    "property double ny\nproperty double nz\nproperty float w\nproperty uchar second\nend_header\n";
+// The face element's records of the grid's quads.
+void PutQuads(std::string& s, bool binary) {
     for (const auto& q : kQuads) {
         if (binary) {
             Put<std::uint8_t>(s, 4);
@@ -57,6 +53,30 @@ std::string PlyWithWeights(bool binary) {
                  std::to_string(q[3]) + "\n";
         }
     }
+}
+
+// A binary glTF of the JSON and its one buffer.
+std::string Glb(std::string json, const std::string& bin) {
+    while (json.size() % 4) json += ' ';
+    std::string out;
+    Put<std::uint32_t>(out, 0x46546C67);
+    Put<std::uint32_t>(out, 2);
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
+    Put<std::uint32_t>(out, 0x4E4F534A);
+    out += json;
+    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
+    Put<std::uint32_t>(out, 0x004E4942);
+    return out + bin;
+}
+
+// The faces before the vertices, so that reading the weights walks an element of lists first.
+std::string PlyWithWeights(bool binary) {
+    std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
+                    " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
+                    "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
+                    "property double ny\nproperty double nz\nproperty float w\nproperty uchar second\nend_header\n";
+    PutQuads(s, binary);
     for (int i = 0; i < kPoints; ++i) {
         const Point p = Position(i);
         if (binary) {
@@ -101,18 +121,7 @@ std::string GlbWithWeights() {
           {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", 36}},
           {{"buffer", 0}, {"byteOffset", 252}, {"byteLength", 144}}}},
         {"buffers", {{{"byteLength", bin.size()}}}}};
-    std::string json = j.dump();
-    while (json.size() % 4) json += ' ';
-    std::string out;
-    Put<std::uint32_t>(out, 0x46546C67);
-    Put<std::uint32_t>(out, 2);
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
-    Put<std::uint32_t>(out, 0x4E4F534A);
-    out += json;
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
-    Put<std::uint32_t>(out, 0x004E4942);
-    return out + bin;
+    return Glb(j.dump(), bin);
 }
 
 struct FormatCase {
@@ -514,15 +523,7 @@ std::string PlyWithDirections(bool binary, const std::string& first_x = "0") {
                     "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
                     "property double ny\nproperty double nz\nproperty double dir_x\nproperty double dir_y\n"
                     "property double dir_z\nproperty float ux\nproperty float uy\nproperty float uz\nend_header\n";
-    for (const auto& q : kQuads) {
-        if (binary) {
-            Put<std::uint8_t>(s, 4);
-            for (int c : q) Put<std::int32_t>(s, c);
-        } else {
-            s += "4 " + std::to_string(q[0]) + " " + std::to_string(q[1]) + " " + std::to_string(q[2]) + " " +
-                 std::to_string(q[3]) + "\n";
-        }
-    }
+    PutQuads(s, binary);
     for (int i = 0; i < kPoints; ++i) {
         const Point p = Position(i);
         const int* v = kVectors[i];
@@ -576,18 +577,7 @@ std::string GlbWithDirections(int count = kPoints) {
           {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", floats}},
           {{"buffer", 0}, {"byteOffset", 216 + floats}, {"byteLength", 36}, {"byteStride", 4}}}},
         {"buffers", {{{"byteLength", bin.size()}}}}};
-    std::string json = j.dump();
-    while (json.size() % 4) json += ' ';
-    std::string out;
-    Put<std::uint32_t>(out, 0x46546C67);
-    Put<std::uint32_t>(out, 2);
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
-    Put<std::uint32_t>(out, 0x4E4F534A);
-    out += json;
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
-    Put<std::uint32_t>(out, 0x004E4942);
-    return out + bin;
+    return Glb(j.dump(), bin);
 }
 
 struct AttributeFormat {
