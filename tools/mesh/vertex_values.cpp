@@ -137,7 +137,7 @@ std::vector<std::vector<double>> PlyColumns(const std::string& bytes, const std:
                             if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
                         continue;
                     }
-                    // Beyond a double's range: an infinity, which the weights clamp like any value outside.
+                    // Beyond a double's range: an infinity, which the weights clamp and a direction refuses.
                     if (e == h.vertex && column(k) < wanted.size())
                         values[column(k)].push_back(std::strtod(token.c_str(), nullptr));
                 }
