@@ -20,8 +20,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A 5 x 5 dome in doubles, whose text keeps every bit, with two values a point: "w", some
-// outside [0, 1] (clamped), and "heat", a byte.
+// A 5 x 5 dome in doubles, whose text keeps every bit, with two values a point, "w" (some
+// outside [0, 1], clamped) and "heat" (a byte), and a vector, "push", zero at one point.
 constexpr int kSide = 5, kPoints = kSide * kSide;
 
 double WeightOf(int i) {
@@ -32,12 +32,14 @@ double WeightOf(int i) {
 std::string DomePly() {
     std::string s = "ply\nformat ascii 1.0\nelement vertex " + std::to_string(kPoints) +
                     "\nproperty double x\nproperty double y\nproperty double z\nproperty float w\nproperty uchar heat\n"
+                    "property float push_x\nproperty float push_y\nproperty float push_z\n"
                     "element face " + std::to_string((kSide - 1) * (kSide - 1)) +
                     "\nproperty list uchar int vertex_indices\nend_header\n";
     for (int i = 0; i < kPoints; ++i) {
         const double x = (i % kSide) / 4.0 - 0.5, z = (i / kSide) / 4.0 - 0.5;
         for (double v : {x, 0.4 - x * x - z * z, z}) s += vorrel::mesh::ShortestText(v) + " ";
-        s += vorrel::mesh::ShortestText(WeightOf(i)) + " " + std::to_string(i * 7 % 256) + "\n";
+        s += vorrel::mesh::ShortestText(WeightOf(i)) + " " + std::to_string(i * 7 % 256);
+        s += i == 12 ? " 0 0 0\n" : " " + std::to_string(i % 3) + " 1 " + std::to_string(-(i % 4)) + "\n";
     }
     for (int j = 0; j + 1 < kSide; ++j)
         for (int i = 0; i + 1 < kSide; ++i) {
@@ -114,13 +116,15 @@ const AimCase kAims[] = {
     {"WeightsWithinABox", {"--weights", "w", "--falloff", "box:0,0.2,0,0.4,0.5,0.4,0.2"},
      {{"weights", "w"}, {"falloff", "box:0,0.2,0,0.4,0.5,0.4,0.2"}}},
     {"BeforeAPlane", {"--falloff", "plane:0,0,0,1,0,1,0.3"}, {{"falloff", "plane:0,0,0,1,0,1,0.3"}}},
+    {"AlongTheFilesVectorsWeighted", {"--direction", "attribute:push", "--weights", "w"},
+     {{"direction", "attribute:push"}, {"weights", "w"}}},
 };
 
 TEST_F(ViewAim, EachChoiceServesAndWritesTheBitsDeformWrites) {
     Start();
     const Json fresh = State();
     EXPECT_EQ(fresh["host"], Json::parse(R"({"weights": null, "invert_weights": false, "falloff": null,
-        "direction": "normal", "axis_scale": null, "weight_names": ["w", "heat"]})"));
+        "direction": "normal", "axis_scale": null, "weight_names": ["w", "heat", "push_x", "push_y", "push_z"]})"));
     const std::vector<double> plain = Served(4);
     ASSERT_TRUE(SameBits(plain, Deformed(4, {})));
     const Json clear = {{"host", {{"weights", nullptr}, {"invert_weights", nullptr}, {"falloff", nullptr},
@@ -212,6 +216,7 @@ TEST_F(ViewAim, BadChoicesAreRefusedAndChangeNothing) {
         {"a box falloff short of numbers", R"({"host": {"falloff": "box:0,0,0,1,2"}})", "request: host.falloff"},
         {"a falloff of no shape", R"({"host": {"falloff": "cone:0,0,0,1,2"}})", "request: host.falloff"},
         {"a direction unknown", R"({"host": {"direction": "up"}})", "request: host.direction"},
+        {"vectors the file lacks", R"({"host": {"direction": "attribute:pull"}})", "direction attribute:pull"},
         {"an axis scale of two axes", R"({"host": {"axis_scale": "1,1"}})", "request: host.axis_scale"},
         {"inverting no weights", R"({"host": {"weights": null, "invert_weights": true}})", "no weights to invert"},
         {"an unknown choice", R"({"host": {"wieghts": "w"}})", "request: host.wieghts: unknown"},
@@ -295,6 +300,7 @@ TEST(ViewAimFiles, WhatAFileCannotTakeIsRefused) {
     } cases[] = {
         {"grid.obj", R"({"host": {"weights": "w"}})", "is an OBJ file"},
         {"curves.obj", R"({"host": {"direction": "z"}})", "curve"},
+        {"grid.obj", R"({"host": {"direction": "attribute:push"}})", "is an OBJ file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

@@ -402,6 +402,17 @@ async function main() {
     const radial = await showsServedFrame(third, heavy, 1);
     check(radial.some((v, i) => v !== weightedPoints[i]), 'the radial direction moved the geometry');
 
+    // An attribute is named before it is sent; one the file lacks is refused on the page.
+    await third.select('#host-direction', 'attribute');
+    check(!(await third.$eval('#host-attribute', (b) => b.hidden)) && await third.$eval('#host-centre', (b) => b.hidden),
+      'the name shows for attribute, the centre does not');
+    const attribute = await third.$('#host-attribute');
+    await attribute.type('push');
+    await attribute.press('Enter');
+    await third.waitForFunction(() => document.getElementById('host-message').textContent.includes('attribute:push'),
+      { timeout: 60000, polling: 100 });
+    check((await (await heavy('/api/state')).json()).host.direction === 'radial:0,-1,0', 'the refused direction was not taken');
+
     // Coloured by weight: points of one weight alike, the lightest and heaviest apart.
     await third.select('#colour', 'weights');
     await third.waitForFunction((v) => window.vorrel.weightsVersion >= v, { timeout: 60000, polling: 100 }, chosen.version);

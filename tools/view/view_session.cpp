@@ -27,8 +27,9 @@ const char* KindName(mesh::GeometryKind kind) {
 }
 
 bool SameDirection(const Direction& a, const Direction& b) {
-    return a.kind == b.kind && (a.kind != Direction::Kind::Radial ||
-                                (a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.centre.z == b.centre.z));
+    if (a.kind != b.kind) return false;
+    if (a.kind == Direction::Kind::Radial) return a.centre.x == b.centre.x && a.centre.y == b.centre.y && a.centre.z == b.centre.z;
+    return a.kind != Direction::Kind::Attribute || a.attribute == b.attribute;
 }
 
 Json OptionalText(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
@@ -74,7 +75,7 @@ std::shared_ptr<ViewSession::Scene> ViewSession::MakeScene(const Aim& aim) {
     auto scene = std::make_shared<Scene>();
     scene->direction = aim.direction;
     const unsigned jobs = static_cast<unsigned>(m_options.jobs);
-    scene->geometry = SceneGeometries(m_document->Objects(), jobs, DirectionsFor(aim));
+    scene->geometry = SceneGeometries(m_document->Objects(), jobs, DirectionsFor(aim, *m_document, m_options.input));
     std::vector<const mesh::MeshObject*> sources;
     for (const mesh::MeshObject& o : m_document->Objects()) sources.push_back(&o);
     scene->recipe = CutScene(sources, scene->geometry, jobs);

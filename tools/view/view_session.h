@@ -84,7 +84,7 @@ private:
         std::unique_ptr<FramePool> pool;
     };
     // With the aim's direction. ToolError when the host cannot hand the objects that
-    // direction (a curve list).
+    // direction (a curve list, vectors the file lacks).
     std::shared_ptr<Scene> MakeScene(const Aim& aim);
     std::shared_ptr<Scene> CurrentScene();
 

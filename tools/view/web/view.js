@@ -245,10 +245,17 @@ function showHost() {
   const typed = (id, text) => { if (document.activeElement !== $(id)) $(id).value = text; };
   typed('host-falloff', host.falloff ?? '');
   typed('host-axis-scale', host.axis_scale ?? '');
-  const radial = host.direction.startsWith('radial:');
-  $('host-direction').value = radial ? 'radial' : host.direction;
-  if (radial) typed('host-centre', host.direction.slice('radial:'.length));
-  $('host-centre').hidden = $('host-centre').labels[0].hidden = !radial;
+  const [kind, ...rest] = host.direction.split(':');
+  $('host-direction').value = kind;
+  if (kind === 'radial') typed('host-centre', rest.join(':'));
+  if (kind === 'attribute') typed('host-attribute', rest.join(':'));
+  showDirectionFields();
+}
+
+// The radial centre and the attribute's name, each only for its kind.
+function showDirectionFields() {
+  for (const [id, kind] of [['host-centre', 'radial'], ['host-attribute', 'attribute']])
+    $(id).hidden = $(id).labels[0].hidden = $('host-direction').value !== kind;
 }
 
 function hostMessage(text) {
@@ -258,7 +265,9 @@ function hostMessage(text) {
 
 function direction() {
   const kind = $('host-direction').value;
-  return kind === 'radial' ? 'radial:' + $('host-centre').value.trim() : kind;
+  if (kind === 'radial') return 'radial:' + $('host-centre').value.trim();
+  if (kind === 'attribute') return 'attribute:' + $('host-attribute').value.trim();
+  return kind;
 }
 
 // Weights none takes the inverting back too: there is nothing left to invert.
@@ -267,12 +276,13 @@ $('host-weights').addEventListener('change', () =>
 $('host-invert').addEventListener('change', () => send({ host: { invert_weights: $('host-invert').checked } }));
 $('host-falloff').addEventListener('change', () => send({ host: { falloff: $('host-falloff').value.trim() || null } }));
 $('host-axis-scale').addEventListener('change', () => send({ host: { axis_scale: $('host-axis-scale').value.trim() || null } }));
+// An attribute is sent once it is named.
 $('host-direction').addEventListener('change', () => {
-  $('host-centre').hidden = $('host-centre').labels[0].hidden = $('host-direction').value !== 'radial';
-  send({ host: { direction: direction() } });
+  showDirectionFields();
+  if ($('host-direction').value !== 'attribute' || $('host-attribute').value.trim()) send({ host: { direction: direction() } });
 });
-$('host-centre').addEventListener('change', () => send({ host: { direction: direction() } }));
-for (const id of ['host-falloff', 'host-axis-scale', 'host-centre'])
+for (const id of ['host-centre', 'host-attribute']) $(id).addEventListener('change', () => send({ host: { direction: direction() } }));
+for (const id of ['host-falloff', 'host-axis-scale', 'host-centre', 'host-attribute'])
   $(id).addEventListener('keydown', (event) => { if (event.key === 'Enter') $(id).blur(); });
 
 // ---- changes ----------------------------------------------------------------------------
