@@ -127,7 +127,8 @@ TEST_F(VorrelParams, TableListsTheHostsOptionsAndTheirPresetNames) {
     ASSERT_NE(blank, all.end()) << r.out;
     ASSERT_NE(blank + 1, all.end());
     EXPECT_THAT(*(blank + 1), StartsWith("HOST OPTION "));
-    for (const char* option : {"--weights NAME ", "--invert-weights ", "--falloff sphere:", "--falloff box:", "--falloff plane:"}) {
+    for (const char* option : {"--weights NAME ", "--invert-weights ", "--falloff sphere:", "--falloff box:", "--falloff plane:",
+                               "--direction attribute:NAME "}) {
         const auto line = std::find_if(blank + 1, all.end(), [&](const std::string& l) { return l.rfind(option, 0) == 0; });
         EXPECT_NE(line, all.end()) << option << " in\n" << r.out;
     }
