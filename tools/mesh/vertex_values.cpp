@@ -1,6 +1,7 @@
 #include "vertex_values.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -118,28 +119,35 @@ bool HasPlyScalar(const PlyHeader& h, const std::string& name) {
 // The values of the vertex properties wanted (indices into the vertex element's), one list each.
 std::vector<std::vector<double>> PlyColumns(const std::string& bytes, const std::string& label, const PlyHeader& h,
                                             const std::vector<std::size_t>& wanted) {
-    const auto column = [&](std::size_t k) {
-        return static_cast<std::size_t>(std::find(wanted.begin(), wanted.end(), k) - wanted.begin());
-    };
+    // Each vertex property's list among those wanted; wanted.size(): not wanted.
+    std::vector<std::size_t> column(h.elements[h.vertex].properties.size(), wanted.size());
+    for (std::size_t c = 0; c < wanted.size(); ++c) column[wanted[c]] = c;
     std::vector<std::vector<double>> values(wanted.size());
     for (std::vector<double>& v : values) v.reserve(static_cast<std::size_t>(h.elements[h.vertex].count));
     if (h.format == "ascii") {
-        std::istringstream tokens(bytes.substr(h.body));
-        std::string token;
+        // Read in place: the bytes end in a NUL, so strtod stops at the space after a token or at the end.
+        const char* at = bytes.c_str() + h.body;
+        const char* const end = bytes.c_str() + bytes.size();
+        const auto token = [&]() {
+            while (at < end && std::isspace(static_cast<unsigned char>(*at))) ++at;
+            if (at == end) Fail(label, "the body ends before the last vertex");
+            const char* start = at;
+            while (at < end && !std::isspace(static_cast<unsigned char>(*at))) ++at;
+            return start;
+        };
         for (std::size_t e = 0; e <= h.vertex; ++e)
             for (std::uint64_t r = 0; r < h.elements[e].count; ++r)
                 for (std::size_t k = 0; k < h.elements[e].properties.size(); ++k) {
                     const PlyProperty& p = h.elements[e].properties[k];
-                    if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
+                    const char* start = token();
                     if (p.list) {
-                        const std::size_t items = static_cast<std::size_t>(std::strtoull(token.c_str(), nullptr, 10));
-                        for (std::size_t i = 0; i < items; ++i)
-                            if (!(tokens >> token)) Fail(label, "the body ends before the last vertex");
+                        const std::size_t items = static_cast<std::size_t>(std::strtoull(start, nullptr, 10));
+                        for (std::size_t i = 0; i < items; ++i) token();
                         continue;
                     }
                     // Beyond a double's range: an infinity, which the weights clamp and a direction refuses.
-                    if (e == h.vertex && column(k) < wanted.size())
-                        values[column(k)].push_back(std::strtod(token.c_str(), nullptr));
+                    if (e == h.vertex && column[k] < wanted.size())
+                        values[column[k]].push_back(std::strtod(start, nullptr));
                 }
         return values;
     }
@@ -164,8 +172,8 @@ std::vector<std::vector<double>> PlyColumns(const std::string& bytes, const std:
                     continue;
                 }
                 need(ply::SizeOf(p.type));
-                if (e == h.vertex && column(k) < wanted.size())
-                    values[column(k)].push_back(BinaryValue(bytes.data() + at, p.type, swap));
+                if (e == h.vertex && column[k] < wanted.size())
+                    values[column[k]].push_back(BinaryValue(bytes.data() + at, p.type, swap));
                 at += ply::SizeOf(p.type);
             }
     return values;
