@@ -580,6 +580,14 @@ std::string GlbWithDirections(int count = kPoints) {
     return Glb(j.dump(), bin);
 }
 
+// The glb with its accessor 2 pointing at a bufferView it lacks (the same length of JSON).
+std::string WithoutViewTwo(std::string glb) {
+    const std::string view = "{\"bufferView\":2,";
+    const std::size_t at = glb.find(view);
+    if (at == std::string::npos) return "the fixture has no accessor of bufferView 2";
+    return glb.replace(at, view.size(), "{\"bufferView\":7,");
+}
+
 struct AttributeFormat {
     const char* name;
     const char* file;
@@ -652,7 +660,8 @@ TEST_P(AttributeDirectionRun, APresetsHostBlockIsTheCommandLine) {
 INSTANTIATE_TEST_SUITE_P(Formats, AttributeDirectionRun, ::testing::ValuesIn(kAttributeFormats),
                          [](const ::testing::TestParamInfo<AttributeFormat>& c) { return std::string(c.param.name); });
 
-// Vectors that cannot be read, or are not one finite vector a point.
+// Vectors that cannot be read, or are not one finite vector a point; an attribute, of
+// vectors or of weights, whose bufferView the file lacks.
 const RefusedCase kAttributeRefused[] = {
     {"Obj", "grid.obj", fixtures::ObjWithNormals, {"--direction", "attribute:dir"}, 1,
      "is an OBJ file, which has no vectors per point to read directions from"},
@@ -666,6 +675,10 @@ const RefusedCase kAttributeRefused[] = {
      "attribute 'COLOR_0' has 4 values a point, not three (VEC3)"},
     {"GltfTooFew", "grid.glb", [] { return GlbWithDirections(8); }, {"--direction", "attribute:_DIRECTION"}, 1,
      "8 vectors for 9 points"},
+    {"GltfAttributeWithoutItsView", "grid.glb", [] { return WithoutViewTwo(GlbWithDirections()); },
+     {"--direction", "attribute:_DIRECTION"}, 1, "attribute '_DIRECTION' has no valid bufferView"},
+    {"GltfWeightsWithoutTheirView", "grid.glb", [] { return WithoutViewTwo(GlbWithWeights()); }, {"--weights", "_WEIGHT"}, 1,
+     "attribute '_WEIGHT' has no valid bufferView"},
     {"NoName", "grid.ply", [] { return PlyWithDirections(false); }, {"--direction", "attribute:"}, 2,
      "radial:CX,CY,CZ or attribute:NAME"},
 };
