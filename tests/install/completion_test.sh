@@ -34,6 +34,9 @@ cases=(
   "vorrel ver|verify"
   "vorrel verify run.json --fi|--files-only"
   "vorrel deform in.obj --ma|--manifest"
+  "vorrel deform in.ply --direction a|attribute:"
+  "vorrel deform in.ply --falloff b|box:"
+  "vorrel deform in.ply --falloff p|plane:"
 )
 for row in "${cases[@]}"; do
   read -ra words <<<"${row%%|*}"
