@@ -220,10 +220,10 @@ std::vector<double> GltfChannel(const gltf::Layout& layout, const gltf::Json& a,
     const bool normalized = a.value("normalized", false);
     const std::size_t count = a.value("count", std::size_t{0});
     if (!a.contains("bufferView")) return std::vector<double>(count, 0.0);
-    const gltf::Json& views = json["bufferViews"];
-    if (!a["bufferView"].is_number_unsigned() || !views.is_array() || a["bufferView"].get<std::size_t>() >= views.size())
+    if (!a["bufferView"].is_number_unsigned() || !json.contains("bufferViews") || !json["bufferViews"].is_array() ||
+        a["bufferView"].get<std::size_t>() >= json["bufferViews"].size())
         Fail(label, "attribute '" + attribute + "' has no valid bufferView");
-    const gltf::Json& view = views[a["bufferView"].get<std::size_t>()];
+    const gltf::Json& view = json["bufferViews"][a["bufferView"].get<std::size_t>()];
     const std::size_t buffer = view.value("buffer", std::size_t{0});
     if (buffer >= layout.buffers.size()) Fail(label, "attribute '" + attribute + "' lies in no buffer");
     const std::vector<unsigned char>& data = layout.buffers[buffer];
