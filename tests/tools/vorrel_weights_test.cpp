@@ -686,4 +686,68 @@ const RefusedCase kAttributeRefused[] = {
 INSTANTIATE_TEST_SUITE_P(AttributeDirections, WeightsRefused, ::testing::ValuesIn(kAttributeRefused),
                          [](const ::testing::TestParamInfo<RefusedCase>& c) { return std::string(c.param.name); });
 
+// Two objects, each with vectors of its own: the first's along z, the second's along x.
+std::string GlbOfTwoObjects() {
+    std::string bin;
+    for (int o = 0; o < 2; ++o) {
+        for (int i = 0; i < kPoints; ++i)
+            for (double v : {Position(i).x + 2.0 * o, Position(i).y, Position(i).z}) Put<float>(bin, static_cast<float>(v));
+        for (int i = 0; i < kPoints; ++i)
+            for (float v : {o == 1 ? 0.5f : 0.0f, 0.0f, o == 0 ? 4.0f : 0.0f}) Put<float>(bin, v);
+    }
+    using Json = nlohmann::ordered_json;
+    Json accessors = Json::array(), views = Json::array(), meshes = Json::array();
+    for (int o = 0; o < 2; ++o) {
+        accessors.push_back({{"bufferView", 2 * o}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"},
+                             {"min", {0.125 + 2.0 * o, 0.375, 0.0}}, {"max", {0.625 + 2.0 * o, 1.375, 0.5}}});
+        accessors.push_back({{"bufferView", 2 * o + 1}, {"componentType", 5126}, {"count", 9}, {"type", "VEC3"}});
+        views.push_back({{"buffer", 0}, {"byteOffset", 216 * o}, {"byteLength", 108}});
+        views.push_back({{"buffer", 0}, {"byteOffset", 216 * o + 108}, {"byteLength", 108}});
+        meshes.push_back({{"name", o == 0 ? "along_z" : "along_x"},
+                          {"primitives", {{{"attributes", {{"POSITION", 2 * o}, {"_DIRECTION", 2 * o + 1}}}, {"mode", 0}}}}});
+    }
+    const Json j = {{"asset", {{"version", "2.0"}}},
+                    {"scene", 0},
+                    {"scenes", {{{"nodes", {0, 1}}}}},
+                    {"nodes", {{{"mesh", 0}}, {{"mesh", 1}}}},
+                    {"meshes", meshes},
+                    {"accessors", accessors},
+                    {"bufferViews", views},
+                    {"buffers", {{{"byteLength", bin.size()}}}}};
+    return Glb(j.dump(), bin);
+}
+
+// Each object of a file moves along its own vectors, however many jobs make the scene.
+TEST(AttributeDirections, EachObjectTakesItsOwnVectorsOnAnyJobCount) {
+    ScratchFolder folder;
+    WriteFile(folder.Path() / "two.glb", GlbOfTwoObjects());
+    const auto rest = vorrel::mesh::ReadMeshFile(folder.Path() / "two.glb")->Objects();
+    ASSERT_EQ(rest.size(), 2u);
+    ASSERT_EQ(rest[0].name, "along_z");
+    std::vector<std::vector<Point>> runs;
+    for (const char* jobs : {"1", "3"}) {
+        const std::string out = std::string("out_") + jobs + ".glb";
+        const RunResult r =
+            RunVorrel({"deform", "two.glb", "-o", out, "--direction", "attribute:_DIRECTION", "--jobs", jobs}, folder.Path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        const auto got = vorrel::mesh::ReadMeshFile(folder.Path() / out)->Objects();
+        ASSERT_EQ(got.size(), 2u);
+        for (int o = 0; o < 2; ++o) {
+            const int along = o == 0 ? 2 : 0;
+            ASSERT_EQ(got[o].positions.size(), rest[o].positions.size());
+            for (std::size_t i = 0; i < rest[o].positions.size(); ++i)
+                for (int c = 0; c < 3; ++c) {
+                    const double g = Axis(got[o].positions[i], c), r0 = Axis(rest[o].positions[i], c);
+                    if (c == along)
+                        EXPECT_NE(g, r0) << "object " << o << " point " << i << " does not move along axis " << c;
+                    else
+                        EXPECT_EQ(std::memcmp(&g, &r0, 8), 0) << "object " << o << " point " << i << " axis " << c;
+                }
+            runs.push_back(got[o].positions);
+        }
+    }
+    EXPECT_EQ(runs[0], runs[2]) << "the first object over 1 and 3 jobs";
+    EXPECT_EQ(runs[1], runs[3]) << "the second object over 1 and 3 jobs";
+}
+
 }  // namespace
