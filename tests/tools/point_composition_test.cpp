@@ -244,7 +244,8 @@ TEST(AttributeDirections, UnitVectorsOneAPointOrRefusedNamingThePoint) {
 }
 
 // A face with no file (the Python module) cannot hand over a file's vectors; one with a
-// file reads them for the document's own objects, and an OBJ has none to read.
+// file reads them for the document's own objects (NAME_x before NAMEx), and an OBJ has
+// none to read.
 TEST(DirectionsFor, AnAttributeNeedsTheFileItNames) {
     vorrel::AimChoices choices;
     choices.direction = "attribute:n";
@@ -252,7 +253,8 @@ TEST(DirectionsFor, AnAttributeNeedsTheFileItNames) {
     EXPECT_THROW(vorrel::DirectionsFor(aim), vorrel::ToolError);
     const std::unique_ptr<vorrel::mesh::MeshDocument> ply = vorrel::mesh::ParsePly(
         "ply\nformat ascii 1.0\nelement vertex 2\nproperty float x\nproperty float y\nproperty float z\n"
-        "property float nx\nproperty float ny\nproperty float nz\nend_header\n0 0 0 0 0 -3\n1 0 0 0.5 0 0\n",
+        "property float nx\nproperty float ny\nproperty float nz\nproperty int n_x\nproperty int n_y\n"
+        "property int n_z\nend_header\n0 0 0 0 1 0 0 0 -3\n1 0 0 0 1 0 2 0 0\n",
         "two.ply");
     const vorrel::DirectionsOf directions = vorrel::DirectionsFor(aim, *ply, "two.ply");
     ASSERT_TRUE(directions);
