@@ -101,7 +101,8 @@ def deform(
     a (4, 4) M carrying p into the world as M @ [p, 1], is where Swim samples the noise; jobs,
     the threads the points are shared out among (the same bits for any number). The host's
     side, as `vorrel deform` takes it: weights (one per position, clamped to [0, 1]),
-    invert_weights, falloff ('sphere:CX,CY,CZ,INNER,OUTER'), direction ('normal', 'x', 'y',
+    invert_weights, falloff ('sphere:CX,CY,CZ,INNER,OUTER', 'box:CX,CY,CZ,HX,HY,HZ,SOFT' or
+    'plane:PX,PY,PZ,NX,NY,NZ,WIDTH'), direction ('normal', 'x', 'y',
     'z' or 'radial:CX,CY,CZ', handed over in place of the normals) and axis_scale."""
 
 class Deformer:

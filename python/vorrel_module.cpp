@@ -269,11 +269,14 @@ PYBIND11_MODULE(vorrel, m) {
         "The host's side, keywords only: weights, one number per position (any array-like), the\n"
         "share of the deformation each point takes: p = rest + w * (deformed - rest), the rest\n"
         "bits at 0 and the plug-in's at 1; a weight outside [0, 1] is clamped, with a\n"
-        "VorrelWarning. invert_weights: 1 - w instead. falloff: 'sphere:CX,CY,CZ,INNER,OUTER',\n"
-        "1 within INNER of the centre, 0 beyond OUTER, a smoothstep between, times the weights.\n"
-        "direction: 'normal' (the default), 'x', 'y', 'z' or 'radial:CX,CY,CZ', the unit\n"
-        "vectors the plug-in is handed in place of the normals (along one axis, the other two\n"
-        "coordinates keep their bits). axis_scale: (sx, sy, sz) or 'SX,SY,SZ', each axis's\n"
+        "VorrelWarning. invert_weights: 1 - w instead. falloff, times the weights:\n"
+        "'sphere:CX,CY,CZ,INNER,OUTER' (1 within INNER of the centre, 0 beyond OUTER),\n"
+        "'box:CX,CY,CZ,HX,HY,HZ,SOFT' (1 inside the box shrunk by SOFT, 0 outside it) or\n"
+        "'plane:PX,PY,PZ,NX,NY,NZ,WIDTH' (1 on the normal's side, 0 WIDTH behind), a smoothstep\n"
+        "between. direction: 'normal' (the default), 'x', 'y', 'z' or 'radial:CX,CY,CZ', the\n"
+        "unit vectors the plug-in is handed in place of the normals (along one axis, the other\n"
+        "two coordinates keep their bits; 'attribute:NAME' reads a file's, so only vorrel deform\n"
+        "and view take it). axis_scale: (sx, sy, sz) or 'SX,SY,SZ', each axis's\n"
         "share of the move. All in the object's own coordinates; vorrel.Error for a bad one.");
 
     py::class_<KeptSurface>(m, "Deformer",

@@ -1,7 +1,7 @@
 // vorrel deform INPUT -o OUTPUT: a mesh file through the deformer, frame by frame.
 #include <cstdio>
 
-#include "aim_preset.h"
+#include "aim_arguments.h"
 #include "deform_manifest.h"
 #include "file_io.h"
 #include "frame_cache.h"
@@ -122,20 +122,6 @@ std::unique_ptr<mesh::FrameCache> MakeCache(const Arguments& a, const mesh::Mesh
     return mesh::MakeFrameCache(a.cache, objects[0], settings);
 }
 
-// The host's side of the run: the presets' "host" blocks first, the command line over them.
-Aim AimOfRun(const Arguments& a) {
-    AimChoices given;
-    given.weights = a.weights;
-    if (a.invert_weights) given.invert_weights = true;
-    given.falloff = a.falloff;
-    given.direction = a.direction;
-    given.axis_scale = a.axis_scale;
-    const AimChoices choices = Over(AimOfPresets(a.presets), given);
-    if (choices.invert_weights.value_or(false) && !choices.weights)
-        throw ToolError("--invert-weights: there are no --weights to invert");
-    return AimOf(choices);
-}
-
 }  // namespace
 
 int RunDeform(const Arguments& a, HostLog& log) {
@@ -223,7 +209,7 @@ int RunDeform(const Arguments& a, HostLog& log) {
     run.frames = frames;
     run.jobs = a.jobs;
     run.velocities = a.velocities;
-    const Aim aim = AimOfRun(a);
+    const Aim aim = AimOf(AimChoicesOf(a));
     // verify evaluates a manifest's frames again without the host's side: the record would not hold.
     if (!aim.Untouched() && !a.manifest.empty())
         throw ToolError("--manifest " + a.manifest.string() +

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "aim_preset.h"
+#include "aim_arguments.h"
 #include "subcommands.h"
 #include "loopback.h"
 #include "tool_error.h"
@@ -18,15 +18,7 @@ int RunView(const Arguments& a, HostLog& log) {
     options.plugin = a.plugin;
     options.plan = MakeParameterPlan(a);
     // The host's side as deform takes it: the presets' "host" blocks, the command line over them.
-    AimChoices given;
-    given.weights = a.weights;
-    if (a.invert_weights) given.invert_weights = true;
-    given.falloff = a.falloff;
-    given.direction = a.direction;
-    given.axis_scale = a.axis_scale;
-    options.aim = Over(AimOfPresets(a.presets), given);
-    if (options.aim.invert_weights.value_or(false) && !options.aim.weights)
-        throw ToolError("--invert-weights: there are no --weights to invert");
+    options.aim = AimChoicesOf(a);
     // The time bar runs from the set's first frame to its last.
     if (a.frames) options.frames = view::FrameSpan{a.frames->front(), a.frames->back()};
     options.frames_given = a.frames.has_value();
