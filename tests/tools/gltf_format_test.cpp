@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <utility>
 #include <ostream>
 #include <fstream>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "case_name.h"
 #include "file_io.h"
 #include "mesh_error.h"
+#include "mesh_fixtures.h"
 #include "scratch_folder.h"
 
 namespace vorrel::mesh {
@@ -76,21 +78,7 @@ Json WithDataUri(Json j, const std::string& buffer) {
     return j;
 }
 
-std::string Glb(const Json& j, std::string bin) {
-    std::string json = j.dump();
-    while (json.size() % 4) json += ' ';
-    while (bin.size() % 4) bin += '\0';
-    std::string out;
-    Put<std::uint32_t>(out, 0x46546C67);
-    Put<std::uint32_t>(out, 2);
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
-    Put<std::uint32_t>(out, 0x4E4F534A);
-    out += json;
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
-    Put<std::uint32_t>(out, 0x004E4942);
-    return out + bin;
-}
+std::string Glb(const Json& j, std::string bin) { return fixtures::GlbOf(j.dump(), std::move(bin)); }
 
 struct Variant {
     const char* name;

@@ -141,11 +141,9 @@ std::string GltfJson(const std::string& bin_name) {
     return j.dump(2);
 }
 
-namespace {
-
-// A binary glTF of the document and its one buffer.
-std::string GlbOf(std::string json, const std::string& bin) {
+std::string GlbOf(std::string json, std::string bin) {
     while (json.size() % 4) json += ' ';
+    while (bin.size() % 4) bin += '\0';
     std::string out;
     Put<std::uint32_t>(out, 0x46546C67, false);
     Put<std::uint32_t>(out, 2, false);
@@ -157,8 +155,6 @@ std::string GlbOf(std::string json, const std::string& bin) {
     Put<std::uint32_t>(out, 0x004E4942, false);
     return out + bin;
 }
-
-}  // namespace
 
 std::string Glb() { return GlbOf(GltfJson(""), GltfBuffer()); }
 

@@ -20,6 +20,8 @@ std::string Ply(PlyEncoding encoding);
 std::string GltfJson(const std::string& bin_name);
 std::string GltfBuffer();
 std::string Glb();
+// A binary glTF of a JSON document and its one buffer, each chunk padded to 4 bytes.
+std::string GlbOf(std::string json, std::string bin);
 // Three objects in one document: the grid, a second grid beside it without normals of its
 // own, and a point cloud of the grid's points raised.
 std::string ObjectsGltfJson(const std::string& bin_name);

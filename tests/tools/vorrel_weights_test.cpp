@@ -55,21 +55,6 @@ void PutQuads(std::string& s, bool binary) {
     }
 }
 
-// A binary glTF of the JSON and its one buffer.
-std::string Glb(std::string json, const std::string& bin) {
-    while (json.size() % 4) json += ' ';
-    std::string out;
-    Put<std::uint32_t>(out, 0x46546C67);
-    Put<std::uint32_t>(out, 2);
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(12 + 8 + json.size() + 8 + bin.size()));
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(json.size()));
-    Put<std::uint32_t>(out, 0x4E4F534A);
-    out += json;
-    Put<std::uint32_t>(out, static_cast<std::uint32_t>(bin.size()));
-    Put<std::uint32_t>(out, 0x004E4942);
-    return out + bin;
-}
-
 // The faces before the vertices, so that reading the weights walks an element of lists first.
 std::string PlyWithWeights(bool binary) {
     std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
@@ -121,7 +106,7 @@ std::string GlbWithWeights() {
           {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", 36}},
           {{"buffer", 0}, {"byteOffset", 252}, {"byteLength", 144}}}},
         {"buffers", {{{"byteLength", bin.size()}}}}};
-    return Glb(j.dump(), bin);
+    return fixtures::GlbOf(j.dump(), bin);
 }
 
 struct FormatCase {
@@ -577,7 +562,7 @@ std::string GlbWithDirections(int count = kPoints) {
           {{"buffer", 0}, {"byteOffset", 216}, {"byteLength", floats}},
           {{"buffer", 0}, {"byteOffset", 216 + floats}, {"byteLength", 36}, {"byteStride", 4}}}},
         {"buffers", {{{"byteLength", bin.size()}}}}};
-    return Glb(j.dump(), bin);
+    return fixtures::GlbOf(j.dump(), bin);
 }
 
 // The glb with its accessor 2 pointing at a bufferView it lacks (the same length of JSON).
@@ -714,7 +699,7 @@ std::string GlbOfTwoObjects() {
                     {"accessors", accessors},
                     {"bufferViews", views},
                     {"buffers", {{{"byteLength", bin.size()}}}}};
-    return Glb(j.dump(), bin);
+    return fixtures::GlbOf(j.dump(), bin);
 }
 
 // Each object of a file moves along its own vectors, however many jobs make the scene.
