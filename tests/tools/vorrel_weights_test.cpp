@@ -55,21 +55,38 @@ void PutQuads(std::string& s, bool binary) {
     }
 }
 
-// The faces before the vertices, so that reading the weights walks an element of lists first.
-std::string PlyWithWeights(bool binary) {
+// A PLY of the grid up to its first vertex: the faces before the vertices, so that reading
+// values walks an element of lists first; each vertex a position and a normal, then extra.
+std::string PlyGridStart(bool binary, const std::string& extra) {
     std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
                     " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
                     "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
-                    "property double ny\nproperty double nz\nproperty float w\nproperty uchar second\nend_header\n";
+                    "property double ny\nproperty double nz\n" +
+                    extra + "end_header\n";
     PutQuads(s, binary);
-    for (int i = 0; i < kPoints; ++i) {
-        const Point p = Position(i);
+    return s;
+}
+
+// Point i's position and normal, an ASCII line's first six numbers.
+void PutPointAndNormal(std::string& s, int i, bool binary) {
+    const Point p = Position(i);
+    for (double v : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) {
         if (binary) {
-            for (double v : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) Put<double>(s, v);
+            Put<double>(s, v);
+        } else {
+            s += vorrel::mesh::ShortestText(v) + " ";
+        }
+    }
+}
+
+std::string PlyWithWeights(bool binary) {
+    std::string s = PlyGridStart(binary, "property float w\nproperty uchar second\n");
+    for (int i = 0; i < kPoints; ++i) {
+        PutPointAndNormal(s, i, binary);
+        if (binary) {
             Put<float>(s, static_cast<float>(kWeights[i]));
             Put<std::uint8_t>(s, static_cast<std::uint8_t>(kSecond[i]));
         } else {
-            for (double v : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) s += vorrel::mesh::ShortestText(v) + " ";
             s += vorrel::mesh::ShortestText(kWeights[i]) + " " + std::to_string(static_cast<int>(kSecond[i])) + "\n";
         }
     }
@@ -503,21 +520,15 @@ constexpr int kVectors[kPoints][3] = {{0, 0, 127},  {0, -64, 0},     {127, 0, 0}
                                       {25, 50, 50}, {-100, -100, -100}, {0, 0, -127}, {25, 50, 0}};
 
 std::string PlyWithDirections(bool binary, const std::string& first_x = "0") {
-    std::string s = std::string("ply\nformat ") + (binary ? "binary_little_endian" : "ascii") +
-                    " 1.0\nelement face 4\nproperty list uchar int vertex_indices\nelement vertex 9\n"
-                    "property double x\nproperty double y\nproperty double z\nproperty double nx\n"
-                    "property double ny\nproperty double nz\nproperty double dir_x\nproperty double dir_y\n"
-                    "property double dir_z\nproperty float ux\nproperty float uy\nproperty float uz\nend_header\n";
-    PutQuads(s, binary);
+    std::string s = PlyGridStart(binary, "property double dir_x\nproperty double dir_y\nproperty double dir_z\n"
+                                         "property float ux\nproperty float uy\nproperty float uz\n");
     for (int i = 0; i < kPoints; ++i) {
-        const Point p = Position(i);
         const int* v = kVectors[i];
+        PutPointAndNormal(s, i, binary);
         if (binary) {
-            for (double d : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) Put<double>(s, d);
             for (int c = 0; c < 3; ++c) Put<double>(s, v[c]);
             for (int c = 0; c < 3; ++c) Put<float>(s, static_cast<float>(v[c]) / 4);
         } else {
-            for (double d : {p.x, p.y, p.z, kNormal.x, kNormal.y, kNormal.z}) s += vorrel::mesh::ShortestText(d) + " ";
             s += (i == 0 ? first_x : std::to_string(v[0])) + " " + std::to_string(v[1]) + " " + std::to_string(v[2]);
             for (int c = 0; c < 3; ++c) s += " " + vorrel::mesh::ShortestText(v[c] / 4.0);
             s += "\n";
