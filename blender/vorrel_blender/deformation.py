@@ -16,7 +16,7 @@ import bpy
 import numpy as np
 from bpy.app.handlers import persistent
 
-from . import node_group, points, settings
+from . import host_options, node_group, points, settings
 from .vorrel_module import vorrel
 
 
@@ -55,6 +55,7 @@ class _Deformed:
 _topologies = {}  # mesh pointer -> _Topology
 _deformed = {}  # object pointer -> _Deformed
 _module_warnings = {}  # object pointer -> what the module warned of at its last deformation
+_module_errors = {}  # object pointer -> why the module refused its last deformation
 _ahead = {}  # object pointer -> _Ahead
 _worker = concurrent.futures.ThreadPoolExecutor(max_workers=1, thread_name_prefix="vorrel-ahead")
 
@@ -100,8 +101,8 @@ def _frame(scene):
     return scene.frame_current_final, scene.render.fps / scene.render.fps_base
 
 
-def _inputs(values, frame, fps, transform):
-    return tuple(values.items()), frame, fps, None if transform is None else transform.tobytes()
+def _inputs(values, host, frame, fps, transform):
+    return tuple(values.items()), tuple(host.items()), frame, fps, None if transform is None else transform.tobytes()
 
 
 def _transform(values, world):
@@ -109,19 +110,19 @@ def _transform(values, world):
     return np.array(world, np.float64) if values.get("Swim") else None
 
 
-def _deform(obj, deformed, rest, values, frame, fps, transform):
+def _deform(obj, deformed, rest, values, host, frame, fps, transform):
     ahead = _ahead.pop(obj.as_pointer(), None)
-    if ahead is not None and ahead.serves(deformed, rest, _inputs(values, frame, fps, transform)):
+    if ahead is not None and ahead.serves(deformed, rest, _inputs(values, host, frame, fps, transform)):
         moved, said = ahead.result.result(), ahead.said
     else:
         said = []
         moved = deformed.deformer.deform(rest, settings=values, frame=frame, fps=fps, transform=transform,
-                                         warnings=said)
+                                         warnings=said, **host)
     _module_warnings[obj.as_pointer()] = said
     return moved
 
 
-def deform_ahead(obj, values, frame, fps, world):
+def deform_ahead(obj, values, host, frame, fps, world):
     """Starts obj's deformation at frame, with values, on the worker thread."""
     last = _deformed.get(obj.as_pointer())
     if last is None or last.positions is None:
@@ -129,16 +130,29 @@ def deform_ahead(obj, values, frame, fps, world):
     transform = _transform(values, world)
     deformer, rest = last.deformer, last.positions
     _ahead[obj.as_pointer()] = _Ahead(
-        last, rest, _inputs(values, frame, fps, transform),
-        lambda said: deformer.deform(rest, settings=values, frame=frame, fps=fps, transform=transform, warnings=said))
+        last, rest, _inputs(values, host, frame, fps, transform),
+        lambda said: deformer.deform(rest, settings=values, frame=frame, fps=fps, transform=transform, warnings=said,
+                                     **host))
 
 
 def module_warnings(obj):
     return _module_warnings.get(obj.as_pointer(), [])
 
 
-def refresh(obj, scene, values, world, reread_faces=False, rest=None):
-    """Deforms obj with the settings values (by script name) at the scene's frame, standing
+def module_error(obj):
+    """Why the module refused obj's last deformation, or None."""
+    return _module_errors.get(obj.as_pointer())
+
+
+def _at_rest(obj, mod):
+    node_group.put(mod, node_group.FRESH, False)  # no points: every vertex where it is
+    points.clear(mod)
+    forget(obj)
+
+
+def refresh(obj, scene, values, host, world, reread_faces=False, rest=None):
+    """Deforms obj with the settings values (by script name) and the host's side host (the
+    module's keywords) at the scene's frame, standing
     where the world matrix puts it, if anything it is deformed from or with has changed
     since the last time. rest: the mesh's positions, when they were just read."""
     mod = node_group.modifier(obj)
@@ -149,9 +163,7 @@ def refresh(obj, scene, values, world, reread_faces=False, rest=None):
     if None in target:
         return  # given points at the next update of the scene
     if can_deform(obj) is not None:
-        node_group.put(mod, node_group.FRESH, False)  # no points: every vertex where it is
-        points.clear(mod)
-        forget(obj)
+        _at_rest(obj, mod)
         return
     above = obj.modifiers[:list(obj.modifiers).index(mod)]
     # Only once the points hold this mesh's deformation may the modifier take them as they are.
@@ -160,13 +172,22 @@ def refresh(obj, scene, values, world, reread_faces=False, rest=None):
     rest = positions(mesh) if rest is None else rest
     transform = _transform(values, world)
     frame, fps = _frame(scene)
-    inputs = _inputs(values, frame, fps, transform)
+    inputs = _inputs(values, host, frame, fps, transform)
     last = _deformed.get(obj.as_pointer())
     if last is None or last.topology is not shape:
         last = _deformed[obj.as_pointer()] = _Deformed(shape)
     rest_changed = last.written_to != target or not np.array_equal(last.positions, rest)
     if rest_changed or last.inputs != inputs or len(target[0].data.vertices) != len(rest):
-        points.write(mod, rest, _deform(obj, last, rest, values, frame, fps, transform), rest_changed)
+        try:
+            moved = _deform(obj, last, rest, values, host, frame, fps, transform)
+        except vorrel.Error as error:
+            # A value the module refuses (a box's soft edge past its half size): the mesh
+            # as made, and the module's words in the panel, until the value is put right.
+            _at_rest(obj, mod)
+            _module_errors[obj.as_pointer()] = str(error)
+            return rest
+        _module_errors.pop(obj.as_pointer(), None)
+        points.write(mod, rest, moved, rest_changed)
         last.positions, last.inputs, last.written_to = rest, inputs, target
     node_group.put(mod, node_group.FRESH, fresh)
     return rest
@@ -175,6 +196,7 @@ def refresh(obj, scene, values, world, reread_faces=False, rest=None):
 def forget(obj):
     _deformed.pop(obj.as_pointer(), None)
     _module_warnings.pop(obj.as_pointer(), None)
+    _module_errors.pop(obj.as_pointer(), None)
     _ahead.pop(obj.as_pointer(), None)
 
 
@@ -209,13 +231,15 @@ def _frame_coming(scene, _depsgraph):
     _read_before_the_frame.clear()
     for obj in scene.objects:
         if node_group.modifier(obj) is not None:
+            # The host's side as it is now: keyed, Blender's animation of it is followed after the frame.
+            host = host_options.run(obj.vorrel_host)
             values = _keyed_values(obj, scene.frame_current_final)
             if values is not None:
-                _read_before_the_frame[obj.as_pointer()] = refresh(obj, scene, values, obj.matrix_world)
+                _read_before_the_frame[obj.as_pointer()] = refresh(obj, scene, values, host, obj.matrix_world)
             following = scene.frame_current_final + scene.frame_step
             values = _keyed_values(obj, following)
             if values is not None:
-                deform_ahead(obj, values, following, _frame(scene)[1], obj.matrix_world)
+                deform_ahead(obj, values, host, following, _frame(scene)[1], obj.matrix_world)
 
 
 @persistent
@@ -224,8 +248,8 @@ def _frame_changed(scene, depsgraph):
     for obj in scene.objects:
         if node_group.modifier(obj) is not None:
             evaluated = obj.evaluated_get(depsgraph)
-            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world,
-                    rest=_read_before_the_frame.get(obj.as_pointer()))
+            refresh(obj, scene, settings.values(evaluated.vorrel), host_options.run(evaluated.vorrel_host),
+                    evaluated.matrix_world, rest=_read_before_the_frame.get(obj.as_pointer()))
     _read_before_the_frame.clear()
 
 
@@ -241,8 +265,8 @@ def _scene_updated(scene, depsgraph):
             node_group.put(mod, node_group.FRESH, False)
         elif mod is not None and (obj in changed or obj.data in changed):
             evaluated = obj.evaluated_get(depsgraph)
-            refresh(obj, scene, settings.values(evaluated.vorrel), evaluated.matrix_world,
-                    reread_faces=obj.data in geometry)
+            refresh(obj, scene, settings.values(evaluated.vorrel), host_options.run(evaluated.vorrel_host),
+                    evaluated.matrix_world, reread_faces=obj.data in geometry)
 
 
 @persistent
@@ -251,6 +275,7 @@ def _data_remade(*_):
     _topologies.clear()
     _deformed.clear()
     _module_warnings.clear()
+    _module_errors.clear()
     _ahead.clear()
 
 

@@ -1,6 +1,6 @@
 """What the panel tells the artist about an object's Vorrel: a deformation that is off or
-waits, modifiers around it, and the module's checks of its settings (the same words as
-every face's)."""
+waits, a value the module refuses, modifiers around it, and the module's checks of its
+settings (the same words as every face's)."""
 from . import deformation, node_group
 
 
@@ -17,6 +17,9 @@ def warnings(obj):
     said = []
     if deformation.can_deform(obj) is not None:
         said.append("Vorrel is off: it deforms meshes without shape keys, and this one has some")
+    error = deformation.module_error(obj)
+    if error is not None:
+        said.append("Vorrel is off until this is put right: " + error)
     if obj.data.is_editmode:
         said.append("In Edit Mode the last deformation moves with your edits; "
                     "Vorrel deforms the edited mesh when you leave Edit Mode")

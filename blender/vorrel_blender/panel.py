@@ -1,11 +1,12 @@
 """The settings page in the object properties: what Vorrel has to say about the object,
-the host's options (the vertex group), then the page drawn from vorrel.layout(): its tabs
-as a row of buttons, its groups as boxes, its rows and controls as the page has them."""
+the host's options (the vertex group, the direction, the axis scale and the falloff), then
+the page drawn from vorrel.layout(): its tabs as a row of buttons, its groups as boxes, its
+rows and controls as the page has them."""
 import textwrap
 
 import bpy
 
-from . import node_group, object_warnings
+from . import host_options, node_group, object_warnings
 from .vorrel_module import vorrel
 
 _layout = []
@@ -19,6 +20,18 @@ def _wrapped(layout, text, icon="NONE"):
     for paragraph in text.splitlines():
         for i, piece in enumerate(textwrap.wrap(paragraph, 60) or [""]):
             column.label(text=piece, icon=icon if i == 0 or icon == "NONE" else "BLANK1")
+
+
+def _draw_aim(layout, host):
+    """The direction (with its centre when radial), the axis scale and the falloff with the
+    numbers its shape takes."""
+    layout.prop(host, "direction", text="Direction")
+    if host.direction == "RADIAL":
+        layout.prop(host, "radial_center", text="Centre")
+    layout.prop(host, "axis_scale", text="Axis Scale")
+    layout.prop(host, "falloff", text="Falloff")
+    for name in host_options.FALLOFF_NUMBERS.get(host.falloff, ()):
+        layout.prop(host, name)
 
 
 class OBJECT_PT_vorrel(bpy.types.Panel):
@@ -47,6 +60,7 @@ class OBJECT_PT_vorrel(bpy.types.Panel):
         host = self.layout.row(align=True)
         host.prop_search(obj.vorrel_host, "vertex_group", obj, "vertex_groups", text="Vertex Group")
         host.prop(obj.vorrel_host, "invert_vertex_group", text="", icon="ARROW_LEFTRIGHT")
+        _draw_aim(self.layout, obj.vorrel_host)
         self.layout.row().prop(context.window_manager, "vorrel_tab", expand=True)
         tab = _layout[int(context.window_manager.vorrel_tab)]
         for group in tab["groups"]:

@@ -25,7 +25,7 @@ def install():
 
 install()
 import vorrel_blender  # noqa: E402  (where Blender installed it)
-from vorrel_blender import node_group, panel, points  # noqa: E402
+from vorrel_blender import host_options, node_group, panel, points  # noqa: E402
 from vorrel_blender.vorrel_module import vorrel  # noqa: E402
 
 
@@ -68,13 +68,31 @@ def settings_of(obj):
     return {p["name"]: getattr(obj.vorrel, p["name"]) for p in vorrel.parameters()}
 
 
-def expected(obj, rest, frame=None):
+def expected(obj, rest, frame=None, **host):
     """vorrel.deform of rest with the settings obj.vorrel shows at the scene's frame, the
-    object where its world matrix puts it, as float32."""
+    object where its world matrix puts it, and the host's side given as the module's
+    keywords, as float32."""
     scene = bpy.context.scene
     frame = scene.frame_current if frame is None else frame
     return vorrel.deform(np.asarray(rest, np.float64), faces(obj.data), settings=settings_of(obj), frame=frame,
-                         fps=scene.render.fps, transform=np.array(obj.matrix_world)).astype(np.float32)
+                         fps=scene.render.fps, transform=np.array(obj.matrix_world), **host).astype(np.float32)
+
+
+HOST_OPTIONS = set(host_options.VorrelHostOptions.__annotations__)
+
+
+def set_host(obj, **options):
+    for name, value in options.items():
+        setattr(obj.vorrel_host, name, value)
+
+
+_HOST_DEFAULTS = {"direction": "NORMAL", "radial_center": (0, 0, 0), "axis_scale": (1, 1, 1), "falloff": "NONE",
+                  "falloff_center": (0, 0, 0), "falloff_inner": 0.5, "falloff_outer": 1, "falloff_half_size": (1, 1, 1),
+                  "falloff_soft": 0.25, "falloff_normal": (0, 0, 1), "falloff_width": 1}
+
+
+def reset_host(obj):
+    set_host(obj, **_HOST_DEFAULTS)
 
 
 class Drawing:
@@ -173,12 +191,104 @@ class AddOn(unittest.TestCase):
                 self.assertIn(("prop", "invert_vertex_group"), calls)
                 wanted = [("prop", c["name"], c["label"]) for g in tab["groups"] for r in g["rows"] for c in r
                           if c["kind"] != "text"]
-                self.assertEqual([c for c in calls if c[0] == "prop" and c[1] not in ("vorrel_tab",
-                                                                                      "invert_vertex_group")], wanted)
+                self.assertEqual([c for c in calls if c[0] == "prop" and c[1] != "vorrel_tab"
+                                  and c[1] not in HOST_OPTIONS], wanted)
                 # Group titles, and the page's texts wrapped to the panel's width: the same words in order.
                 words = [w for g in tab["groups"] for w in (g["title"] or "").split() +
                          [w for r in g["rows"] for c in r if c["kind"] == "text" for w in c["text"].split()]]
                 self.assertEqual(" ".join(c[1] for c in calls if c[0] == "label").split(), words)
+
+    def test_the_panel_draws_the_direction_axis_scale_and_the_numbers_of_each_falloff(self):
+        bpy.ops.object.vorrel_apply()
+        aim = ["direction", "axis_scale", "falloff"]
+        for direction, falloff, numbers in (
+                ("NORMAL", "NONE", aim),
+                ("RADIAL", "NONE", ["direction", "radial_center", "axis_scale", "falloff"]),
+                ("Z", "SPHERE", aim + ["falloff_center", "falloff_inner", "falloff_outer"]),
+                ("X", "BOX", aim + ["falloff_center", "falloff_half_size", "falloff_soft"]),
+                ("Y", "PLANE", aim + ["falloff_center", "falloff_normal", "falloff_width"])):
+            with self.subTest(direction=direction, falloff=falloff):
+                set_host(self.sphere, direction=direction, falloff=falloff)
+                self.assertEqual([c[1] for c in drawn(self.sphere) if c[0] == "prop" and c[1] in HOST_OPTIONS
+                                  and c[1] != "invert_vertex_group"], numbers)
+
+    def test_direction_axis_scale_and_falloff_deform_as_the_module_does(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        plain = expected(self.sphere, self.rest)
+        distance = np.linalg.norm(self.rest - [0, 0, 1.5], axis=1)
+        # Name, the panel's values, the module's keywords for them, each point's coordinates
+        # that keep their bits, and the points that take all of the displacement. The numbers
+        # are exact in float32, so the module's text form is known to the bit.
+        cases = (
+            ("x", {"direction": "X"}, {"direction": "x"}, [1, 2], None),
+            ("y", {"direction": "Y"}, {"direction": "y"}, [0, 2], None),
+            ("z", {"direction": "Z"}, {"direction": "z"}, [0, 1], None),
+            ("radial", {"direction": "RADIAL", "radial_center": (0.25, 0, -0.5)},
+             {"direction": "radial:0.25,0,-0.5"}, [], None),
+            ("axis scale 1,1,0", {"axis_scale": (1, 1, 0)}, {"axis_scale": (1, 1, 0)}, [2], None),
+            ("z, axis scale 1,1,0.5", {"direction": "Z", "axis_scale": (1, 1, 0.5)},
+             {"direction": "z", "axis_scale": (1, 1, 0.5)}, [0, 1], None),
+            ("sphere", {"falloff": "SPHERE", "falloff_center": (0, 0, 1.5), "falloff_inner": 0.75,
+                        "falloff_outer": 1.5}, {"falloff": "sphere:0,0,1.5,0.75,1.5"}, [], distance <= 0.75),
+            ("box", {"falloff": "BOX", "falloff_center": (0, 0, 0.5), "falloff_half_size": (2, 2, 1),
+                     "falloff_soft": 0.5}, {"falloff": "box:0,0,0.5,2,2,1,0.5"}, [],
+             np.all(np.abs(self.rest - [0, 0, 0.5]) <= [1.5, 1.5, 0.5], axis=1)),
+            ("plane", {"falloff": "PLANE", "falloff_center": (0, 0, 0.25), "falloff_normal": (0, 0, 1),
+                       "falloff_width": 0.5}, {"falloff": "plane:0,0,0.25,0,0,1,0.5"}, [], self.rest[:, 2] >= 0.25),
+        )
+        for name, options, keywords, kept, full in cases:
+            with self.subTest(name):
+                set_host(self.sphere, **options)  # a change deforms again, from the last case's
+                self.assertEqual(host_options.text_form(self.sphere.vorrel_host), keywords.get("falloff"))
+                now = positions(self.sphere)
+                np.testing.assert_array_equal(now, expected(self.sphere, self.rest, **keywords))
+                np.testing.assert_array_equal(now[:, kept], self.rest[:, kept])
+                self.assertGreater(np.abs(now - self.rest).max(), 0.05)
+                if full is not None:
+                    self.assertTrue(full.any() and not full.all())
+                    np.testing.assert_array_equal(now[full], plain[full])
+                self.assertMeshAsMade()
+                reset_host(self.sphere)
+        np.testing.assert_array_equal(positions(self.sphere), plain)
+        # Beyond the outer radius, at rest, also on a frame worked out ahead of Blender's evaluation.
+        set_host(self.sphere, **cases[6][1])
+        self.sphere.vorrel.Perlin_time = 0
+        self.sphere.vorrel.keyframe_insert("Perlin_time", frame=1)
+        self.sphere.vorrel.Perlin_time = 2
+        self.sphere.vorrel.keyframe_insert("Perlin_time", frame=5)
+        beyond = distance > 1.5
+        self.assertTrue(beyond.any())
+        for frame in (2, 3):
+            self.scene.frame_set(frame)
+            np.testing.assert_array_equal(positions(self.sphere)[beyond], self.rest[beyond])
+            np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest, **cases[6][2]))
+
+    def test_a_value_the_module_refuses_shows_its_error_and_leaves_the_mesh(self):
+        bpy.ops.object.vorrel_apply()
+        self.sphere.vorrel.Displacement = 0.5
+        good = expected(self.sphere, self.rest)
+        for name, options, text in (
+                ("box soft past a half size", {"falloff": "BOX", "falloff_half_size": (1, 1, 1), "falloff_soft": 2},
+                 "box:0,0,0,1,1,1,2"),
+                ("sphere inner past outer", {"falloff": "SPHERE", "falloff_inner": 2, "falloff_outer": 1},
+                 "sphere:0,0,0,2,1"),
+                ("plane without a normal", {"falloff": "PLANE", "falloff_normal": (0, 0, 0)}, "plane:0,0,0,0,0,0,1")):
+            with self.subTest(name):
+                with self.assertRaises(vorrel.Error) as refused:
+                    vorrel.deform(self.rest, faces(self.sphere.data), falloff=text)
+                set_host(self.sphere, **options)
+                np.testing.assert_array_equal(positions(self.sphere), self.rest)
+                self.assertIn(str(refused.exception), warnings_drawn(self.sphere))
+                self.scene.frame_set(self.scene.frame_current + 1)  # a frame change refuses it as well
+                np.testing.assert_array_equal(positions(self.sphere), self.rest)
+                self.assertIn(str(refused.exception), warnings_drawn(self.sphere))
+                self.assertMeshAsMade()
+                # Put right, the deformation is back and the error gone.
+                reset_host(self.sphere)
+                self.scene.frame_set(1)
+                np.testing.assert_array_equal(positions(self.sphere), good)
+                self.assertEqual(warnings_drawn(self.sphere), "")
 
     def test_frames_and_settings_deform_through_the_modifier_and_the_mesh_stays_as_made(self):
         self.assertEqual(bpy.ops.object.vorrel_apply(), {"FINISHED"})
