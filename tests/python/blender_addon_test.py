@@ -263,6 +263,17 @@ class AddOn(unittest.TestCase):
             self.scene.frame_set(frame)
             np.testing.assert_array_equal(positions(self.sphere)[beyond], self.rest[beyond])
             np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest, **cases[6][2]))
+        # Keyed, Blender's animation of the host's side gives each frame's.
+        reset_host(self.sphere)
+        self.sphere.vorrel_host.keyframe_insert("axis_scale", frame=1)
+        self.sphere.vorrel_host.axis_scale = (1, 1, 0)
+        self.sphere.vorrel_host.keyframe_insert("axis_scale", frame=5)
+        for frame in (5, 3):
+            self.scene.frame_set(frame)
+            scale = tuple(self.sphere.vorrel_host.axis_scale)
+            self.assertEqual(frame == 5, scale == (1, 1, 0), scale)
+            np.testing.assert_array_equal(positions(self.sphere), expected(self.sphere, self.rest, axis_scale=scale))
+            self.assertEqual(frame == 5, np.array_equal(positions(self.sphere)[:, 2], self.rest[:, 2]))
 
     def test_a_value_the_module_refuses_shows_its_error_and_leaves_the_mesh(self):
         bpy.ops.object.vorrel_apply()
