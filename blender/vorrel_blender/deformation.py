@@ -152,9 +152,9 @@ def _at_rest(obj, mod):
 
 def refresh(obj, scene, values, host, world, reread_faces=False, rest=None):
     """Deforms obj with the settings values (by script name) and the host's side host (the
-    module's keywords) at the scene's frame, standing
-    where the world matrix puts it, if anything it is deformed from or with has changed
-    since the last time. rest: the mesh's positions, when they were just read."""
+    module's keywords) at the scene's frame, standing where the world matrix puts it, if
+    anything it is deformed from or with has changed since the last time. rest: the mesh's
+    positions, when they were just read."""
     mod = node_group.modifier(obj)
     mesh = obj.data
     if mod is None or mesh.is_editmode or obj.library is not None:
