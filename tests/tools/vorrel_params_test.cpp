@@ -94,15 +94,28 @@ TEST_F(VorrelParams, JsonHoldsEveryParameterOfTheProperty) {
     EXPECT_EQ(on_page, controls.size());
 }
 
-TEST_F(VorrelParams, TableHasALineForEachParameter) {
+// `vorrel params`'s table: the parameters, then after a blank line the host's options.
+struct ParamsTable {
+    std::string out;
+    std::vector<std::string> parameters;  // the heading and a line a parameter
+    std::vector<std::string> host;        // the heading and a line a host option
+};
+
+ParamsTable RunParamsTable() {
     ScratchFolder folder;
     const RunResult r = RunVorrel({"params"}, folder.Path());
-    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> all = Lines(r.out);
-    // The parameters, then after a blank line the host's options.
     const auto blank = std::find(all.begin(), all.end(), std::string());
-    ASSERT_NE(blank, all.end()) << r.out;
-    const std::vector<std::string> lines(all.begin(), blank);
+    EXPECT_NE(blank, all.end()) << r.out;
+    ParamsTable table{r.out, {all.begin(), blank}, {}};
+    if (blank != all.end()) table.host.assign(blank + 1, all.end());
+    return table;
+}
+
+TEST_F(VorrelParams, TableHasALineForEachParameter) {
+    const ParamsTable table = RunParamsTable();
+    const std::vector<std::string>& lines = table.parameters;
     const XSI::CParameterRefArray parameters = XSI::CustomProperty(property).GetParameters();
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(parameters.GetCount()) + 1);
     EXPECT_THAT(lines[0], StartsWith("NAME "));
@@ -119,20 +132,16 @@ TEST_F(VorrelParams, TableHasALineForEachParameter) {
 }
 
 TEST_F(VorrelParams, TableListsTheHostsOptionsAndTheirPresetNames) {
-    ScratchFolder folder;
-    const RunResult r = RunVorrel({"params"}, folder.Path());
-    ASSERT_EQ(r.status, 0) << r.err;
-    const std::vector<std::string> all = Lines(r.out);
-    const auto blank = std::find(all.begin(), all.end(), std::string());
-    ASSERT_NE(blank, all.end()) << r.out;
-    ASSERT_NE(blank + 1, all.end());
-    EXPECT_THAT(*(blank + 1), StartsWith("HOST OPTION "));
+    const ParamsTable table = RunParamsTable();
+    ASSERT_FALSE(table.host.empty()) << table.out;
+    EXPECT_THAT(table.host[0], StartsWith("HOST OPTION "));
     for (const char* option : {"--weights NAME ", "--invert-weights ", "--falloff sphere:", "--falloff box:", "--falloff plane:",
                                "--direction attribute:NAME "}) {
-        const auto line = std::find_if(blank + 1, all.end(), [&](const std::string& l) { return l.rfind(option, 0) == 0; });
-        EXPECT_NE(line, all.end()) << option << " in\n" << r.out;
+        const auto line = std::find_if(table.host.begin(), table.host.end(),
+                                       [&](const std::string& l) { return l.rfind(option, 0) == 0; });
+        EXPECT_NE(line, table.host.end()) << option << " in\n" << table.out;
     }
-    EXPECT_THAT(r.out, HasSubstr("\"invert_weights\": true"));
+    EXPECT_THAT(table.out, HasSubstr("\"invert_weights\": true"));
 }
 
 }  // namespace

@@ -49,6 +49,18 @@ auto Checked(const std::string& option, const std::string& text, Parse parse) {
     }
 }
 
+// Text the driver reads when the run starts, read now as well, so that a mistake is a
+// usage error before any work: the driver's words after the option and its text.
+template <class Parse>
+std::string CheckedText(const std::string& option, const std::string& text, Parse parse) {
+    try {
+        parse(text);
+    } catch (const ToolError& e) {
+        throw UsageError(option + " " + text + ": " + e.what());
+    }
+    return text;
+}
+
 ImageSize Size(const std::string& option, const std::string& text) {
     std::size_t at = text.find('x');
     std::size_t skip = 1;
@@ -121,35 +133,11 @@ const std::vector<OptionDesc>& Options() {
          nullptr},
         {{"--invert-weights"}, {C::Deform, C::View}, nullptr, [](Arguments& a) { a.invert_weights = true; }},
         {{"--direction"}, {C::Deform, C::View},
-         [](Arguments& a, const std::string& o, const std::string& v) {
-             try {
-                 ParseDirection(v);
-             } catch (const ToolError& e) {
-                 throw UsageError(o + " " + v + ": " + e.what());
-             }
-             a.direction = v;
-         },
-         nullptr},
+         [](Arguments& a, const std::string& o, const std::string& v) { a.direction = CheckedText(o, v, ParseDirection); }, nullptr},
         {{"--axis-scale"}, {C::Deform, C::View},
-         [](Arguments& a, const std::string& o, const std::string& v) {
-             try {
-                 ParseAxisScale(v);
-             } catch (const ToolError& e) {
-                 throw UsageError(o + " " + v + ": " + e.what());
-             }
-             a.axis_scale = v;
-         },
-         nullptr},
+         [](Arguments& a, const std::string& o, const std::string& v) { a.axis_scale = CheckedText(o, v, ParseAxisScale); }, nullptr},
         {{"--falloff"}, {C::Deform, C::View},
-         [](Arguments& a, const std::string& o, const std::string& v) {
-             try {
-                 ParseFalloff(v);
-             } catch (const ToolError& e) {
-                 throw UsageError(o + " " + v + ": " + e.what());
-             }
-             a.falloff = v;
-         },
-         nullptr},
+         [](Arguments& a, const std::string& o, const std::string& v) { a.falloff = CheckedText(o, v, ParseFalloff); }, nullptr},
         {{"--frame"}, {C::Page, C::Noise}, [](Arguments& a, const std::string& o, const std::string& v) { a.frame = Number(o, v); }, nullptr},
         {{"--fps"}, parameters,
          [](Arguments& a, const std::string& o, const std::string& v) {
